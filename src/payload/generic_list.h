@@ -1,0 +1,43 @@
+#pragma once
+
+#include <memory>
+#include <vector>
+
+#include "payload/generic_list_item.h"
+#include "payload/list_item.h"
+
+namespace oru {
+
+// An ordered list of items that it owns.
+class TLMDCustomContainer {
+public:
+    virtual ~TLMDCustomContainer() = default;
+
+    int Count() const { return static_cast<int>(FItems.size()); }
+    // Throws ListIndexError for an index outside 0 to Count() - 1.
+    TLMDListItem& GetArrayItem(int index) const;
+
+protected:
+    void AddItem(std::unique_ptr<TLMDListItem> item);
+
+private:
+    std::vector<std::unique_ptr<TLMDListItem>> FItems;
+};
+
+// The container of TLMDGenericListItem; the program carries its payload as
+// item 0 of one of these.
+class TLMDGenericList : public TLMDCustomContainer {
+public:
+    // Kept with the container as it was built; each item's own Compressed
+    // decides how that item is stored.
+    bool DefaultCompressed() const { return FDefaultCompressed; }
+    void SetDefaultCompressed(bool value) { FDefaultCompressed = value; }
+
+    TLMDGenericListItem& Add(std::unique_ptr<TLMDGenericListItem> item);
+    TLMDGenericListItem& Items(int index) const;
+
+private:
+    bool FDefaultCompressed = true;
+};
+
+}  // namespace oru

@@ -1,0 +1,104 @@
+#include "payload/generic_list_item.h"
+
+#include <algorithm>
+#include <limits>
+#include <string>
+
+#include "payload/block_stream.h"
+#include "payload/errors.h"
+#include "payload/file_stream.h"
+#include "payload/utf8_text.h"
+
+namespace oru {
+namespace {
+
+MemoryStream ReadStoredData(Stream& stream) {
+    const std::int32_t size = ReadInt32LE(stream);
+    if (size < 0) {
+        throw MalformedRecordError("Malformed payload record: negative data size (" + std::to_string(size) + ")");
+    }
+    // Refuse before allocating: a bogus size must not claim memory the record cannot fill.
+    if (size > stream.Remaining()) throw StreamReadError();
+    MemoryStream data;
+    data.Reserve(static_cast<std::size_t>(size));
+    CopyBytes(stream, data, size);
+    return data;
+}
+
+MemoryStream ReadCompressedData(Stream& stream) {
+    MemoryStream data;
+    // A stored-heavy stream decodes to a little less than its total; reserving
+    // that much (never more than the source holds) spares most regrowth.
+    const std::int64_t streamStart = stream.Position();
+    const std::int32_t total = ReadInt32LE(stream);
+    stream.Seek(streamStart);
+    if (total > 0) data.Reserve(static_cast<std::size_t>(std::min<std::int64_t>(total, stream.Remaining())));
+    ReadBlockStream(stream, data);
+    return data;
+}
+
+}  // namespace
+
+std::uint8_t TLMDGenericListItem::GetItemFlags() const {
+    std::uint8_t flags = TLMDListItem::GetItemFlags();
+    if (!Empty()) flags |= kItemHasData;
+    return flags;
+}
+
+void TLMDGenericListItem::ReadRecord(Stream& stream) {
+    const std::uint8_t flags = ReadRecordHeader(stream);
+    MemoryStream data;
+    if ((flags & kItemHasData) != 0) data = Compressed() ? ReadCompressedData(stream) : ReadStoredData(stream);
+    std::wstring fileName = ReadShortText(stream);
+    FMemoryStream = std::move(data);
+    FFilename = std::move(fileName);
+}
+
+void TLMDGenericListItem::WriteRecord(Stream& stream) {
+    // Converted before the first byte goes out, so a refused name leaves nothing written.
+    const std::string fileName = ToShortText(FFilename, "file name");
+    FMemoryStream.Seek(0);
+    WriteRecordHeader(stream);
+    if (!Empty()) {
+        if (Compressed()) {
+            WriteBlockStream(FMemoryStream, stream, FMemoryStream.Size());
+        } else {
+            if (FMemoryStream.Size() > std::numeric_limits<std::int32_t>::max()) {
+                throw MalformedRecordError("A stored payload record holds less than 2 GiB of data");
+            }
+            WriteInt32LE(stream, static_cast<std::int32_t>(FMemoryStream.Size()));
+            const auto bytes = FMemoryStream.Bytes();
+            stream.Write(bytes.data(), bytes.size());
+        }
+    }
+    WriteShortText(stream, fileName);
+}
+
+void TLMDGenericListItem::FreeData() {
+    FMemoryStream.Clear();
+    FFilename.clear();
+}
+
+void TLMDGenericListItem::LoadFromFile(const std::filesystem::path& path) {
+    std::error_code ignored;
+    if (path.empty() || !std::filesystem::exists(path, ignored)) {
+        FreeData();
+        return;
+    }
+    FileStream file(path, FileStream::Mode::OpenRead);
+    MemoryStream data;
+    const std::int64_t size = file.Size();
+    data.Reserve(static_cast<std::size_t>(size));
+    CopyBytes(file, data, size);
+    FMemoryStream = std::move(data);
+    FFilename = Utf8ToWide(PathToUtf8(path.filename()));
+}
+
+void TLMDGenericListItem::SaveToFile(const std::filesystem::path& path) const {
+    WriteFileAtomically(path, [this](Stream& out) {
+        const auto bytes = FMemoryStream.Bytes();
+        out.Write(bytes.data(), bytes.size());
+    });
+}
+
+}  // namespace oru

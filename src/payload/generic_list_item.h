@@ -1,0 +1,43 @@
+#pragma once
+
+#include <filesystem>
+#include <string>
+#include <utility>
+
+#include "payload/list_item.h"
+#include "payload/stream.h"
+
+namespace oru {
+
+// An item that holds a file's bytes and its bare name. Its record is the
+// header, then the data (a block stream when Compressed, else a 4-byte size
+// and the bytes), then the file name.
+class TLMDGenericListItem : public TLMDListItem {
+public:
+    const MemoryStream& Data() const { return FMemoryStream; }
+    const std::wstring& FileName() const { return FFilename; }
+
+    bool Empty() const override { return FMemoryStream.Size() == 0; }
+    void ReadRecord(Stream& stream) override;
+    void WriteRecord(Stream& stream) override;
+    std::uint8_t GetItemFlags() const override;
+    void FreeData() override;
+
+    // Takes the file's bytes and last path component; an empty path or a
+    // missing file empties the item instead. Throws FileOpenError when the
+    // file exists but cannot be read.
+    void LoadFromFile(const std::filesystem::path& path);
+    // Writes the item's bytes to path, replacing any file there completely;
+    // throws FileCreateError and leaves no partial file on failure.
+    void SaveToFile(const std::filesystem::path& path) const;
+
+protected:
+    // For builders that store the bytes under another name than their file's.
+    void SetFileName(std::wstring fileName) { FFilename = std::move(fileName); }
+
+private:
+    MemoryStream FMemoryStream;
+    std::wstring FFilename;
+};
+
+}  // namespace oru

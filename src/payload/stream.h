@@ -1,0 +1,71 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <span>
+
+// A small byte-stream abstraction: what the codec and the record need of a
+// source or destination, and no more.
+namespace oru {
+
+class Stream {
+public:
+    virtual ~Stream() = default;
+
+    // Reads up to count bytes; returns how many were read (fewer only at the end).
+    virtual std::size_t Read(void* buffer, std::size_t count) = 0;
+    // Writes all count bytes or throws.
+    virtual void Write(const void* buffer, std::size_t count) = 0;
+    virtual std::int64_t Position() const = 0;
+    virtual void Seek(std::int64_t position) = 0;
+    virtual std::int64_t Size() const = 0;
+
+    // Reads exactly count bytes or throws StreamReadError.
+    void ReadExact(void* buffer, std::size_t count);
+    std::int64_t Remaining() const;
+};
+
+// Integers of the payload formats, assembled byte by byte whatever the host's byte order.
+std::uint8_t ReadUInt8(Stream& stream);
+std::int32_t ReadInt32LE(Stream& stream);
+std::uint32_t ReadUInt32LE(Stream& stream);
+void WriteUInt8(Stream& stream, std::uint8_t value);
+void WriteUInt32LE(Stream& stream, std::uint32_t value);
+void WriteInt32LE(Stream& stream, std::int32_t value);
+
+// Copies exactly count bytes; throws StreamReadError when from ends first.
+void CopyBytes(Stream& from, Stream& to, std::int64_t count);
+
+// A growable in-memory buffer. Seeking past the end and writing there fills
+// the gap with zeros.
+class MemoryStream final : public Stream {
+public:
+    MemoryStream() = default;
+    explicit MemoryStream(std::span<const std::uint8_t> bytes);
+    MemoryStream(MemoryStream&& other) noexcept;
+    MemoryStream& operator=(MemoryStream&& other) noexcept;
+    MemoryStream(const MemoryStream&) = delete;
+    MemoryStream& operator=(const MemoryStream&) = delete;
+
+    std::size_t Read(void* buffer, std::size_t count) override;
+    void Write(const void* buffer, std::size_t count) override;
+    std::int64_t Position() const override { return static_cast<std::int64_t>(position_); }
+    void Seek(std::int64_t position) override;
+    std::int64_t Size() const override { return static_cast<std::int64_t>(size_); }
+
+    std::span<const std::uint8_t> Bytes() const { return {buffer_.get(), size_}; }
+    void Reserve(std::size_t capacity);
+    // Empties the stream and releases its memory.
+    void Clear();
+
+private:
+    void Grow(std::size_t needed);
+
+    std::unique_ptr<std::uint8_t[]> buffer_;
+    std::size_t size_ = 0;
+    std::size_t capacity_ = 0;
+    std::size_t position_ = 0;
+};
+
+}  // namespace oru

@@ -1,0 +1,52 @@
+// Feeds arbitrary bytes to the readers that face outside data, and checks that
+// the encoder round-trips whatever it is given. The first byte picks the
+// reader: odd for a block stream, even for a payload record.
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <span>
+#include <stdexcept>
+
+#include "payload/block_stream.h"
+#include "payload/generic_list_item.h"
+#include "payload/stream.h"
+
+namespace {
+
+void ReadAsUntrusted(std::span<const std::uint8_t> bytes, bool blockStream) {
+    oru::MemoryStream source(bytes);
+    try {
+        if (blockStream) {
+            oru::MemoryStream decoded;
+            oru::ReadBlockStream(source, decoded);
+        } else {
+            oru::TLMDGenericListItem item;
+            item.ReadRecord(source);
+        }
+    } catch (const std::runtime_error&) {
+        // Refusing malformed input is the expected outcome; crashing is not.
+    }
+}
+
+void CheckRoundTrip(std::span<const std::uint8_t> bytes) {
+    oru::MemoryStream source(bytes);
+    oru::MemoryStream encoded;
+    oru::WriteBlockStream(source, encoded, static_cast<std::int64_t>(bytes.size()));
+    encoded.Seek(0);
+    oru::MemoryStream decoded;
+    oru::ReadBlockStream(encoded, decoded);
+    if (decoded.Bytes().size() != bytes.size() ||
+        (!bytes.empty() && std::memcmp(decoded.Bytes().data(), bytes.data(), bytes.size()) != 0)) {
+        std::abort();
+    }
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    if (size == 0) return 0;
+    const std::span<const std::uint8_t> rest(data + 1, size - 1);
+    ReadAsUntrusted(rest, (data[0] & 1) != 0);
+    CheckRoundTrip(rest);
+    return 0;
+}

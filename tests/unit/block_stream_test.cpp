@@ -1,0 +1,189 @@
+#include "payload/block_stream.h"
+
+#include <gtest/gtest.h>
+
+#include "payload/block_codec.h"
+#include "payload/errors.h"
+#include "payload/stream.h"
+#include "test_support.h"
+
+namespace oru {
+namespace {
+
+using test::Bytes;
+using test::Hex;
+
+Bytes Encode(const Bytes& input) {
+    MemoryStream source(input);
+    MemoryStream destination;
+    WriteBlockStream(source, destination, static_cast<std::int64_t>(input.size()));
+    EXPECT_EQ(destination.Position(), destination.Size()) << "destination stands after the last block";
+    return {destination.Bytes().begin(), destination.Bytes().end()};
+}
+
+Bytes Decode(const Bytes& stream, BlockStreamSummary* summary = nullptr) {
+    MemoryStream source(stream);
+    MemoryStream destination;
+    const BlockStreamSummary result = ReadBlockStream(source, destination);
+    if (summary != nullptr) *summary = result;
+    EXPECT_EQ(source.Position(), source.Size()) << "source stands after the last block";
+    return {destination.Bytes().begin(), destination.Bytes().end()};
+}
+
+TEST(BlockStream, KnownStreams) {
+    const struct {
+        const char* name;
+        Bytes input;
+        Bytes stream;
+    } vectors[] = {
+        {"empty input", {}, Hex("00 00 00 00")},
+        {"two bytes: one stored block", Hex("78 79"), Hex("07 00 00 00 03 00 00 00 80 78 79")},
+        {"a chunk and one byte", Bytes(kChunkSize + 1, 0x41),
+         test::Concat({Hex("31 00 00 00"), Hex("27 00 00 00 40 FF 80"), test::Repeat(Hex("00 0F EF 41"), 8),
+                       Hex("00 00 05 41"), Hex("02 00 00 00 80 41")})},
+    };
+    for (const auto& v : vectors) {
+        SCOPED_TRACE(v.name);
+        EXPECT_EQ(Encode(v.input), v.stream);
+        EXPECT_EQ(Decode(v.stream), v.input);
+    }
+}
+
+TEST(BlockStream, RoundTripsAtEveryChunkBoundary) {
+    for (const std::size_t n : {1u, 5u, 6u, 1000u, 32780u, 32781u, 32782u, 65561u, 65562u, 65563u, 100000u}) {
+        for (const bool random : {false, true}) {
+            SCOPED_TRACE(std::to_string(n) + (random ? " random" : " structured"));
+            const Bytes input = random ? test::RandomBytes(n, static_cast<std::uint32_t>(n))
+                                       : test::StructuredBytes(n, static_cast<std::uint32_t>(n));
+            BlockStreamSummary summary;
+            const Bytes stream = Encode(input);
+            EXPECT_EQ(Decode(stream, &summary), input);
+            EXPECT_EQ(summary.blocks, (n + kChunkSize - 1) / kChunkSize);
+            EXPECT_EQ(summary.decodedBytes, static_cast<std::int64_t>(n));
+        }
+    }
+}
+
+// Each chunk is coded alone: a chunk that repeats the one before it is no
+// smaller for it.
+TEST(BlockStream, BlocksShareNoHistory) {
+    const Bytes chunk = test::RandomBytes(kChunkSize, 11);
+    const Bytes stream = Encode(test::Concat({chunk, chunk}));
+    EXPECT_EQ(stream.size(), 4 + 2 * (4 + kMaxBlockLength));
+}
+
+TEST(BlockStream, ShippedPayloadSizeGives1631Blocks) {
+    constexpr std::size_t kPayloadSize = 53'458'816;
+    const Bytes input = test::RandomBytes(kPayloadSize, 2024);
+    MemoryStream source(input);
+    MemoryStream encoded;
+    WriteBlockStream(source, encoded, kPayloadSize);
+
+    encoded.Seek(0);
+    const std::int32_t total = ReadInt32LE(encoded);
+    EXPECT_EQ(total, encoded.Size() - 4);
+    MemoryStream decoded;
+    encoded.Seek(0);
+    const BlockStreamSummary summary = ReadBlockStream(encoded, decoded);
+    EXPECT_EQ(summary.blocks, 1631u);
+    EXPECT_EQ(summary.storedBlocks, 1631u);
+    EXPECT_EQ(kPayloadSize - 1630 * kChunkSize, 25'786u);
+    EXPECT_EQ(total, static_cast<std::int64_t>(kPayloadSize + 1631 * 5)) << "stored blocks: flag + 4-byte length";
+    ASSERT_EQ(decoded.Size(), static_cast<std::int64_t>(kPayloadSize));
+    EXPECT_TRUE(std::equal(input.begin(), input.end(), decoded.Bytes().begin()));
+}
+
+TEST(BlockStream, WritesAfterWhatTheDestinationAlreadyHolds) {
+    MemoryStream source(Hex("00 01 02 78 79"));
+    source.Seek(3);
+    MemoryStream destination(Hex("AA BB"));
+    destination.Seek(2);
+    WriteBlockStream(source, destination, 2);
+    EXPECT_EQ(Bytes(destination.Bytes().begin(), destination.Bytes().end()),
+              Hex("AA BB 07 00 00 00 03 00 00 00 80 78 79"));
+}
+
+TEST(BlockStream, ASourceShorterThanTheCountIsAReadError) {
+    MemoryStream source(Bytes(40000, 1));
+    MemoryStream destination;
+    EXPECT_THROW(WriteBlockStream(source, destination, 80000), StreamReadError);
+}
+
+TEST(BlockStream, StopsWhenTheTotalIsUsedUp) {
+    // Bytes after the stream belong to whoever comes next.
+    const Bytes stream = test::Concat({Hex("07 00 00 00 03 00 00 00 80 78 79"), Hex("05 66 6F 6F")});
+    MemoryStream source(stream);
+    MemoryStream destination;
+    ReadBlockStream(source, destination);
+    EXPECT_EQ(source.Position(), 11);
+    // A negative total reads no block.
+    MemoryStream negative(Hex("FF FF FF FF 03 00 00 00 80 78 79"));
+    MemoryStream nothing;
+    ReadBlockStream(negative, nothing);
+    EXPECT_EQ(nothing.Size(), 0);
+    EXPECT_EQ(negative.Position(), 4);
+}
+
+TEST(BlockStream, TruncationAtAnyByteIsAReadErrorThatKeepsWholeBlocks) {
+    const Bytes input = test::StructuredBytes(3 * kChunkSize + 500, 5);
+    const Bytes stream = Encode(input);
+    // Where each block ends in the stream, and how much input lies before it.
+    std::vector<std::pair<std::size_t, std::size_t>> blockEnds;
+    for (std::size_t at = 4, decoded = 0; at < stream.size();) {
+        const std::size_t length = stream[at] | stream[at + 1] << 8 | stream[at + 2] << 16;
+        at += 4 + length;
+        decoded = std::min(decoded + kChunkSize, input.size());
+        blockEnds.emplace_back(at, decoded);
+    }
+    ASSERT_EQ(blockEnds.size(), 4u);
+
+    for (std::size_t cut = 0; cut < stream.size(); ++cut) {
+        MemoryStream source(std::span(stream.data(), cut));
+        MemoryStream destination;
+        EXPECT_THROW(ReadBlockStream(source, destination), StreamReadError) << "cut at " << cut;
+        std::size_t whole = 0;
+        for (const auto& [end, decoded] : blockEnds) {
+            if (end <= cut) whole = decoded;
+        }
+        ASSERT_EQ(destination.Size(), static_cast<std::int64_t>(whole)) << "cut at " << cut;
+        EXPECT_TRUE(std::equal(destination.Bytes().begin(), destination.Bytes().end(), input.begin()));
+    }
+}
+
+TEST(BlockStream, CorruptedBlocksAreErrorsNamingTheBlock) {
+    const Bytes input = test::StructuredBytes(2 * kChunkSize, 9);
+    const Bytes good = Encode(input);
+    const std::size_t second = 4 + 4 + (good[4] | good[5] << 8);  // offset of block 2's length
+
+    const auto expectError = [](const Bytes& stream, const std::string& fragment) {
+        MemoryStream source(stream);
+        MemoryStream destination;
+        try {
+            ReadBlockStream(source, destination);
+            ADD_FAILURE() << "no error; expected " << fragment;
+        } catch (const MalformedBlockStreamError& e) {
+            EXPECT_NE(std::string(e.what()).find(fragment), std::string::npos) << e.what();
+        }
+    };
+    for (const std::int32_t length : {0, -1, 32783, 0x7FFFFFFF}) {
+        Bytes bad = good;
+        for (int i = 0; i < 4; ++i) bad[second + i] = static_cast<std::uint8_t>(length >> (8 * i));
+        expectError(bad, "block 2 (at offset " + std::to_string(second) + "): length " + std::to_string(length));
+    }
+    {
+        Bytes bad = good;
+        bad[second + 5] = 0xFF;  // block 2's first control word: every item a copy or run
+        bad[second + 6] = 0xFF;
+        expectError(bad, "block 2");
+    }
+    {
+        Bytes bad = good;
+        bad[4 + 4 + 3] = 0x00;  // block 1's first item becomes a copy with no output behind it
+        bad[4 + 4 + 4] = 0x10;
+        bad[4 + 4 + 1] |= 0x80;
+        expectError(bad, "block 1 (at offset 4): copy distance beyond the 0 bytes decoded so far");
+    }
+}
+
+}  // namespace
+}  // namespace oru

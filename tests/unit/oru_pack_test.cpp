@@ -1,0 +1,164 @@
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "payload/block_codec.h"
+#include "test_support.h"
+
+namespace oru {
+namespace {
+
+using test::Bytes;
+using test::Hex;
+
+struct Result {
+    int exitCode;
+    std::string out;
+    std::string err;
+};
+
+std::string Quote(const std::string& text) {
+    std::string quoted = "'";
+    for (const char c : text) quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
+    return quoted + "'";
+}
+
+std::string Slurp(const std::filesystem::path& path) {
+    std::ifstream in(path);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+// Runs the built tool with its output captured in files of dir.
+Result RunPack(const test::TempDir& dir, const std::vector<std::string>& arguments) {
+    std::string command = Quote(ORU_PACK_PATH);
+    for (const auto& argument : arguments) command += " " + Quote(argument);
+    command += " >" + Quote((dir / "stdout.txt").string()) + " 2>" + Quote((dir / "stderr.txt").string());
+    const int status = std::system(command.c_str());
+    return {WEXITSTATUS(status), Slurp(dir / "stdout.txt"), Slurp(dir / "stderr.txt")};
+}
+
+class OruPack : public ::testing::Test {
+protected:
+    std::string At(const std::string& name) const { return (dir_ / name).string(); }
+    Result Run(const std::vector<std::string>& arguments) const { return RunPack(dir_, arguments); }
+
+    // Files in the folder, less the captured output.
+    std::vector<std::string> Files() const {
+        std::vector<std::string> names;
+        for (const auto& entry : std::filesystem::directory_iterator(dir_.path())) {
+            const auto name = entry.path().filename().string();
+            if (name != "stdout.txt" && name != "stderr.txt") names.push_back(name);
+        }
+        std::sort(names.begin(), names.end());
+        return names;
+    }
+
+    test::TempDir dir_;
+};
+
+TEST_F(OruPack, PacksInspectsAndUnpacksAnyFileByteForByte) {
+    const Bytes installer = test::Concat({Hex("4D 5A"), test::StructuredBytes(100000, 1), test::RandomBytes(40000, 2)});
+    test::WriteFileBytes(At("OruInstaller.exe"), installer);
+
+    ASSERT_EQ(Run({"pack", At("OruInstaller.exe"), At("payload.rec")}).exitCode, 0);
+    const Result info = Run({"info", At("payload.rec")});
+    ASSERT_EQ(info.exitCode, 0) << info.err;
+    const auto recordSize = std::filesystem::file_size(At("payload.rec"));
+    EXPECT_NE(info.out.find("flags: 0x0D\ncompressed: yes\ndescription: \nident: 1\n"
+                            "file name: OruInstaller.exe\nrecord size: " +
+                            std::to_string(recordSize) + "\ndecoded size: 140002\nblocks: 5\n"),
+              std::string::npos)
+        << info.out;
+    EXPECT_NE(info.out.find("stored blocks: 2\nratio: "), std::string::npos) << info.out;
+
+    ASSERT_EQ(Run({"unpack", At("payload.rec"), At("out.exe")}).exitCode, 0);
+    EXPECT_EQ(test::ReadFileBytes(At("out.exe")), installer);
+}
+
+TEST_F(OruPack, PackOptionsShapeTheRecord) {
+    test::WriteFileBytes(At("a.bin"), Hex("61 62 63"));
+    ASSERT_EQ(Run({"pack", At("a.bin"), At("r"), "--stored", "--ident", "7", "--description", "d", "--name",
+                   "setup_oru_.exe"})
+                  .exitCode,
+              0);
+    EXPECT_EQ(test::ReadFileBytes(At("r")),
+              test::Concat({Hex("0E 01 64 07 00 00 00 03 00 00 00 61 62 63 0E"),
+                            Bytes{'s', 'e', 't', 'u', 'p', '_', 'o', 'r', 'u', '_', '.', 'e', 'x', 'e'}}));
+    ASSERT_EQ(Run({"pack", At("a.bin"), At("r2"), "--ident", "0", "--description", "Instala\xc3\xa7\xc3\xa3o"})
+                  .exitCode,
+              0);
+    EXPECT_EQ(test::ReadFileBytes(At("r2")),
+              Hex("0B 0A 49 6E 73 74 61 6C 61 E7 E3 6F 08 00 00 00 04 00 00 00 80 61 62 63 05 61 2E 62 69 6E"));
+    EXPECT_NE(Run({"info", At("r2")}).out.find("description: Instala\xc3\xa7\xc3\xa3o\n"), std::string::npos);
+}
+
+TEST_F(OruPack, EncodeAndDecodeRoundTripBlockStreams) {
+    for (const std::size_t n : {std::size_t{0}, std::size_t{2}, kChunkSize, 2 * kChunkSize + 1}) {
+        SCOPED_TRACE(n);
+        const Bytes input = test::StructuredBytes(n, 3);
+        test::WriteFileBytes(At("in"), input);
+        ASSERT_EQ(Run({"encode", At("in"), At("in.lz")}).exitCode, 0);
+        ASSERT_EQ(Run({"decode", At("in.lz"), At("out")}).exitCode, 0);
+        EXPECT_EQ(test::ReadFileBytes(At("out")), input);
+    }
+    test::WriteFileBytes(At("xy"), Hex("78 79"));
+    ASSERT_EQ(Run({"encode", At("xy"), At("xy.lz")}).exitCode, 0);
+    EXPECT_EQ(test::ReadFileBytes(At("xy.lz")), Hex("07 00 00 00 03 00 00 00 80 78 79"));
+}
+
+TEST_F(OruPack, ErrorsAreOneLineAndLeaveNoOutput) {
+    test::WriteFileBytes(At("a.bin"), Hex("61 62 63"));
+    test::WriteFileBytes(At("cut.lz"), Hex("07 00 00 00 03 00 00 00 80 78"));
+    test::WriteFileBytes(At("bad.lz"), Hex("09 00 00 00 05 00 00 00 40 80 00 00 10"));
+    test::WriteFileBytes(At("long.lz"), Hex("07 00 00 00 03 00 00 00 80 78 79 00"));
+    test::WriteFileBytes(At("cut.rec"), Hex("08 03 00 00 00 61 62"));
+    test::WriteFileBytes(At("old.out"), Hex("01 02"));
+    const struct {
+        std::vector<std::string> arguments;
+        std::string message;
+    } cases[] = {
+        {{}, "no command given"},
+        {{"frobnicate"}, "unknown command 'frobnicate'"},
+        {{"pack", At("a.bin")}, "usage: oru-pack pack"},
+        {{"pack", At("a.bin"), At("r"), "--ident", "70000"}, "--ident takes a whole number from 0 to 65535"},
+        {{"pack", At("a.bin"), At("r"), "--ident"}, "--ident needs a value"},
+        {{"pack", At("a.bin"), At("r"), "--level", "9"}, "unknown option --level"},
+        {{"pack", At("missing.exe"), At("r")}, "Cannot open file"},
+        {{"encode", At("missing"), At("r")}, "Cannot open file"},
+        {{"encode", At("a.bin"), At("no such folder") + "/r"}, "Cannot create file"},
+        {{"decode", At("cut.lz"), At("old.out")}, "Stream read error"},
+        {{"decode", At("bad.lz"), At("old.out")}, "Malformed block stream: block 1"},
+        {{"decode", At("long.lz"), At("old.out")}, "1 bytes after the end of its block stream"},
+        {{"unpack", At("cut.rec"), At("old.out")}, "Stream read error"},
+        {{"info", At("cut.rec")}, "Stream read error"},
+    };
+    for (const auto& c : cases) {
+        const Result result = Run(c.arguments);
+        SCOPED_TRACE(c.message);
+        EXPECT_EQ(result.exitCode, 1);
+        EXPECT_EQ(result.err.rfind("oru-pack: error: ", 0), 0u) << result.err;
+        EXPECT_NE(result.err.find(c.message), std::string::npos) << result.err;
+        EXPECT_EQ(std::count(result.err.begin(), result.err.end(), '\n'), 1) << result.err;
+    }
+    EXPECT_EQ(test::ReadFileBytes(At("old.out")), Hex("01 02")) << "a failed command leaves its output untouched";
+    EXPECT_EQ(Files(), (std::vector<std::string>{"a.bin", "bad.lz", "cut.lz", "cut.rec", "long.lz", "old.out"}));
+}
+
+TEST_F(OruPack, HelpForTheToolAndEachCommand) {
+    const Result tool = Run({"--help"});
+    EXPECT_EQ(tool.exitCode, 0);
+    for (const char* command : {"encode", "decode", "pack", "info", "unpack"}) {
+        EXPECT_NE(tool.out.find(std::string("oru-pack ") + command), std::string::npos) << command;
+        const Result help = Run({command, "--help"});
+        EXPECT_EQ(help.exitCode, 0);
+        EXPECT_EQ(help.out.rfind(std::string("Usage: oru-pack ") + command, 0), 0u) << help.out;
+    }
+}
+
+}  // namespace
+}  // namespace oru
