@@ -58,6 +58,10 @@ BlockStreamSummary ReadBlockStream(Stream& source, Stream& destination) {
     };
     const auto areas = std::make_unique<Areas>();
 
+    // Decoding straight into a memory destination spares a copy of every
+    // decoded byte, which is most of the program's start-up work.
+    auto* const memory = dynamic_cast<MemoryStream*>(&destination);
+
     BlockStreamSummary summary;
     std::int64_t remaining = ReadInt32LE(source);
     while (remaining > 0) {
@@ -68,16 +72,32 @@ BlockStreamSummary ReadBlockStream(Stream& source, Stream& destination) {
                                                std::to_string(kMaxBlockLength));
         }
         const auto blockLength = static_cast<std::size_t>(length);
-        source.ReadExact(areas->block.data(), blockLength);
-        const BlockDecodeResult result = DecodeBlock({areas->block.data(), blockLength}, areas->output);
-        if (result.fault != BlockFault::None) {
-            ThrowMalformed(summary.blocks + 1, blockOffset, DescribeBlockFault(result));
+        const std::span<std::uint8_t, kDecompressAreaSize> output =
+            memory != nullptr ? std::span<std::uint8_t, kDecompressAreaSize>(memory->WriteArea(kDecompressAreaSize),
+                                                                             kDecompressAreaSize)
+                              : std::span<std::uint8_t, kDecompressAreaSize>(areas->output);
+        std::size_t decodedLength = 0;
+        source.ReadExact(areas->block.data(), 1);
+        if (areas->block[0] == kStoredFlag) {
+            // A stored block's bytes are its output: read them straight there.
+            decodedLength = blockLength - 1;
+            source.ReadExact(output.data(), decodedLength);
+            ++summary.storedBlocks;
+        } else {
+            source.ReadExact(areas->block.data() + 1, blockLength - 1);
+            const BlockDecodeResult result = DecodeBlock({areas->block.data(), blockLength}, output);
+            if (result.fault != BlockFault::None) {
+                ThrowMalformed(summary.blocks + 1, blockOffset, DescribeBlockFault(result));
+            }
+            decodedLength = result.decodedLength;
         }
-        destination.Write(areas->output.data(), result.decodedLength);
-
-        if (areas->block[0] == kStoredFlag) ++summary.storedBlocks;
+        if (memory != nullptr) {
+            memory->Commit(decodedLength);
+        } else {
+            destination.Write(output.data(), decodedLength);
+        }
         ++summary.blocks;
-        summary.decodedBytes += static_cast<std::int64_t>(result.decodedLength);
+        summary.decodedBytes += static_cast<std::int64_t>(decodedLength);
         remaining -= length + 4;
     }
     return summary;

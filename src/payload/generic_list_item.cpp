@@ -4,6 +4,7 @@
 #include <limits>
 #include <string>
 
+#include "payload/block_codec.h"
 #include "payload/block_stream.h"
 #include "payload/errors.h"
 #include "payload/file_stream.h"
@@ -28,11 +29,15 @@ MemoryStream ReadStoredData(Stream& stream) {
 MemoryStream ReadCompressedData(Stream& stream) {
     MemoryStream data;
     // A stored-heavy stream decodes to a little less than its total; reserving
-    // that much (never more than the source holds) spares most regrowth.
+    // that much (never more than the source holds) and one decode area spares
+    // most regrowth.
     const std::int64_t streamStart = stream.Position();
     const std::int32_t total = ReadInt32LE(stream);
     stream.Seek(streamStart);
-    if (total > 0) data.Reserve(static_cast<std::size_t>(std::min<std::int64_t>(total, stream.Remaining())));
+    if (total > 0) {
+        data.Reserve(static_cast<std::size_t>(std::min<std::int64_t>(total, stream.Remaining())) +
+                     kDecompressAreaSize);
+    }
     ReadBlockStream(stream, data);
     return data;
 }

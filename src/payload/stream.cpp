@@ -87,13 +87,24 @@ std::size_t MemoryStream::Read(void* buffer, std::size_t count) {
 
 void MemoryStream::Write(const void* buffer, std::size_t count) {
     if (count == 0) return;
+    std::memcpy(WriteArea(count), buffer, count);
+    Commit(count);
+}
+
+std::uint8_t* MemoryStream::WriteArea(std::size_t count) {
     if (count > std::numeric_limits<std::size_t>::max() - position_) throw StreamWriteError();
     const std::size_t end = position_ + count;
     if (end > capacity_) Grow(end);
-    if (position_ > size_) std::memset(buffer_.get() + size_, 0, position_ - size_);
-    std::memcpy(buffer_.get() + position_, buffer, count);
-    position_ = end;
-    size_ = std::max(size_, end);
+    if (position_ > size_) {
+        std::memset(buffer_.get() + size_, 0, position_ - size_);
+        size_ = position_;
+    }
+    return buffer_.get() + position_;
+}
+
+void MemoryStream::Commit(std::size_t count) {
+    position_ += count;
+    size_ = std::max(size_, position_);
 }
 
 void MemoryStream::Seek(std::int64_t position) {

@@ -56,6 +56,10 @@ public:
 
     std::span<const std::uint8_t> Bytes() const { return {buffer_.get(), size_}; }
     void Reserve(std::size_t capacity);
+    // Room for up to count bytes at the position, for a producer that writes
+    // in place; Commit then keeps the first count bytes written there.
+    std::uint8_t* WriteArea(std::size_t count);
+    void Commit(std::size_t count);
     // Empties the stream and releases its memory.
     void Clear();
 

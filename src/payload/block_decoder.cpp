@@ -1,0 +1,160 @@
+#include <bit>
+#include <cstring>
+#include <string>
+
+#include "payload/block_codec.h"
+#include "payload/block_format.h"
+#include "payload/errors.h"
+
+namespace oru {
+namespace {
+
+using namespace block_format;
+
+// With this much input and output left, a whole group can be decoded without
+// checking its items against the ends: 16 items take at most 64 input bytes
+// (plus a 16-byte literal read) and, runs aside, write at most 16 x 24 bytes
+// counting the word copies' overshoot.
+constexpr std::ptrdiff_t kFastInput = 16 * 4 + 16;
+constexpr std::ptrdiff_t kFastOutput = 16 * 24;
+
+// Copies count bytes from distance back, byte by byte in effect, so a
+// distance shorter than the count repeats the last bytes. Writes up to 24
+// bytes; the caller guarantees the room.
+inline void CopyBack(std::uint8_t* op, std::size_t distance, std::size_t count) {
+    const std::uint8_t* from = op - distance;
+    if (distance >= 16) {
+        std::memcpy(op, from, 16);
+        std::memcpy(op + 16, from + 16, 8);
+    } else if (distance >= 8) {
+        std::memcpy(op, from, 8);
+        std::memcpy(op + 8, from + 8, 8);
+        std::memcpy(op + 16, from + 16, 8);
+    } else {
+        for (std::size_t i = 0; i < count; ++i) op[i] = from[i];
+    }
+}
+
+}  // namespace
+
+BlockDecodeResult DecodeBlock(std::span<const std::uint8_t> block,
+                              std::span<std::uint8_t, kDecompressAreaSize> output) noexcept {
+    const std::size_t length = block.size();
+    if (length == 0 || length > kMaxBlockLength) return {0, BlockFault::BadLength, 0};
+    const std::uint8_t* const in = block.data();
+    if (in[0] == kStoredFlag) {
+        std::memcpy(output.data(), in + 1, length - 1);
+        return {length - 1, BlockFault::None, 0};
+    }
+    if (length < 3) return {0, BlockFault::ControlWordCutShort, 1};
+
+    const std::uint8_t* ip = in + 3;
+    const std::uint8_t* const end = in + length;
+    std::uint8_t* const outStart = output.data();
+    std::uint8_t* op = outStart;
+    std::uint8_t* const outEnd = outStart + kChunkSize;
+    std::uint32_t control = static_cast<std::uint32_t>(in[1]) << 8 | in[2];
+    unsigned bits = kItemsPerGroup;
+
+    const auto fail = [&](BlockFault fault, const std::uint8_t* at) {
+        return BlockDecodeResult{static_cast<std::size_t>(op - outStart), fault,
+                                 static_cast<std::size_t>(at - in)};
+    };
+
+    while (ip < end) {
+        if (bits == 0) {
+            if (end - ip < 2) return fail(BlockFault::ControlWordCutShort, ip);
+            control = static_cast<std::uint32_t>(ip[0]) << 8 | ip[1];
+            ip += 2;
+            bits = kItemsPerGroup;
+        }
+
+        if (end - ip >= kFastInput && outEnd - op >= kFastOutput) {
+            // The rest of this group, away from both ends.
+            while (bits > 0) {
+                const auto word = static_cast<std::uint16_t>(control);
+                if ((word & 0x8000) == 0) {
+                    const unsigned literals = std::min<unsigned>(std::countl_zero(word), bits);
+                    std::memcpy(op, ip, 16);
+                    op += literals;
+                    ip += literals;
+                    control <<= literals;
+                    bits -= literals;
+                    continue;
+                }
+                const std::size_t distance = static_cast<std::size_t>(ip[0]) << 4 | ip[1] >> 4;
+                control <<= 1;
+                --bits;
+                if (distance == 0) {
+                    const std::size_t count = (static_cast<std::size_t>(ip[1]) << 8 | ip[2]) + kMinRun;
+                    if (static_cast<std::size_t>(outEnd - op) < count) return fail(BlockFault::OutputTooLong, ip);
+                    std::memset(op, ip[3], count);
+                    op += count;
+                    ip += 4;
+                    break;  // a run may use up the output room; look again
+                }
+                if (distance > static_cast<std::size_t>(op - outStart)) return fail(BlockFault::DistanceTooFar, ip);
+                const std::size_t count = (ip[1] & 0x0Fu) + kMinMatch;
+                CopyBack(op, distance, count);
+                op += count;
+                ip += 2;
+            }
+            continue;
+        }
+
+        // Near either end: one item, every limit checked.
+        if ((control & 0x8000) == 0) {
+            if (op == outEnd) return fail(BlockFault::OutputTooLong, ip);
+            *op++ = *ip++;
+        } else {
+            if (end - ip < 2) return fail(BlockFault::ItemCutShort, ip);
+            const std::size_t distance = static_cast<std::size_t>(ip[0]) << 4 | ip[1] >> 4;
+            if (distance == 0) {
+                if (end - ip < 4) return fail(BlockFault::ItemCutShort, ip);
+                const std::size_t count = (static_cast<std::size_t>(ip[1]) << 8 | ip[2]) + kMinRun;
+                if (static_cast<std::size_t>(outEnd - op) < count) return fail(BlockFault::OutputTooLong, ip);
+                std::memset(op, ip[3], count);
+                op += count;
+                ip += 4;
+            } else {
+                const std::size_t count = (ip[1] & 0x0Fu) + kMinMatch;
+                if (distance > static_cast<std::size_t>(op - outStart)) return fail(BlockFault::DistanceTooFar, ip);
+                if (static_cast<std::size_t>(outEnd - op) < count) return fail(BlockFault::OutputTooLong, ip);
+                // The decode area's slack takes the word copies' overshoot.
+                CopyBack(op, distance, count);
+                op += count;
+                ip += 2;
+            }
+        }
+        control <<= 1;
+        --bits;
+    }
+    return {static_cast<std::size_t>(op - outStart), BlockFault::None, 0};
+}
+
+std::string DescribeBlockFault(const BlockDecodeResult& result) {
+    const std::string at = " at byte " + std::to_string(result.faultOffset) + " of the block";
+    switch (result.fault) {
+        case BlockFault::None: return "no fault";
+        case BlockFault::BadLength: return "block length outside 1 to " + std::to_string(kMaxBlockLength);
+        case BlockFault::ControlWordCutShort: return "control word cut short" + at;
+        case BlockFault::ItemCutShort: return "item cut short" + at;
+        case BlockFault::DistanceTooFar:
+            return "copy distance beyond the " + std::to_string(result.decodedLength) +
+                   " bytes decoded so far" + at;
+        case BlockFault::OutputTooLong:
+            return "output longer than " + std::to_string(kChunkSize) + " bytes" + at;
+    }
+    return "unknown fault";
+}
+
+std::size_t DecompressBlock(std::span<const std::uint8_t> block,
+                            std::span<std::uint8_t, kDecompressAreaSize> output) {
+    const BlockDecodeResult result = DecodeBlock(block, output);
+    if (result.fault != BlockFault::None) {
+        throw MalformedBlockStreamError("Malformed block: " + DescribeBlockFault(result));
+    }
+    return result.decodedLength;
+}
+
+}  // namespace oru
