@@ -74,7 +74,7 @@ BlockDecodeResult DecodeBlock(std::span<const std::uint8_t> block,
             while (bits > 0) {
                 const auto word = static_cast<std::uint16_t>(control);
                 if ((word & 0x8000) == 0) {
-                    const unsigned literals = std::min<unsigned>(std::countl_zero(word), bits);
+                    const unsigned literals = std::min(static_cast<unsigned>(std::countl_zero(word)), bits);
                     std::memcpy(op, ip, 16);
                     op += literals;
                     ip += literals;

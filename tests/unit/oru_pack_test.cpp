@@ -36,8 +36,9 @@ std::string Slurp(const std::filesystem::path& path) {
 // Runs the built tool with its output captured in files of dir.
 Result RunPack(const test::TempDir& dir, const std::vector<std::string>& arguments) {
     std::string command = Quote(ORU_PACK_PATH);
-    for (const auto& argument : arguments) command += " " + Quote(argument);
-    command += " >" + Quote((dir / "stdout.txt").string()) + " 2>" + Quote((dir / "stderr.txt").string());
+    for (const auto& argument : arguments) command.append(" ").append(Quote(argument));
+    command.append(" >").append(Quote((dir / "stdout.txt").string()));
+    command.append(" 2>").append(Quote((dir / "stderr.txt").string()));
     const int status = std::system(command.c_str());
     return {WEXITSTATUS(status), Slurp(dir / "stdout.txt"), Slurp(dir / "stderr.txt")};
 }
