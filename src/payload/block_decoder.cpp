@@ -31,7 +31,14 @@ inline void CopyBack(std::uint8_t* op, std::size_t distance, std::size_t count) 
         std::memcpy(op + 8, from + 8, 8);
         std::memcpy(op + 16, from + 16, 8);
     } else {
-        for (std::size_t i = 0; i < count; ++i) op[i] = from[i];
+        // A short period: lay down its first eight bytes one at a time, then
+        // continue in words from a whole number of periods back, at least 8.
+        for (std::size_t i = 0; i < 8; ++i) op[i] = from[i];
+        if (count > 8) {
+            const std::size_t period = distance * ((8 + distance - 1) / distance);
+            std::memcpy(op + 8, op + 8 - period, 8);
+            std::memcpy(op + 16, op + 16 - period, 8);
+        }
     }
 }
 

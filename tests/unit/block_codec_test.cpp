@@ -85,6 +85,10 @@ TEST(BlockCodec, MatchesTheReferenceEncoderOnVariedInput) {
         input.insert(input.end(), tail.begin(), tail.end());
         inputs.push_back(input);
     }
+    // Short periods, whose copies overlap what they write.
+    for (std::size_t period = 1; period <= 17; ++period) {
+        inputs.push_back(test::Repeat(test::RandomBytes(period, static_cast<std::uint32_t>(period)), 300 / period));
+    }
     // Sparse data: long zero stretches with scattered bytes, the look of an executable's padding.
     Bytes sparse(kChunkSize, 0);
     for (std::size_t i = 0; i < sparse.size(); i += 37) sparse[i] = static_cast<std::uint8_t>(i * 7);
