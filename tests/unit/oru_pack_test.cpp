@@ -150,6 +150,20 @@ TEST_F(OruPack, ErrorsAreOneLineAndLeaveNoOutput) {
     EXPECT_EQ(Files(), (std::vector<std::string>{"a.bin", "bad.lz", "cut.lz", "cut.rec", "long.lz", "old.out"}));
 }
 
+// Large inputs show progress on a terminal, and only there.
+TEST_F(OruPack, ProgressLineOnATerminalForLargeInputs) {
+    if (std::system("command -v script >/dev/null 2>&1") != 0) GTEST_SKIP() << "script(1) is not installed";
+    test::WriteFileBytes(At("big"), test::StructuredBytes(9 * 1024 * 1024, 5));
+    const std::string command = std::string(ORU_PACK_PATH) + " encode " + At("big") + " " + At("big.lz");
+    ASSERT_EQ(std::system(("script -qec " + Quote(command) + " /dev/null >" + At("tty.txt")).c_str()), 0);
+    const std::string screen = Slurp(At("tty.txt"));
+    EXPECT_NE(screen.find("oru-pack: encoding 100% (9.0 MB)"), std::string::npos) << screen;
+
+    const Result piped = Run({"encode", At("big"), At("big2.lz")});
+    EXPECT_EQ(piped.exitCode, 0);
+    EXPECT_EQ(piped.err, "") << "no progress when stderr is not a terminal";
+}
+
 TEST_F(OruPack, HelpForTheToolAndEachCommand) {
     const Result tool = Run({"--help"});
     EXPECT_EQ(tool.exitCode, 0);
