@@ -74,6 +74,8 @@ BlockDecodeResult DecodeBlock(std::span<const std::uint8_t> block,
             control = static_cast<std::uint32_t>(ip[0]) << 8 | ip[1];
             ip += 2;
             bits = kItemsPerGroup;
+            // A control word is only written when an item follows it.
+            if (ip == end) return fail(BlockFault::ItemCutShort, ip);
         }
 
         if (end - ip >= kFastInput && outEnd - op >= kFastOutput) {

@@ -59,8 +59,10 @@ BlockStreamSummary ReadBlockStream(Stream& source, Stream& destination) {
     const auto areas = std::make_unique<Areas>();
 
     // Decoding straight into a memory destination spares a copy of every
-    // decoded byte, which is most of the program's start-up work.
+    // decoded byte, which is most of the program's start-up work. Decoding
+    // scribbles past its output, so only where nothing follows the position.
     auto* const memory = dynamic_cast<MemoryStream*>(&destination);
+    const bool inPlace = memory != nullptr && memory->Position() >= memory->Size();
 
     BlockStreamSummary summary;
     std::int64_t remaining = ReadInt32LE(source);
@@ -73,7 +75,7 @@ BlockStreamSummary ReadBlockStream(Stream& source, Stream& destination) {
         }
         const auto blockLength = static_cast<std::size_t>(length);
         const std::span<std::uint8_t, kDecompressAreaSize> output =
-            memory != nullptr ? std::span<std::uint8_t, kDecompressAreaSize>(memory->WriteArea(kDecompressAreaSize),
+            inPlace ? std::span<std::uint8_t, kDecompressAreaSize>(memory->WriteArea(kDecompressAreaSize),
                                                                              kDecompressAreaSize)
                               : std::span<std::uint8_t, kDecompressAreaSize>(areas->output);
         std::size_t decodedLength = 0;
@@ -91,7 +93,7 @@ BlockStreamSummary ReadBlockStream(Stream& source, Stream& destination) {
             }
             decodedLength = result.decodedLength;
         }
-        if (memory != nullptr) {
+        if (inPlace) {
             memory->Commit(decodedLength);
         } else {
             destination.Write(output.data(), decodedLength);

@@ -5,12 +5,11 @@
 #include <system_error>
 
 #include "payload/errors.h"
+#include "payload/file_system.h"
 #include "payload/utf8_text.h"
 
 namespace oru {
 namespace {
-
-std::string ErrnoText(int error) { return std::generic_category().message(error); }
 
 std::FILE* OpenFile(const std::filesystem::path& path, FileStream::Mode mode) {
 #ifdef _WIN32
@@ -47,17 +46,20 @@ std::string FullPathForMessage(const std::filesystem::path& path) {
 
 FileStream::FileStream(const std::filesystem::path& path, Mode mode) {
     errno = 0;
+#ifdef _WIN32
+    _doserrno = 0;
+#endif
     file_ = OpenFile(path, mode);
     if (file_ == nullptr) {
-        const int error = errno != 0 ? errno : EIO;
-        if (mode == Mode::Create) throw FileCreateError(FullPathForMessage(path), ErrnoText(error));
-        throw FileOpenError(FullPathForMessage(path), ErrnoText(error));
+        const std::string reason = LastOpenErrorText(errno != 0 ? errno : EIO);
+        if (mode == Mode::Create) throw FileCreateError(FullPathForMessage(path), reason);
+        throw FileOpenError(FullPathForMessage(path), reason);
     }
     // A directory opens for reading on some systems; refuse it as the system would.
     if (mode == Mode::OpenRead && std::filesystem::is_directory(path)) {
         std::fclose(file_);
         file_ = nullptr;
-        throw FileOpenError(FullPathForMessage(path), ErrnoText(EISDIR));
+        throw FileOpenError(FullPathForMessage(path), std::generic_category().message(EISDIR));
     }
 }
 
@@ -116,9 +118,7 @@ void WriteFileAtomically(const std::filesystem::path& target,
             writeContent(out);
             out.Close();
         }
-        std::error_code renameError;
-        std::filesystem::rename(partial, target, renameError);
-        if (renameError) throw FileCreateError(FullPathForMessage(target), renameError.message());
+        MoveReplacing(partial, target, FullPathForMessage(target));
     } catch (const FileCreateError& e) {
         discardPartial();
         // The partial name is ours; the caller asked for the target.

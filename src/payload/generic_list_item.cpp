@@ -86,7 +86,7 @@ void TLMDGenericListItem::FreeData() {
 
 void TLMDGenericListItem::LoadFromFile(const std::filesystem::path& path) {
     std::error_code ignored;
-    if (path.empty() || !std::filesystem::exists(path, ignored)) {
+    if (path.empty() || !std::filesystem::is_regular_file(path, ignored)) {
         FreeData();
         return;
     }

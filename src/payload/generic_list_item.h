@@ -23,8 +23,8 @@ public:
     std::uint8_t GetItemFlags() const override;
     void FreeData() override;
 
-    // Takes the file's bytes and last path component; an empty path or a
-    // missing file empties the item instead. Throws FileOpenError when the
+    // Takes the file's bytes and last path component; an empty path or one
+    // that names no file (missing, or a folder) empties the item instead. Throws FileOpenError when the
     // file exists but cannot be read.
     void LoadFromFile(const std::filesystem::path& path);
     // Writes the item's bytes to path, replacing any file there completely;

@@ -29,9 +29,13 @@ Bytes Decompress(const Bytes& block) {
     return Bytes(area->begin(), area->begin() + static_cast<std::ptrdiff_t>(n));
 }
 
+// The block sits in a heap buffer of exactly its size, so AddressSanitizer
+// sees any read past it.
 BlockFault FaultOf(const Bytes& block) {
     auto area = std::make_unique<std::array<std::uint8_t, kDecompressAreaSize>>();
-    return DecodeBlock(block, *area).fault;
+    const auto exact = std::make_unique<std::uint8_t[]>(block.size());
+    std::copy(block.begin(), block.end(), exact.get());
+    return DecodeBlock({exact.get(), block.size()}, *area).fault;
 }
 
 struct BlockVector {
@@ -159,6 +163,8 @@ TEST(BlockCodec, RejectsMalformedBlocksWithoutTouchingOutsideThem) {
         {"half a control word", Hex("40 80"), BlockFault::ControlWordCutShort},
         {"second control word cut short", test::Concat({Hex("40 00 00"), sixteenLiterals, Hex("80")}),
          BlockFault::ControlWordCutShort},
+        {"control word with no item after it", test::Concat({Hex("40 00 00"), sixteenLiterals, Hex("00 00")}),
+         BlockFault::ItemCutShort},
         {"copy cut short", Hex("40 40 00 61 00"), BlockFault::ItemCutShort},
         {"run cut short", Hex("40 80 00 00 00 00"), BlockFault::ItemCutShort},
         {"copy before any output", Hex("40 80 00 00 10"), BlockFault::DistanceTooFar},

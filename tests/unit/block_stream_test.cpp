@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
+#include <memory>
+
 #include "payload/block_codec.h"
 #include "payload/errors.h"
 #include "payload/stream.h"
@@ -87,7 +90,15 @@ TEST(BlockStream, ShippedPayloadSizeGives1631Blocks) {
     const BlockStreamSummary summary = ReadBlockStream(encoded, decoded);
     EXPECT_EQ(summary.blocks, 1631u);
     EXPECT_EQ(summary.storedBlocks, 1631u);
-    EXPECT_EQ(kPayloadSize - 1630 * kChunkSize, 25'786u);
+    // The last block is the one whose length field leaves exactly itself to the end.
+    const auto bytes = encoded.Bytes();
+    std::size_t last = 4;
+    for (std::size_t at = 4; at < bytes.size();) {
+        last = at;
+        at += 4 + (bytes[at] | bytes[at + 1] << 8 | bytes[at + 2] << 16);
+    }
+    auto area = std::make_unique<std::array<std::uint8_t, kDecompressAreaSize>>();
+    EXPECT_EQ(DecompressBlock(bytes.subspan(last + 4), *area), 25'786u);
     EXPECT_EQ(total, static_cast<std::int64_t>(kPayloadSize + 1631 * 5)) << "stored blocks: flag + 4-byte length";
     ASSERT_EQ(decoded.Size(), static_cast<std::int64_t>(kPayloadSize));
     EXPECT_TRUE(std::equal(input.begin(), input.end(), decoded.Bytes().begin()));
@@ -101,6 +112,15 @@ TEST(BlockStream, WritesAfterWhatTheDestinationAlreadyHolds) {
     WriteBlockStream(source, destination, 2);
     EXPECT_EQ(Bytes(destination.Bytes().begin(), destination.Bytes().end()),
               Hex("AA BB 07 00 00 00 03 00 00 00 80 78 79"));
+}
+
+TEST(BlockStream, DecodingInsideADestinationLeavesWhatFollowsAlone) {
+    MemoryStream destination(Bytes(64, 0xEE));
+    destination.Seek(2);
+    MemoryStream source(Encode(test::Repeat(Hex("61 62 63"), 4)));
+    ReadBlockStream(source, destination);
+    EXPECT_EQ(Bytes(destination.Bytes().begin(), destination.Bytes().end()),
+              test::Concat({Bytes(2, 0xEE), test::Repeat(Hex("61 62 63"), 4), Bytes(50, 0xEE)}));
 }
 
 TEST(BlockStream, ASourceShorterThanTheCountIsAReadError) {

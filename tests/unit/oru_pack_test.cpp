@@ -150,6 +150,22 @@ TEST_F(OruPack, ErrorsAreOneLineAndLeaveNoOutput) {
     EXPECT_EQ(Files(), (std::vector<std::string>{"a.bin", "bad.lz", "cut.lz", "cut.rec", "long.lz", "old.out"}));
 }
 
+// A disk that fills up part-way: the write fails, and the file that was there
+// before is still there, whole.
+TEST_F(OruPack, AWriteThatFailsPartWayLeavesTheOldFile) {
+    test::WriteFileBytes(At("big"), test::RandomBytes(300 * 1024, 6));
+    ASSERT_EQ(Run({"pack", At("big"), At("big.rec")}).exitCode, 0);
+    test::WriteFileBytes(At("old.out"), Hex("01 02"));
+    // At most 100 KiB per file for the tool; it gets an error instead of SIGXFSZ.
+    const std::string command = "trap '' XFSZ; ulimit -f 100; " + Quote(ORU_PACK_PATH) + " unpack " +
+                                Quote(At("big.rec")) + " " + Quote(At("old.out")) + " 2>" + Quote(At("err.txt"));
+    EXPECT_EQ(WEXITSTATUS(std::system(("sh -c " + Quote(command)).c_str())), 1);
+    EXPECT_NE(Slurp(At("err.txt")).find("oru-pack: error: Stream write error"), std::string::npos)
+        << Slurp(At("err.txt"));
+    EXPECT_EQ(test::ReadFileBytes(At("old.out")), Hex("01 02"));
+    EXPECT_EQ(Files(), (std::vector<std::string>{"big", "big.rec", "err.txt", "old.out"}));
+}
+
 // Large inputs show progress on a terminal, and only there.
 TEST_F(OruPack, ProgressLineOnATerminalForLargeInputs) {
     if (std::system("command -v script >/dev/null 2>&1") != 0) GTEST_SKIP() << "script(1) is not installed";

@@ -197,6 +197,10 @@ TEST(PayloadRecord, LoadFromFileTakesTheBareNameOrEmptiesTheItem) {
     EXPECT_EQ(item.FileName(), L"");
 
     item.LoadFromFile(dir / "setup.exe");
+    item.LoadFromFile(dir.path());
+    EXPECT_TRUE(item.Empty()) << "a folder is not a file";
+
+    item.LoadFromFile(dir / "setup.exe");
     item.LoadFromFile("");
     EXPECT_TRUE(item.Empty());
     EXPECT_EQ(item.FileName(), L"");

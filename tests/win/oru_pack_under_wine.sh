@@ -1,6 +1,6 @@
 #!/bin/bash
-# oru-pack.exe on Windows (Wine): wide file names, the ANSI code page, and
-# replacing an existing output through a rename.
+# oru-pack.exe on Windows (Wine): wide file names, the ANSI code page,
+# replacing an existing output through a rename, and the system's error texts.
 set -euo pipefail
 exe=$1
 work=$2
@@ -28,7 +28,8 @@ run decode out.lz back.exe
 cmp out.exe back.exe || fail "decode differs"
 
 if run unpack missing.rec x.exe 2>err.txt; then fail "missing input accepted"; fi
-grep -q 'Cannot open file' err.txt || fail "error text: $(cat err.txt)"
+# The reason is the system's own text, not the C runtime's.
+grep -Eq 'Cannot open file ".*missing\.rec"\. (File not found|The system cannot find the file)' err.txt || fail "error text: $(cat err.txt)"
 [[ ! -e x.exe ]] || fail "output left behind"
 ls | grep -q partial && fail "partial file left behind"
 echo "oru-pack under Wine: all checks passed"
