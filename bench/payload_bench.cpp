@@ -62,9 +62,9 @@ const Data& Incompressible() {
 const Data& Programs() {
     static const Data data = [] {
         Data d;
-        const char* const folders[] = {"/usr/lib/x86_64-linux-gnu/wine/x86_64-windows",
-                                       "/usr/lib/wine/x86_64-windows", "/usr/x86_64-w64-mingw32/lib",
-                                       "/usr/lib/gcc/x86_64-w64-mingw32", "/usr/i686-w64-mingw32/lib"};
+        const char* const folders[] = {"/usr/lib/x86_64-linux-gnu/wine/x86_64-windows", "/usr/lib/wine/x86_64-windows",
+                                       "/usr/x86_64-w64-mingw32/lib", "/usr/lib/gcc/x86_64-w64-mingw32",
+                                       "/usr/i686-w64-mingw32/lib"};
         std::vector<fs::path> files;
         for (const char* folder : folders) {
             std::error_code error;
@@ -88,7 +88,9 @@ const Data& Programs() {
     return data;
 }
 
-const Data& Pick(const benchmark::State& state) { return state.range(0) == 0 ? Incompressible() : Programs(); }
+const Data& Pick(const benchmark::State& state) {
+    return state.range(0) == 0 ? Incompressible() : Programs();
+}
 
 void SetLabel(benchmark::State& state, const Data& data) {
     char label[96];
@@ -185,8 +187,8 @@ void PrintSummary(const std::map<std::string, double>& rate) {
     std::printf("\nSummary (MB/s; goals in brackets)\n");
     const double memcpyIncompressible = get("BM_Memcpy/0");
     std::printf("  memcpy, incompressible            %8.0f\n", memcpyIncompressible);
-    std::printf("  decode, incompressible            %8.0f  = %.0f%% of memcpy [>= 50%%]\n",
-                get("BM_Decode/0"), 100.0 * get("BM_Decode/0") / memcpyIncompressible);
+    std::printf("  decode, incompressible            %8.0f  = %.0f%% of memcpy [>= 50%%]\n", get("BM_Decode/0"),
+                100.0 * get("BM_Decode/0") / memcpyIncompressible);
     std::printf("  read record, incompressible       %8.0f  = %.0f%% of memcpy (fresh memory each time)\n",
                 get("BM_ReadRecord/0"), 100.0 * get("BM_ReadRecord/0") / memcpyIncompressible);
     std::printf("  decode, programs                  %8.0f  of output [>= 1000]\n", get("BM_Decode/1"));

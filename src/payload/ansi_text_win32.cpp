@@ -7,8 +7,8 @@ namespace oru {
 namespace {
 
 [[noreturn]] void Unrepresentable() {
-    throw MalformedRecordError("Text cannot be written in the system's ANSI code page (" +
-                               std::to_string(GetACP()) + ")");
+    throw MalformedRecordError("Text cannot be written in the system's ANSI code page (" + std::to_string(GetACP()) +
+                               ")");
 }
 
 }  // namespace

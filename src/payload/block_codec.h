@@ -17,7 +17,9 @@ inline constexpr std::uint8_t kCompressedFlag = 0x40;
 
 // The encoder only notices that its output does not fit after finishing the
 // item during which it passed n, by which time it may have written n + 5.
-constexpr std::size_t CompressWorkAreaSize(std::size_t chunkLength) { return chunkLength + 6; }
+constexpr std::size_t CompressWorkAreaSize(std::size_t chunkLength) {
+    return chunkLength + 6;
+}
 
 // The decoder copies in whole words and may write this far past the last
 // decoded byte; the bytes there are scratch.
@@ -53,7 +55,6 @@ std::string DescribeBlockFault(const BlockDecodeResult& result);
 
 // Decodes block into output and returns the number of bytes it decodes to
 // (0 to kChunkSize). Throws MalformedBlockStreamError for a malformed block.
-std::size_t DecompressBlock(std::span<const std::uint8_t> block,
-                            std::span<std::uint8_t, kDecompressAreaSize> output);
+std::size_t DecompressBlock(std::span<const std::uint8_t> block, std::span<std::uint8_t, kDecompressAreaSize> output);
 
 }  // namespace oru

@@ -64,8 +64,7 @@ BlockDecodeResult DecodeBlock(std::span<const std::uint8_t> block,
     unsigned bits = kItemsPerGroup;
 
     const auto fail = [&](BlockFault fault, const std::uint8_t* at) {
-        return BlockDecodeResult{static_cast<std::size_t>(op - outStart), fault,
-                                 static_cast<std::size_t>(at - in)};
+        return BlockDecodeResult{static_cast<std::size_t>(op - outStart), fault, static_cast<std::size_t>(at - in)};
     };
 
     while (ip < end) {
@@ -144,21 +143,23 @@ BlockDecodeResult DecodeBlock(std::span<const std::uint8_t> block,
 std::string DescribeBlockFault(const BlockDecodeResult& result) {
     const std::string at = " at byte " + std::to_string(result.faultOffset) + " of the block";
     switch (result.fault) {
-        case BlockFault::None: return "no fault";
-        case BlockFault::BadLength: return "block length outside 1 to " + std::to_string(kMaxBlockLength);
-        case BlockFault::ControlWordCutShort: return "control word cut short" + at;
-        case BlockFault::ItemCutShort: return "item cut short" + at;
+        case BlockFault::None:
+            return "no fault";
+        case BlockFault::BadLength:
+            return "block length outside 1 to " + std::to_string(kMaxBlockLength);
+        case BlockFault::ControlWordCutShort:
+            return "control word cut short" + at;
+        case BlockFault::ItemCutShort:
+            return "item cut short" + at;
         case BlockFault::DistanceTooFar:
-            return "copy distance beyond the " + std::to_string(result.decodedLength) +
-                   " bytes decoded so far" + at;
+            return "copy distance beyond the " + std::to_string(result.decodedLength) + " bytes decoded so far" + at;
         case BlockFault::OutputTooLong:
             return "output longer than " + std::to_string(kChunkSize) + " bytes" + at;
     }
     return "unknown fault";
 }
 
-std::size_t DecompressBlock(std::span<const std::uint8_t> block,
-                            std::span<std::uint8_t, kDecompressAreaSize> output) {
+std::size_t DecompressBlock(std::span<const std::uint8_t> block, std::span<std::uint8_t, kDecompressAreaSize> output) {
     const BlockDecodeResult result = DecodeBlock(block, output);
     if (result.fault != BlockFault::None) {
         throw MalformedBlockStreamError("Malformed block: " + DescribeBlockFault(result));

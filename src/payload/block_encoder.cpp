@@ -46,8 +46,8 @@ inline std::size_t CommonPrefix16(const std::uint8_t* a, const std::uint8_t* b, 
         std::memcpy(&y, b + i, 8);
         if (x != y) {
             const std::uint64_t diff = x ^ y;
-            const int firstDifferent = std::endian::native == std::endian::little ? std::countr_zero(diff)
-                                                                                   : std::countl_zero(diff);
+            const int firstDifferent =
+                std::endian::native == std::endian::little ? std::countr_zero(diff) : std::countl_zero(diff);
             return std::min(limit, i + static_cast<std::size_t>(firstDifferent) / 8);
         }
     }
@@ -119,8 +119,8 @@ std::size_t CompressBlock(std::span<const std::uint8_t> chunk, std::span<std::ui
             // out of reach compares position 0 and is then ignored.
             const auto entry = static_cast<std::size_t>(static_cast<std::uint16_t>(e));
             const std::size_t distance = p - entry;  // wraps for the empty entry
-            const std::size_t usable = static_cast<std::size_t>(distance - 1 < kMaxDistance) &
-                                       static_cast<std::size_t>(e >= 0);
+            const std::size_t usable =
+                static_cast<std::size_t>(distance - 1 < kMaxDistance) & static_cast<std::size_t>(e >= 0);
             const std::uint8_t* earlier = in + (entry & (std::size_t{0} - usable));
             // earlier[3] is at most in[p + 2], or in[3] with at least four bytes behind p.
             const std::uint32_t before = n - p > kMinMatch ? Load3(earlier) : Load3Last(earlier);

@@ -17,8 +17,8 @@ constexpr std::int64_t kMaxTotal = std::numeric_limits<std::int32_t>::max();
 // Blocks are counted from 1 in messages; the offset is that of the block's
 // length field in the source.
 [[noreturn]] void ThrowMalformed(std::size_t blockNumber, std::int64_t offset, const std::string& what) {
-    throw MalformedBlockStreamError("Malformed block stream: block " + std::to_string(blockNumber) +
-                                    " (at offset " + std::to_string(offset) + "): " + what);
+    throw MalformedBlockStreamError("Malformed block stream: block " + std::to_string(blockNumber) + " (at offset " +
+                                    std::to_string(offset) + "): " + what);
 }
 
 }  // namespace
@@ -70,14 +70,14 @@ BlockStreamSummary ReadBlockStream(Stream& source, Stream& destination) {
         const std::int64_t blockOffset = source.Position();
         const std::int32_t length = ReadInt32LE(source);
         if (length < 1 || length > static_cast<std::int32_t>(kMaxBlockLength)) {
-            ThrowMalformed(summary.blocks + 1, blockOffset, "length " + std::to_string(length) + " outside 1 to " +
-                                               std::to_string(kMaxBlockLength));
+            ThrowMalformed(summary.blocks + 1, blockOffset,
+                           "length " + std::to_string(length) + " outside 1 to " + std::to_string(kMaxBlockLength));
         }
         const auto blockLength = static_cast<std::size_t>(length);
         const std::span<std::uint8_t, kDecompressAreaSize> output =
             inPlace ? std::span<std::uint8_t, kDecompressAreaSize>(memory->WriteArea(kDecompressAreaSize),
-                                                                             kDecompressAreaSize)
-                              : std::span<std::uint8_t, kDecompressAreaSize>(areas->output);
+                                                                   kDecompressAreaSize)
+                    : std::span<std::uint8_t, kDecompressAreaSize>(areas->output);
         std::size_t decodedLength = 0;
         source.ReadExact(areas->block.data(), 1);
         if (areas->block[0] == kStoredFlag) {

@@ -78,7 +78,9 @@ void FileStream::Write(const void* buffer, std::size_t count) {
     if (std::fwrite(buffer, 1, count, file_) != count) throw StreamWriteError();
 }
 
-std::int64_t FileStream::Position() const { return Tell(file_); }
+std::int64_t FileStream::Position() const {
+    return Tell(file_);
+}
 
 void FileStream::Seek(std::int64_t position) {
     if (!SeekTo(file_, position, SEEK_SET)) throw StreamReadError();
@@ -101,8 +103,7 @@ void FileStream::Close() {
     if (!flushed || !closed) throw StreamWriteError();
 }
 
-void WriteFileAtomically(const std::filesystem::path& target,
-                         const std::function<void(Stream&)>& writeContent) {
+void WriteFileAtomically(const std::filesystem::path& target, const std::function<void(Stream&)>& writeContent) {
     std::random_device entropy;
     const auto suffix = std::to_string(entropy()) + std::to_string(entropy());
     auto partial = target;

@@ -38,7 +38,6 @@ private:
 // to a new file beside the target, which takes the target's name only once it
 // is complete. On any failure the partial file is removed and the target is
 // left as it was.
-void WriteFileAtomically(const std::filesystem::path& target,
-                         const std::function<void(Stream&)>& writeContent);
+void WriteFileAtomically(const std::filesystem::path& target, const std::function<void(Stream&)>& writeContent);
 
 }  // namespace oru

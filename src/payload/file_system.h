@@ -12,7 +12,6 @@ std::string LastOpenErrorText(int errnoValue);
 
 // Gives from the name to, replacing any file there, in one step.
 // Throws FileCreateError naming `to` (message path: toForMessage).
-void MoveReplacing(const std::filesystem::path& from, const std::filesystem::path& to,
-                   const std::string& toForMessage);
+void MoveReplacing(const std::filesystem::path& from, const std::filesystem::path& to, const std::string& toForMessage);
 
 }  // namespace oru

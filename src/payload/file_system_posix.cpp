@@ -5,7 +5,9 @@
 
 namespace oru {
 
-std::string LastOpenErrorText(int errnoValue) { return std::generic_category().message(errnoValue); }
+std::string LastOpenErrorText(int errnoValue) {
+    return std::generic_category().message(errnoValue);
+}
 
 void MoveReplacing(const std::filesystem::path& from, const std::filesystem::path& to,
                    const std::string& toForMessage) {

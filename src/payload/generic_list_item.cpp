@@ -35,8 +35,7 @@ MemoryStream ReadCompressedData(Stream& stream) {
     const std::int32_t total = ReadInt32LE(stream);
     stream.Seek(streamStart);
     if (total > 0) {
-        data.Reserve(static_cast<std::size_t>(std::min<std::int64_t>(total, stream.Remaining())) +
-                     kDecompressAreaSize);
+        data.Reserve(static_cast<std::size_t>(std::min<std::int64_t>(total, stream.Remaining())) + kDecompressAreaSize);
     }
     ReadBlockStream(stream, data);
     return data;

@@ -35,12 +35,13 @@ std::int32_t ReadInt32LE(Stream& stream) {
     return static_cast<std::int32_t>(ReadUInt32LE(stream));
 }
 
-void WriteUInt8(Stream& stream, std::uint8_t value) { stream.Write(&value, 1); }
+void WriteUInt8(Stream& stream, std::uint8_t value) {
+    stream.Write(&value, 1);
+}
 
 void WriteUInt32LE(Stream& stream, std::uint32_t value) {
-    const std::uint8_t b[4] = {
-        static_cast<std::uint8_t>(value), static_cast<std::uint8_t>(value >> 8),
-        static_cast<std::uint8_t>(value >> 16), static_cast<std::uint8_t>(value >> 24)};
+    const std::uint8_t b[4] = {static_cast<std::uint8_t>(value), static_cast<std::uint8_t>(value >> 8),
+                               static_cast<std::uint8_t>(value >> 16), static_cast<std::uint8_t>(value >> 24)};
     stream.Write(b, 4);
 }
 
@@ -128,9 +129,7 @@ void MemoryStream::Clear() {
 
 void MemoryStream::Grow(std::size_t needed) {
     // Geometric growth keeps appending block by block linear overall.
-    const std::size_t doubled = capacity_ > std::numeric_limits<std::size_t>::max() / 2
-                                    ? needed
-                                    : capacity_ * 2;
+    const std::size_t doubled = capacity_ > std::numeric_limits<std::size_t>::max() / 2 ? needed : capacity_ * 2;
     Reserve(std::max({needed, doubled, std::size_t{4096}}));
 }
 

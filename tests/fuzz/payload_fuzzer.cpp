@@ -4,9 +4,9 @@
 // reader: odd for a block stream, even for a payload record.
 #include <array>
 #include <cstdint>
-#include <memory>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <span>
 #include <stdexcept>
 

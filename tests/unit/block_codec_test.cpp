@@ -76,8 +76,8 @@ TEST(BlockCodec, FullChunkOfRandomBytesIsStored) {
 
 TEST(BlockCodec, MatchesTheReferenceEncoderOnVariedInput) {
     std::vector<Bytes> inputs;
-    for (const std::size_t n : {0u, 1u, 2u, 3u, 4u, 5u, 6u, 7u, 17u, 18u, 19u, 100u, 4095u, 4096u, 4111u, 20000u,
-                                32767u, 32768u, 32780u, 32781u}) {
+    for (const std::size_t n : {0u,  1u,   2u,    3u,    4u,    5u,     6u,     7u,     17u,    18u,
+                                19u, 100u, 4095u, 4096u, 4111u, 20000u, 32767u, 32768u, 32780u, 32781u}) {
         inputs.push_back(test::StructuredBytes(n, static_cast<std::uint32_t>(n)));
         inputs.push_back(test::RandomBytes(n, static_cast<std::uint32_t>(n) + 1));
     }
@@ -170,8 +170,8 @@ TEST(BlockCodec, RejectsMalformedBlocksWithoutTouchingOutsideThem) {
         {"copy before any output", Hex("40 80 00 00 10"), BlockFault::DistanceTooFar},
         {"copy reaching before the block's output", Hex("40 40 00 61 00 2F"), BlockFault::DistanceTooFar},
         {"largest distance on a short output", Hex("40 40 00 61 FF F0"), BlockFault::DistanceTooFar},
-        {"runs past 32781 bytes",
-         test::Concat({Hex("40 FF 80"), test::Repeat(Hex("00 0F FF 41"), 9)}), BlockFault::OutputTooLong},
+        {"runs past 32781 bytes", test::Concat({Hex("40 FF 80"), test::Repeat(Hex("00 0F FF 41"), 9)}),
+         BlockFault::OutputTooLong},
         {"copy past 32781 bytes",
          test::Concat({Hex("40 FF C0"), test::Repeat(Hex("00 0F EF 41"), 8), Hex("00 00 04 41"), Hex("00 1F")}),
          BlockFault::OutputTooLong},

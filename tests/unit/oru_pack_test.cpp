@@ -90,9 +90,8 @@ TEST_F(OruPack, PackOptionsShapeTheRecord) {
     EXPECT_EQ(test::ReadFileBytes(At("r")),
               test::Concat({Hex("0E 01 64 07 00 00 00 03 00 00 00 61 62 63 0E"),
                             Bytes{'s', 'e', 't', 'u', 'p', '_', 'o', 'r', 'u', '_', '.', 'e', 'x', 'e'}}));
-    ASSERT_EQ(Run({"pack", At("a.bin"), At("r2"), "--ident", "0", "--description", "Instala\xc3\xa7\xc3\xa3o"})
-                  .exitCode,
-              0);
+    ASSERT_EQ(
+        Run({"pack", At("a.bin"), At("r2"), "--ident", "0", "--description", "Instala\xc3\xa7\xc3\xa3o"}).exitCode, 0);
     EXPECT_EQ(test::ReadFileBytes(At("r2")),
               Hex("0B 0A 49 6E 73 74 61 6C 61 E7 E3 6F 08 00 00 00 04 00 00 00 80 61 62 63 05 61 2E 62 69 6E"));
     EXPECT_NE(Run({"info", At("r2")}).out.find("description: Instala\xc3\xa7\xc3\xa3o\n"), std::string::npos);

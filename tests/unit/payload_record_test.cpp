@@ -48,7 +48,9 @@ void ReadInto(TLMDGenericListItem& item, const Bytes& record) {
     EXPECT_EQ(in.Position(), in.Size()) << "the record ends with its file name";
 }
 
-Bytes DataOf(const TLMDGenericListItem& item) { return {item.Data().Bytes().begin(), item.Data().Bytes().end()}; }
+Bytes DataOf(const TLMDGenericListItem& item) {
+    return {item.Data().Bytes().begin(), item.Data().Bytes().end()};
+}
 
 TEST(PayloadRecord, KnownRecordsWriteAndReadExactly) {
     test::TempDir dir;
@@ -58,15 +60,19 @@ TEST(PayloadRecord, KnownRecordsWriteAndReadExactly) {
         Bytes record;
     } vectors[] = {
         {"empty item", {}, Hex("00 00")},
-        {"abc compressed", {Hex("61 62 63"), "x.bin", true, L"", 0},
+        {"abc compressed",
+         {Hex("61 62 63"), "x.bin", true, L"", 0},
          Hex("09 08 00 00 00 04 00 00 00 80 61 62 63 05 78 2E 62 69 6E")},
         {"abc stored", {Hex("61 62 63"), "x.bin", false, L"", 0}, Hex("08 03 00 00 00 61 62 63 05 78 2E 62 69 6E")},
-        {"compressed flag, description and ident without data", {{}, "", true, L"d", 7},
+        {"compressed flag, description and ident without data",
+         {{}, "", true, L"d", 7},
          Hex("07 01 64 07 00 00 00 00")},
-        {"the shipped layout: compressed, ident 1, no description", {Hex("4D 5A"), "setup_oru_.exe", true, L"", 1},
+        {"the shipped layout: compressed, ident 1, no description",
+         {Hex("4D 5A"), "setup_oru_.exe", true, L"", 1},
          test::Concat({Hex("0D 01 00 00 00 07 00 00 00 03 00 00 00 80 4D 5A 0E"),
                        Bytes{'s', 'e', 't', 'u', 'p', '_', 'o', 'r', 'u', '_', '.', 'e', 'x', 'e'}})},
-        {"Windows-1252 description", {{}, "", false, L"Instala\u00e7\u00e3o \u20ac", 0},
+        {"Windows-1252 description",
+         {{}, "", false, L"Instala\u00e7\u00e3o \u20ac", 0},
          Hex("02 0C 49 6E 73 74 61 6C 61 E7 E3 6F 20 80 00")},
     };
     for (const auto& v : vectors) {
@@ -120,8 +126,8 @@ TEST(PayloadRecord, RoundTripsLargeItemsBothWays) {
 TEST(PayloadRecord, TruncationAtAnyByteIsAReadError) {
     test::TempDir dir;
     for (const bool compressed : {true, false}) {
-        auto item = MakeItem({test::StructuredBytes(40000, 4), "setup_oru_.exe", compressed, L"descri\u00e7\u00e3o", 3},
-                             dir);
+        auto item =
+            MakeItem({test::StructuredBytes(40000, 4), "setup_oru_.exe", compressed, L"descri\u00e7\u00e3o", 3}, dir);
         const Bytes record = RecordOf(*item);
         for (std::size_t cut = 0; cut < record.size(); ++cut) {
             TLMDGenericListItem read;

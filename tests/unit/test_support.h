@@ -48,8 +48,9 @@ inline Bytes RandomBytes(std::size_t count, std::uint32_t seed) {
 // Text-like data: words from a small vocabulary, so copies of every length
 // and distance appear, with the odd run of spaces.
 inline Bytes StructuredBytes(std::size_t count, std::uint32_t seed) {
-    static const char* const kWords[] = {"loja ", "caixa ", "estoque ", "venda ", "produto ", "cliente ",
-                                         "nota ", "fiscal ", "\r\n", "                    ", "0123 "};
+    static const char* const kWords[] = {"loja ",    "caixa ", "estoque ", "venda ", "produto ",
+                                         "cliente ", "nota ",  "fiscal ",  "\r\n",   "                    ",
+                                         "0123 "};
     std::mt19937 generator(seed);
     Bytes bytes;
     while (bytes.size() < count) {
@@ -72,8 +73,8 @@ public:
     }
     ~TempDir() {
         std::error_code ignored;
-        std::filesystem::permissions(path_, std::filesystem::perms::owner_all,
-                                     std::filesystem::perm_options::add, ignored);
+        std::filesystem::permissions(path_, std::filesystem::perms::owner_all, std::filesystem::perm_options::add,
+                                     ignored);
         std::filesystem::remove_all(path_, ignored);
     }
     TempDir(const TempDir&) = delete;

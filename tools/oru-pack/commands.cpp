@@ -29,7 +29,9 @@ public:
     using std::runtime_error::runtime_error;
 };
 
-std::string ToUtf8(const std::wstring& text) { return WideToUtf8(text); }
+std::string ToUtf8(const std::wstring& text) {
+    return WideToUtf8(text);
+}
 
 std::wstring ToWide(const Argument& argument) {
 #ifdef _WIN32
@@ -53,7 +55,9 @@ struct Command {
     std::function<void(const Invocation&)> run;
 };
 
-bool ShowProgress(std::int64_t inputSize) { return inputSize > kProgressThreshold && StderrIsTerminal(); }
+bool ShowProgress(std::int64_t inputSize) {
+    return inputSize > kProgressThreshold && StderrIsTerminal();
+}
 
 void Encode(const Invocation& call) {
     FileStream input(call.positional[0], FileStream::Mode::OpenRead);
@@ -113,8 +117,7 @@ void Pack(const Invocation& call) {
     // LoadFromFile empties the item for a missing file; the tool must not pack nothing.
     std::error_code error;
     if (!fs::is_regular_file(installer, error)) {
-        throw FileOpenError(PathToUtf8(fs::absolute(installer, error)),
-                            "No such file (or not a regular file)");
+        throw FileOpenError(PathToUtf8(fs::absolute(installer, error)), "No such file (or not a regular file)");
     }
     PackedItem item;
     item.LoadFromFile(installer);
@@ -191,8 +194,7 @@ void Unpack(const Invocation& call) {
 
 const std::map<std::string, Command>& Commands() {
     static const std::map<std::string, Command> commands = {
-        {"encode",
-         {"oru-pack encode IN OUT", "Write IN's bytes to OUT as a block stream.", 2, {}, Encode}},
+        {"encode", {"oru-pack encode IN OUT", "Write IN's bytes to OUT as a block stream.", 2, {}, Encode}},
         {"decode",
          {"oru-pack decode IN OUT", "Decode the block stream in IN and write its bytes to OUT.", 2, {}, Decode}},
         {"pack",
@@ -207,10 +209,16 @@ const std::map<std::string, Command>& Commands() {
           {{"--stored", false}, {"--ident", true}, {"--description", true}, {"--name", true}},
           Pack}},
         {"info",
-         {"oru-pack info RECORD", "Print the fields and block statistics of the payload record in RECORD.", 1, {},
+         {"oru-pack info RECORD",
+          "Print the fields and block statistics of the payload record in RECORD.",
+          1,
+          {},
           Info}},
         {"unpack",
-         {"oru-pack unpack RECORD OUT", "Write the bytes carried by the payload record in RECORD to OUT.", 2, {},
+         {"oru-pack unpack RECORD OUT",
+          "Write the bytes carried by the payload record in RECORD to OUT.",
+          2,
+          {},
           Unpack}},
     };
     return commands;

@@ -48,8 +48,8 @@ void ProgressStream::Advance(std::size_t count) {
         const std::int64_t percent = done_ * 100 / expected_;
         if (percent == shownStep_) return;
         shownStep_ = percent;
-        std::fprintf(stderr, "\roru-pack: %s %3lld%% (%.1f MB)", activity_.c_str(),
-                     static_cast<long long>(percent), megabytes);
+        std::fprintf(stderr, "\roru-pack: %s %3lld%% (%.1f MB)", activity_.c_str(), static_cast<long long>(percent),
+                     megabytes);
     } else {
         const std::int64_t step = done_ / kMegabyte;
         if (step == shownStep_) return;
