@@ -1,0 +1,36 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+// The decision the program entry takes before any window exists.
+namespace oru::app {
+
+enum class StartupOutcome {
+    RunWizard,         // the wizard runs in this process
+    RelaunchElevated,  // start this program again with administrator rights, then end
+    Refuse,            // show the administrator-rights message, then end
+};
+
+// What the decision needs to know of the system; asked lazily, in order.
+class ElevationChecks {
+public:
+    virtual ~ElevationChecks() = default;
+    virtual bool IsUacActive() = 0;
+    virtual bool IsProcessElevated() = 0;
+};
+
+inline constexpr const wchar_t* kRefusalMessage =
+    L"O instalador do program ORU só pode ser executado com usuário que tenha direito de Administrador no "
+    L"Windows.";
+
+// ASCII letters compared without regard to case, as the arguments are.
+bool EqualsIgnoringAsciiCase(std::wstring_view a, std::wstring_view b);
+
+StartupOutcome DecideStartup(std::wstring_view firstArgument, ElevationChecks& checks);
+
+// The parameter text of the elevated relaunch: parameters, followed by
+// " afterinst" when this process was started with "afterinst".
+std::wstring RelaunchParameters(std::wstring_view parameters, std::wstring_view firstArgument);
+
+}  // namespace oru::app

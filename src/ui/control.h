@@ -1,0 +1,135 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+// The retained widget layer: controls keep their state in members and fire
+// their events whether or not a native window shows them. A native peer,
+// when attached, mirrors every change and feeds user input back through the
+// same entry points a test calls.
+namespace oru::ui {
+
+enum class Cursor { Default, HourGlass, HandPoint };
+
+// Positions and sizes are in pixels at 96 dpi; peers scale them.
+struct Rect {
+    int left = 0;
+    int top = 0;
+    int width = 0;
+    int height = 0;
+};
+
+struct Margins {
+    int left = 0;
+    int top = 0;
+    int right = 0;
+    int bottom = 0;
+};
+
+// Colours as 0xRRGGBB; kSystemColor leaves the choice to the system theme.
+inline constexpr std::uint32_t kSystemColor = 0xFF000000;
+
+struct Font {
+    std::wstring name = L"Segoe UI";
+    int height = 11;  // pixels at 96 dpi
+    bool bold = false;
+    bool underline = false;
+    std::uint32_t color = kSystemColor;
+};
+
+enum class ControlKind {
+    Form,
+    Panel,
+    PageControl,
+    TabSheet,
+    Button,
+    LinkLabel,
+    CheckBox,
+    RadioButton,
+    Label,
+    Edit,
+    Memo,
+    Picture,
+};
+
+// A control's native counterpart.
+class ControlPeer {
+public:
+    virtual ~ControlPeer() = default;
+    // The control changed; show its current state.
+    virtual void Refresh() = 0;
+};
+
+class Form;
+
+class Control {
+public:
+    Control(ControlKind kind, std::wstring name);
+    virtual ~Control();
+    Control(const Control&) = delete;
+    Control& operator=(const Control&) = delete;
+
+    ControlKind Kind() const { return kind_; }
+    const std::wstring& Name() const { return name_; }
+
+    Control* Parent() const { return parent_; }
+    void SetParent(Control& parent);
+    const std::vector<Control*>& Children() const { return children_; }
+    Form* OwnerForm();
+
+    const Rect& Bounds() const { return bounds_; }
+    void SetBounds(Rect bounds);
+    const std::wstring& Caption() const { return caption_; }
+    void SetCaption(std::wstring caption);
+    bool Enabled() const { return enabled_; }
+    void SetEnabled(bool enabled);
+    bool Visible() const { return visible_; }
+    void SetVisible(bool visible);
+    Cursor ControlCursor() const { return cursor_; }
+    void SetCursor(Cursor cursor);
+    const Font& ControlFont() const { return font_; }
+    void SetFont(Font font);
+    std::uint32_t Color() const { return color_; }
+    void SetColor(std::uint32_t color);
+    const Margins& ControlMargins() const { return margins_; }
+    void SetMargins(Margins margins) { margins_ = margins; }
+
+    // Position in the keyboard order among its siblings; -1 takes no focus.
+    int TabOrder() const { return tabOrder_; }
+    void SetTabOrder(int order) { tabOrder_ = order; }
+    // Enabled and visible, and so are all its parents.
+    bool Usable() const;
+    virtual bool CanFocus() const { return tabOrder_ >= 0 && Usable(); }
+    bool Focused() const;
+    // Gives the control the keyboard focus, as a click or Tab would.
+    void SetFocus();
+
+    ControlPeer* Peer() const { return peer_.get(); }
+    void AttachPeer(std::unique_ptr<ControlPeer> peer);
+
+protected:
+    void Changed();
+
+private:
+    ControlKind kind_;
+    std::wstring name_;
+    Control* parent_ = nullptr;
+    std::vector<Control*> children_;
+    Rect bounds_;
+    std::wstring caption_;
+    bool enabled_ = true;
+    bool visible_ = true;
+    Cursor cursor_ = Cursor::Default;
+    Font font_;
+    std::uint32_t color_ = kSystemColor;
+    Margins margins_;
+    int tabOrder_ = -1;
+    std::unique_ptr<ControlPeer> peer_;
+};
+
+using Event = std::function<void()>;
+
+}  // namespace oru::ui

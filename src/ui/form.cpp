@@ -1,0 +1,99 @@
+#include "ui/form.h"
+
+#include <algorithm>
+
+namespace oru::ui {
+namespace {
+
+void CollectTabStops(const Control& parent, std::vector<Control*>& stops) {
+    std::vector<Control*> children = parent.Children();
+    std::stable_sort(children.begin(), children.end(),
+                     [](const Control* a, const Control* b) { return a->TabOrder() < b->TabOrder(); });
+    for (Control* child : children) {
+        if (!child->Visible()) continue;
+        if (child->CanFocus()) stops.push_back(child);
+        CollectTabStops(*child, stops);
+    }
+}
+
+void CollectButtons(const Control& parent, std::vector<Button*>& buttons) {
+    for (Control* child : parent.Children()) {
+        if (child->Kind() == ControlKind::Button) buttons.push_back(static_cast<Button*>(child));
+        CollectButtons(*child, buttons);
+    }
+}
+
+}  // namespace
+
+void Form::SetPosition(int left, int top) {
+    left_ = left;
+    top_ = top;
+    Changed();
+}
+
+void Form::CenterIn(const Rect& area, int frameWidth, int frameHeight) {
+    SetPosition(area.left + (area.width - (Bounds().width + frameWidth)) / 2,
+                area.top + (area.height - (Bounds().height + frameHeight)) / 2);
+}
+
+bool Form::Close() {
+    if (closed_) return true;
+    bool canClose = true;
+    if (OnCloseQuery) OnCloseQuery(canClose);
+    if (!canClose) return false;
+    closed_ = true;
+    if (OnClosed) OnClosed();
+    return true;
+}
+
+void Form::FocusControl(Control& control) {
+    if (&control == focused_ || !control.CanFocus()) return;
+    focused_ = &control;
+    if (control.Peer() != nullptr) control.Peer()->Refresh();
+}
+
+std::vector<Control*> Form::TabStops() const {
+    std::vector<Control*> stops;
+    CollectTabStops(*this, stops);
+    return stops;
+}
+
+Button* Form::FindButton(bool isDefault) const {
+    std::vector<Button*> buttons;
+    CollectButtons(*this, buttons);
+    for (Button* button : buttons) {
+        if (isDefault ? button->IsDefault() : button->IsCancel()) return button;
+    }
+    return nullptr;
+}
+
+void Form::PressKey(Key key) {
+    const bool inMemo = focused_ != nullptr && focused_->Kind() == ControlKind::Memo;
+    switch (key) {
+        case Key::Enter:
+            if (inMemo) return;
+            if (focused_ != nullptr && focused_->Kind() == ControlKind::Button) {
+                static_cast<Button*>(focused_)->Click();
+            } else if (Button* button = FindButton(true)) {
+                button->Click();
+            }
+            return;
+        case Key::Escape:
+            if (inMemo) return;
+            if (Button* button = FindButton(false)) button->Click();
+            return;
+        case Key::Tab:
+        case Key::ShiftTab: {
+            const std::vector<Control*> stops = TabStops();
+            if (stops.empty()) return;
+            auto at = std::find(stops.begin(), stops.end(), focused_);
+            std::ptrdiff_t index = at == stops.end() ? -1 : at - stops.begin();
+            const auto count = static_cast<std::ptrdiff_t>(stops.size());
+            index = key == Key::Tab ? (index + 1) % count : (index <= 0 ? count - 1 : index - 1);
+            FocusControl(*stops[static_cast<std::size_t>(index)]);
+            return;
+        }
+    }
+}
+
+}  // namespace oru::ui

@@ -1,0 +1,49 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "ui/control.h"
+#include "ui/controls.h"
+
+namespace oru::ui {
+
+enum class Key { Enter, Escape, Tab, ShiftTab };
+
+// A top-level window. Its bounds are the client area; its position is that
+// of the whole window on the desktop.
+class Form : public Control {
+public:
+    explicit Form(std::wstring name) : Control(ControlKind::Form, std::move(name)) {}
+
+    int Left() const { return left_; }
+    int Top() const { return top_; }
+    void SetPosition(int left, int top);
+    // Places the window so that its outer size (client plus frame) sits in
+    // the middle of the area.
+    void CenterIn(const Rect& area, int frameWidth, int frameHeight);
+
+    // Asks OnCloseQuery; closes when it allows. Returns whether it closed.
+    bool Close();
+    bool Closed() const { return closed_; }
+    std::function<void(bool& canClose)> OnCloseQuery;
+    // Told once the form has closed, so a native window can go.
+    Event OnClosed;
+
+    Control* FocusedControl() const { return focused_; }
+    void FocusControl(Control& control);
+    // The controls a Tab visits, in keyboard order.
+    std::vector<Control*> TabStops() const;
+    // Enter, Esc and Tab as the dialog manager treats them.
+    void PressKey(Key key);
+
+private:
+    Button* FindButton(bool isDefault) const;
+
+    int left_ = 0;
+    int top_ = 0;
+    bool closed_ = false;
+    Control* focused_ = nullptr;
+};
+
+}  // namespace oru::ui

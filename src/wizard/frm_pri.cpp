@@ -1,0 +1,285 @@
+#include "wizard/frm_pri.h"
+
+#include "support/ignore_failures.h"
+#include "wizard/terms_text.h"
+
+namespace oru::wizard {
+namespace {
+
+constexpr int kClientWidth = 495;
+constexpr int kClientHeight = 358;
+constexpr int kBottomBarHeight = 46;
+constexpr int kPageHeight = kClientHeight - kBottomBarHeight;
+constexpr int kHeaderHeight = 59;
+constexpr int kBannerWidth = 164;
+constexpr std::uint32_t kWhite = 0xFFFFFF;
+
+ui::Font SegoeUi(int height, bool bold = false, std::uint32_t color = ui::kSystemColor) {
+    return {L"Segoe UI", height, bold, false, color};
+}
+
+ui::Font SegoeUiSemibold(int height) {
+    return {L"Segoe UI Semibold", height, true, false, 0x000000};
+}
+
+ui::Font TahomaBold12() {
+    return {L"Tahoma", 12, true, false, ui::kSystemColor};
+}
+
+void Place(ui::Control& control, ui::Control& parent, ui::Rect bounds) {
+    control.SetParent(parent);
+    control.SetBounds(bounds);
+}
+
+void PlaceLabel(ui::Label& label, ui::Control& parent, ui::Rect bounds, std::wstring caption, ui::Font font,
+                bool wordWrap) {
+    Place(label, parent, bounds);
+    label.SetCaption(std::move(caption));
+    label.SetFont(std::move(font));
+    label.SetWordWrap(wordWrap);
+}
+
+// A white band across the top of a page, with a line along its bottom edge.
+void PlaceHeader(ui::Panel& band, ui::TabSheet& page) {
+    Place(band, page, {0, 0, kClientWidth, kHeaderHeight});
+    band.SetColor(kWhite);
+    band.SetEdgeLine(ui::Panel::Line::Bottom);
+}
+
+}  // namespace
+
+TFrmPri::TFrmPri(WizardServices services) : ui::Form(L"FrmPri"), services_(services) {
+    SetCaption(kApplicationTitle);
+    SetBounds({0, 0, kClientWidth, kClientHeight});
+    SetFont(SegoeUi(11));
+
+    Place(Paginas, *this, {0, 0, kClientWidth, kPageHeight});
+    Paginas.SetTabOrder(0);
+    for (ui::TabSheet* page : {&tsInicio, &tsDestinoRede, &tsInstalar, &tsConcluir}) {
+        Paginas.AddPage(*page);
+        page->SetBounds({0, 0, kClientWidth, kPageHeight});
+    }
+    LayOutBottomBar();
+    LayOutWelcomePage();
+    LayOutDestinationPage();
+    LayOutTermsPage();
+    LayOutFinishedPage();
+    // The page shown when the window is loaded, before any handler is wired.
+    Paginas.SetActivePageIndex(0);
+    WireEvents();
+}
+
+void TFrmPri::LayOutBottomBar() {
+    Place(LMDSimplePanel5, *this, {0, kPageHeight, kClientWidth, kBottomBarHeight});
+    LMDSimplePanel5.SetEdgeLine(ui::Panel::Line::Top);
+    LMDSimplePanel5.SetTabOrder(1);
+
+    // Right-aligned from the right edge, each with its margins.
+    Place(btnAvancar, LMDSimplePanel5, {kClientWidth - 10 - 93, 8, 93, 28});
+    btnAvancar.SetMargins({10, 8, 10, 6});
+    btnAvancar.SetCaption(L"&Avançar >");
+    btnAvancar.SetFont({L"Segoe UI Semibold", 13, true, false, ui::kSystemColor});
+    btnAvancar.SetDefault(true);
+    btnAvancar.SetTabOrder(0);
+
+    Place(btnVoltar, LMDSimplePanel5, {kClientWidth - 10 - 93 - 10 - 96, 8, 96, 28});
+    btnVoltar.SetMargins({8, 8, 0, 6});
+    btnVoltar.SetCaption(L"< &Voltar");
+    btnVoltar.SetFont(SegoeUi(13));
+    btnVoltar.SetEnabled(false);
+    btnVoltar.SetCancel(true);
+    btnVoltar.SetTabOrder(1);
+
+    Place(btnCancelar, LMDSimplePanel5, {10, 0, 60, kBottomBarHeight});
+    btnCancelar.SetMargins({10, 0, 10, 0});
+    btnCancelar.SetCaption(L"Cancelar");
+    btnCancelar.SetFont({L"Segoe UI", 13, false, true, 0x4F4F4F});
+}
+
+void TFrmPri::LayOutWelcomePage() {
+    Place(LMDSimplePanel1, tsInicio, {0, 0, kClientWidth, kPageHeight});
+    LMDSimplePanel1.SetColor(kWhite);
+    Place(Image1, LMDSimplePanel1, {0, 0, kBannerWidth, kPageHeight});
+    Image1.SetImageResource(L"BANNER_WELCOME");
+    PlaceLabel(Label8, LMDSimplePanel1, {184, 16, 300, 22}, L"ORU - Programa gerenciador de Lojas", SegoeUiSemibold(16),
+               false);
+    PlaceLabel(Label2, LMDSimplePanel1, {184, 50, 297, 63},
+               L"Bem-vindo ao Assistente de Instalação do ORU - versão 401", SegoeUi(17), true);
+}
+
+void TFrmPri::LayOutDestinationPage() {
+    PlaceHeader(LMDSimplePanel3, tsDestinoRede);
+    PlaceLabel(Label9, LMDSimplePanel3, {16, 6, 200, 15}, L"Onde instalar", TahomaBold12(), false);
+    PlaceLabel(Label10, LMDSimplePanel3, {32, 24, 384, 28},
+               L"Informe o local do seu computador onde deseja instalar o Oru e o tipo de instalação que "
+               L"deseja fazer.",
+               SegoeUi(11), true);
+
+    Place(edPasta, tsDestinoRede, {72, 96, 411, 21});
+    edPasta.SetText(L"C:\\Oru");
+    edPasta.SetTabOrder(1);
+
+    Place(btnPasta, tsDestinoRede, {408, 123, 75, 21});
+    btnPasta.SetCaption(L"Procurar...");
+    btnPasta.SetFont({L"Tahoma", 12, false, false, 0x4A4A4A});
+    btnPasta.SetTabOrder(2);
+
+    // Below the radio buttons and 16 pixels further right.
+    Place(cbServ, tsDestinoRede, {88, 207, 257, 17});
+    cbServ.SetCaption(L"Essa máquina é meu servidor.");
+    cbServ.SetChecked(true);
+    cbServ.SetEnabled(false);
+    cbServ.SetCursor(ui::Cursor::HandPoint);
+    cbServ.SetTabOrder(3);
+
+    Place(rbLocal, tsDestinoRede, {72, 160, 257, 17});
+    rbLocal.SetCaption(L"Quero usar o ORU apenas nesse computador.");
+    rbLocal.SetChecked(true);
+    rbLocal.SetCursor(ui::Cursor::HandPoint);
+    rbLocal.SetTabOrder(4);
+
+    Place(rbRede, tsDestinoRede, {72, 184, 337, 17});
+    rbRede.SetCaption(L"Quero usar o ORU em rede (em mais de um computador)");
+    rbRede.SetCursor(ui::Cursor::HandPoint);
+    rbRede.SetTabOrder(5);
+}
+
+void TFrmPri::LayOutTermsPage() {
+    PlaceHeader(LMDSimplePanel4, tsInstalar);
+    PlaceLabel(Label11, LMDSimplePanel4, {16, 9, 200, 15}, L"Termos de Serviço", TahomaBold12(), false);
+    PlaceLabel(Label12, LMDSimplePanel4, {32, 24, 407, 26},
+               L"Por favor, leia atentamente os termos de serviço para o uso do programa ORU.", SegoeUi(11), true);
+
+    // Along the bottom edge, margins 15 left, 10 right, 15 bottom.
+    constexpr int kCheckHeight = 17;
+    constexpr int kCheckTop = kPageHeight - 15 - kCheckHeight;
+    Place(cbConcordo, tsInstalar, {15, kCheckTop, kClientWidth - 15 - 10, kCheckHeight});
+    cbConcordo.SetCaption(L"Concordo com os termos de serviço do programa ORU.");
+    cbConcordo.SetChecked(true);
+    cbConcordo.SetFont({L"Segoe UI", 12, true, false, 0x000080});
+    cbConcordo.SetCursor(ui::Cursor::HandPoint);
+    cbConcordo.SetTabOrder(1);
+
+    // The rest of the page, with margins of 15 on every side.
+    Place(meTermos, tsInstalar, {15, kHeaderHeight + 15, kClientWidth - 30, kCheckTop - 15 - (kHeaderHeight + 15)});
+    meTermos.SetColor(kWhite);
+    meTermos.SetLines(TermsOfServiceLines());
+    meTermos.SetTabOrder(0);
+}
+
+void TFrmPri::LayOutFinishedPage() {
+    tsConcluir.SetColor(kWhite);
+    Place(Image6, tsConcluir, {0, 0, kBannerWidth, kPageHeight});
+    Image6.SetImageResource(L"BANNER_FINISHED");
+    PlaceLabel(Label16, tsConcluir, {186, 22, 306, 48}, L"Instalação concluída com sucesso!", SegoeUiSemibold(17),
+               true);
+    PlaceLabel(Label15, tsConcluir, {186, 59, 287, 95},
+               L"O programa de instalação terminou de instalar o Oru no seu computador.\r\n\r\n"
+               L"Clique em \"Concluir\" para sair do programa de instalação.",
+               SegoeUi(12, false, 0x303030), true);
+    Place(cbExec1, tsConcluir, {186, 167, 220, 17});
+    cbExec1.SetCaption(L"Abrir o Oru!");
+    cbExec1.SetChecked(true);
+    cbExec1.SetTabOrder(0);
+}
+
+void TFrmPri::WireEvents() {
+    OnCloseQuery = [this](bool& canClose) { FormCloseQuery(canClose); };
+    Paginas.OnChange = [this] { PaginasChange(); };
+    btnAvancar.OnClick = [this] { btnAvancarClick(); };
+    btnVoltar.OnClick = [this] { btnVoltarClick(); };
+    btnCancelar.OnClick = [this] { btnCancelarClick(); };
+    btnPasta.OnClick = [this] { btnPastaClick(); };
+    rbLocal.OnClick = [this] { rbLocalClick(); };
+    rbRede.OnClick = [this] { rbRedeClick(); };
+    Timer1.OnTimer = [this] { Timer1Timer(); };
+    Timer2.OnTimer = [this] { Timer2Timer(); };
+}
+
+void TFrmPri::FormCreate() {
+    Paginas.SetActivePageIndex(0);
+    IgnoreFailures([this] { services_.choices.LoadPreviousChoices(*this); });
+}
+
+void TFrmPri::FormCloseQuery(bool& canClose) {
+    canClose = true;
+}
+
+void TFrmPri::PaginasChange() {
+    const int i = Paginas.ActivePageIndex();
+    btnAvancar.SetCaption(i == 2 ? L"Instalar!" : i == 3 ? L"Concluir" : L"Avançar >");
+    btnVoltar.SetEnabled(i != 0 && i != 3);
+    btnCancelar.SetEnabled(i != 3);
+}
+
+void TFrmPri::btnAvancarClick() {
+    switch (Paginas.ActivePageIndex()) {
+        case 2:
+            if (cbConcordo.Checked()) {
+                IgnoreFailures([this] { services_.choices.SaveChoices(*this); });
+                btnAvancar.SetEnabled(false);
+                btnVoltar.SetEnabled(false);
+                Paginas.SetEnabled(false);
+                SetCursor(ui::Cursor::HourGlass);
+                Paginas.SetCursor(ui::Cursor::HourGlass);
+                tsInstalar.SetCursor(ui::Cursor::HourGlass);
+                services_.screen.SetCursor(ui::Cursor::HourGlass);
+                Timer2.SetEnabled(true);
+            } else {
+                services_.sound.DefaultBeep();
+                services_.messages.ShowMessage(L"É necessário estar de acordo com os termos de serviço");
+                cbConcordo.SetFocus();
+            }
+            return;
+        case 3:
+            if (cbExec1.Checked()) LaunchInstalledProgram(IsServerMachine() ? ProgramKind::Server : ProgramKind::Admin);
+            Close();
+            return;
+        default:
+            Paginas.SetActivePageIndex(Paginas.ActivePageIndex() + 1);
+            return;
+    }
+}
+
+void TFrmPri::btnVoltarClick() {
+    Paginas.SetActivePageIndex(Paginas.ActivePageIndex() - 1);
+}
+
+void TFrmPri::btnCancelarClick() {
+    Close();
+}
+
+void TFrmPri::btnPastaClick() {
+    edPasta.SetText(services_.folderPicker.ObtemFolder(*this, edPasta.Text()));
+}
+
+void TFrmPri::rbLocalClick() {
+    cbServ.SetEnabled(false);
+    cbServ.SetChecked(true);
+}
+
+void TFrmPri::rbRedeClick() {
+    cbServ.SetEnabled(true);
+}
+
+void TFrmPri::Timer1Timer() {
+    Timer1.SetEnabled(false);
+    SetPosition(Left(), Top() - 24);
+}
+
+void TFrmPri::Timer2Timer() {
+    services_.installStep.Run(*this);
+}
+
+std::wstring TFrmPri::fullexe(ProgramKind kind) const {
+    std::wstring path = edPasta.Text();
+    if (path.empty() || path.back() != L'\\') path += L'\\';
+    path += kind == ProgramKind::Server ? L"OruServ.exe" : L"OruAdmin.exe";
+    return path;
+}
+
+void TFrmPri::LaunchInstalledProgram(ProgramKind kind) {
+    services_.launcher.RunAsAdmin(fullexe(kind), kind == ProgramKind::Server ? L"afterinst" : L"");
+}
+
+}  // namespace oru::wizard

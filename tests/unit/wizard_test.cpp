@@ -1,0 +1,351 @@
+#include <gtest/gtest.h>
+
+#include <stdexcept>
+
+#include "app/pending_steps.h"
+#include "wizard/frm_pri.h"
+
+namespace oru::wizard {
+namespace {
+
+using ui::Key;
+
+class FakeMessages final : public ui::MessageBoxes {
+public:
+    void ShowMessage(const std::wstring& text) override { shown.push_back(text); }
+    std::vector<std::wstring> shown;
+};
+
+class FakeSound final : public platform::Sound {
+public:
+    void DefaultBeep() override { ++beeps; }
+    int beeps = 0;
+};
+
+class FakeLauncher final : public ElevatedLauncher {
+public:
+    bool RunAsAdmin(const std::wstring& path, const std::wstring& parameters) override {
+        launches.emplace_back(path, parameters);
+        return false;
+    }
+    std::vector<std::pair<std::wstring, std::wstring>> launches;
+};
+
+class FakeChoices final : public ChoicesMemory {
+public:
+    void LoadPreviousChoices(TFrmPri& form) override {
+        if (load) load(form);
+    }
+    void SaveChoices(const TFrmPri&) override {
+        ++saves;
+        if (failSave) throw std::runtime_error("registry refused");
+    }
+    std::function<void(TFrmPri&)> load;
+    bool failSave = false;
+    int saves = 0;
+};
+
+class FakeFolderPicker final : public FolderPicker {
+public:
+    std::wstring ObtemFolder(TFrmPri& owner, const std::wstring& folder) override {
+        ownerSeen = &owner;
+        folderSeen = folder;
+        return answer;
+    }
+    std::wstring answer;
+    TFrmPri* ownerSeen = nullptr;
+    std::wstring folderSeen;
+};
+
+class CountingInstallStep final : public InstallStep {
+public:
+    void Run(TFrmPri& form) override {
+        ++runs;
+        app::SkipInstallStep().Run(form);
+    }
+    int runs = 0;
+};
+
+class Wizard : public ::testing::Test {
+protected:
+    Wizard() { form.FormCreate(); }
+
+    void Press(ui::Button& button) { button.Click(); }
+    int Page() const { return form.Paginas.ActivePageIndex(); }
+    void GoToPage(int page) {
+        while (Page() < page) form.btnAvancar.Click();
+    }
+
+    ui::Screen screen;
+    FakeMessages messages;
+    FakeSound sound;
+    FakeLauncher launcher;
+    FakeChoices choices;
+    FakeFolderPicker picker;
+    CountingInstallStep installStep;
+    TFrmPri form{{screen, messages, sound, launcher, choices, picker, installStep}};
+};
+
+TEST_F(Wizard, StartsOnTheWelcomePageWithTheDefaults) {
+    EXPECT_EQ(form.Caption(), L"Oru - Programa de Instalação");
+    EXPECT_EQ(form.Bounds().width, 495);
+    EXPECT_EQ(form.Bounds().height, 358);
+    EXPECT_EQ(Page(), 0);
+    EXPECT_EQ(form.btnAvancar.Caption(), L"&Avançar >");
+    EXPECT_FALSE(form.btnVoltar.Enabled());
+    EXPECT_TRUE(form.btnCancelar.Enabled());
+    EXPECT_EQ(form.edPasta.Text(), L"C:\\Oru");
+    EXPECT_TRUE(form.rbLocal.Checked());
+    EXPECT_FALSE(form.rbRede.Checked());
+    EXPECT_TRUE(form.cbServ.Checked());
+    EXPECT_FALSE(form.cbServ.Enabled());
+    EXPECT_TRUE(form.cbConcordo.Checked());
+    EXPECT_TRUE(form.cbExec1.Checked());
+    EXPECT_TRUE(form.Timer1.Enabled());
+    EXPECT_FALSE(form.Timer2.Enabled());
+    EXPECT_GE(form.meTermos.Lines().size(), 65u) << "about 70 stored lines";
+}
+
+TEST_F(Wizard, CaptionsAndButtonStatesFollowThePage) {
+    const struct {
+        int page;
+        const wchar_t* next;
+        bool back;
+        bool cancel;
+    } pages[] = {
+        {1, L"Avançar >", true, true},
+        {2, L"Instalar!", true, true},
+        {1, L"Avançar >", true, true},
+        {0, L"Avançar >", false, true},
+    };
+    for (const auto& p : pages) {
+        SCOPED_TRACE(p.page);
+        if (p.page > Page()) {
+            form.btnAvancar.Click();
+        } else {
+            form.btnVoltar.Click();
+        }
+        ASSERT_EQ(Page(), p.page);
+        EXPECT_EQ(form.btnAvancar.Caption(), p.next) << "the accelerator shows only until the first change";
+        EXPECT_EQ(form.btnVoltar.Enabled(), p.back);
+        EXPECT_EQ(form.btnCancelar.Enabled(), p.cancel);
+    }
+    GoToPage(2);
+    form.btnAvancar.Click();
+    form.Timer2.Tick();
+    ASSERT_EQ(Page(), 3);
+    EXPECT_EQ(form.btnAvancar.Caption(), L"Concluir");
+    EXPECT_FALSE(form.btnVoltar.Enabled());
+    EXPECT_FALSE(form.btnCancelar.Enabled());
+}
+
+TEST_F(Wizard, EnterGoesForwardAndEscBack) {
+    form.PressKey(Key::Escape);
+    EXPECT_EQ(Page(), 0) << "Voltar is disabled on the first page";
+    form.PressKey(Key::Enter);
+    form.PressKey(Key::Enter);
+    EXPECT_EQ(Page(), 2);
+    form.PressKey(Key::Escape);
+    EXPECT_EQ(Page(), 1);
+    form.PressKey(Key::Enter);
+
+    form.meTermos.SetFocus();
+    form.PressKey(Key::Enter);
+    form.PressKey(Key::Escape);
+    EXPECT_EQ(Page(), 2) << "the terms box keeps both keys";
+    EXPECT_FALSE(form.Timer2.Enabled());
+
+    form.btnVoltar.SetFocus();
+    form.PressKey(Key::Enter);
+    EXPECT_EQ(Page(), 1) << "Enter presses the focused button";
+}
+
+TEST_F(Wizard, KeyboardOrderOnTheDestinationPage) {
+    GoToPage(1);
+    std::vector<std::wstring> names;
+    for (const ui::Control* stop : form.TabStops()) names.push_back(stop->Name());
+    EXPECT_EQ(names, (std::vector<std::wstring>{L"edPasta", L"btnPasta", L"rbLocal", L"btnAvancar", L"btnVoltar"}));
+    form.rbRede.Click();
+    names.clear();
+    for (const ui::Control* stop : form.TabStops()) names.push_back(stop->Name());
+    EXPECT_EQ(names,
+              (std::vector<std::wstring>{L"edPasta", L"btnPasta", L"cbServ", L"rbRede", L"btnAvancar", L"btnVoltar"}));
+}
+
+TEST_F(Wizard, TermsNotAcceptedBeepsWarnsAndStays) {
+    GoToPage(2);
+    form.cbConcordo.Click();
+    form.btnAvancar.Click();
+    EXPECT_EQ(sound.beeps, 1);
+    EXPECT_EQ(messages.shown, (std::vector<std::wstring>{L"É necessário estar de acordo com os termos de serviço"}));
+    EXPECT_TRUE(form.cbConcordo.Focused());
+    EXPECT_EQ(Page(), 2);
+    EXPECT_EQ(choices.saves, 0);
+    EXPECT_FALSE(form.Timer2.Enabled());
+    EXPECT_TRUE(form.btnAvancar.Enabled());
+
+    form.cbConcordo.Click();
+    form.btnAvancar.Click();
+    EXPECT_EQ(messages.shown.size(), 1u);
+    EXPECT_EQ(choices.saves, 1);
+    EXPECT_TRUE(form.Timer2.Enabled());
+}
+
+TEST_F(Wizard, InstallArmsTimer2AndLocksTheWizard) {
+    GoToPage(2);
+    choices.failSave = true;
+    form.btnAvancar.Click();
+    EXPECT_EQ(choices.saves, 1) << "a failed save is ignored";
+    EXPECT_FALSE(form.btnAvancar.Enabled());
+    EXPECT_FALSE(form.btnVoltar.Enabled());
+    EXPECT_FALSE(form.Paginas.Enabled());
+    EXPECT_TRUE(form.btnCancelar.Enabled()) << "cancelling works until the first tick";
+    for (const ui::Control* control :
+         std::initializer_list<const ui::Control*>{&form, &form.Paginas, &form.tsInstalar}) {
+        EXPECT_EQ(control->ControlCursor(), ui::Cursor::HourGlass)
+            << std::string(control->Name().begin(), control->Name().end());
+    }
+    EXPECT_EQ(screen.ScreenCursor(), ui::Cursor::HourGlass);
+    EXPECT_TRUE(form.Timer2.Enabled());
+    EXPECT_EQ(installStep.runs, 0) << "nothing installs before the tick";
+
+    form.Timer2.Tick();
+    form.Timer2.Tick();
+    EXPECT_EQ(installStep.runs, 1);
+    EXPECT_EQ(Page(), 3);
+    EXPECT_EQ(screen.ScreenCursor(), ui::Cursor::Default);
+    EXPECT_EQ(form.ControlCursor(), ui::Cursor::Default);
+}
+
+TEST_F(Wizard, ModesAndTheServerBox) {
+    GoToPage(1);
+    form.rbRede.Click();
+    EXPECT_FALSE(form.rbLocal.Checked());
+    EXPECT_TRUE(form.cbServ.Enabled());
+    EXPECT_TRUE(form.cbServ.Checked()) << "network mode leaves the box as it was";
+    EXPECT_TRUE(form.IsServerMachine());
+
+    form.cbServ.Click();
+    EXPECT_FALSE(form.IsServerMachine()) << "network admin";
+    form.rbLocal.Click();
+    EXPECT_FALSE(form.cbServ.Enabled());
+    EXPECT_TRUE(form.cbServ.Checked());
+    form.rbRede.Click();
+    EXPECT_TRUE(form.cbServ.Checked()) << "admin -> local -> network is the server again";
+    EXPECT_TRUE(form.IsServerMachine());
+}
+
+TEST_F(Wizard, FullexeJoinsTheFolderAndTheProgram) {
+    const struct {
+        const wchar_t* folder;
+        ProgramKind kind;
+        const wchar_t* path;
+    } cases[] = {
+        {L"C:\\Oru", ProgramKind::Server, L"C:\\Oru\\OruServ.exe"},
+        {L"C:\\Oru\\", ProgramKind::Server, L"C:\\Oru\\OruServ.exe"},
+        {L"C:\\Oru", ProgramKind::Admin, L"C:\\Oru\\OruAdmin.exe"},
+        {L"", ProgramKind::Server, L"\\OruServ.exe"},
+        {L" D:\\Lojas ", ProgramKind::Admin, L" D:\\Lojas \\OruAdmin.exe"},
+        {L"relativo", ProgramKind::Server, L"relativo\\OruServ.exe"},
+    };
+    for (const auto& c : cases) {
+        form.edPasta.SetText(c.folder);
+        EXPECT_EQ(form.fullexe(c.kind), c.path);
+    }
+}
+
+TEST_F(Wizard, ConcluirStartsTheProgramOfTheMode) {
+    const struct {
+        const char* name;
+        bool network;
+        bool server;
+        int exec;  // 0 cleared, 1 checked, 2 checked and hidden
+        std::vector<std::pair<std::wstring, std::wstring>> launches;
+    } cases[] = {
+        {"local", false, true, 1, {{L"D:\\Oru\\OruServ.exe", L"afterinst"}}},
+        {"network server", true, true, 1, {{L"D:\\Oru\\OruServ.exe", L"afterinst"}}},
+        {"network admin", true, false, 1, {{L"D:\\Oru\\OruAdmin.exe", L""}}},
+        {"hidden box still counts", true, false, 2, {{L"D:\\Oru\\OruAdmin.exe", L""}}},
+        {"box cleared", false, true, 0, {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        FakeLauncher caseLauncher;
+        TFrmPri wizard({screen, messages, sound, caseLauncher, choices, picker, installStep});
+        wizard.FormCreate();
+        wizard.btnAvancar.Click();
+        wizard.edPasta.SetText(L"D:\\Oru");
+        if (c.network) wizard.rbRede.Click();
+        if (!c.server) wizard.cbServ.Click();
+        wizard.btnAvancar.Click();
+        wizard.btnAvancar.Click();
+        wizard.Timer2.Tick();
+        ASSERT_EQ(wizard.Paginas.ActivePageIndex(), 3);
+        if (c.exec == 0) wizard.cbExec1.Click();
+        if (c.exec == 2) wizard.cbExec1.SetVisible(false);
+        wizard.btnAvancar.Click();
+        EXPECT_EQ(caseLauncher.launches, c.launches);
+        EXPECT_TRUE(wizard.Closed());
+    }
+}
+
+TEST_F(Wizard, ValuesSurviveGoingBackAndForth) {
+    GoToPage(1);
+    form.edPasta.SetText(L"E:\\Loja");
+    form.rbRede.Click();
+    form.cbServ.Click();
+    form.btnAvancar.Click();
+    form.cbConcordo.Click();
+    form.btnVoltar.Click();
+    form.btnVoltar.Click();
+    GoToPage(2);
+    EXPECT_EQ(form.edPasta.Text(), L"E:\\Loja");
+    EXPECT_TRUE(form.rbRede.Checked());
+    EXPECT_FALSE(form.cbServ.Checked());
+    EXPECT_FALSE(form.cbConcordo.Checked());
+}
+
+TEST_F(Wizard, PreviousChoicesLoadWhatTheyCanBeforeFailing) {
+    choices.load = [](TFrmPri& f) {
+        f.edPasta.SetText(L"D:\\Antigo");
+        f.rbRede.SetChecked(true);
+        throw std::runtime_error("registry gone");
+    };
+    TFrmPri wizard({screen, messages, sound, launcher, choices, picker, installStep});
+    wizard.FormCreate();
+    EXPECT_EQ(wizard.edPasta.Text(), L"D:\\Antigo");
+    EXPECT_TRUE(wizard.rbRede.Checked());
+    EXPECT_TRUE(wizard.cbServ.Enabled()) << "checking rbRede by code ran its handler";
+    EXPECT_TRUE(messages.shown.empty());
+    EXPECT_EQ(wizard.btnAvancar.Caption(), L"&Avançar >");
+}
+
+TEST_F(Wizard, BrowseAsksThePickerWithTheFolderText) {
+    GoToPage(1);
+    form.edPasta.SetText(L"C:\\Antes");
+    picker.answer = L"F:\\Escolhida";
+    form.btnPasta.Click();
+    EXPECT_EQ(picker.ownerSeen, &form);
+    EXPECT_EQ(picker.folderSeen, L"C:\\Antes");
+    EXPECT_EQ(form.edPasta.Text(), L"F:\\Escolhida");
+}
+
+TEST_F(Wizard, Timer1NudgesTheWindowUpOnce) {
+    form.SetPosition(700, 341);
+    form.Timer1.Tick();
+    form.Timer1.Tick();
+    EXPECT_EQ(form.Top(), 317);
+    EXPECT_EQ(form.Left(), 700);
+    EXPECT_FALSE(form.Timer1.Enabled());
+}
+
+TEST_F(Wizard, CancelarClosesWithoutAsking) {
+    GoToPage(2);
+    form.btnCancelar.Click();
+    EXPECT_TRUE(form.Closed());
+    EXPECT_TRUE(messages.shown.empty());
+    EXPECT_TRUE(launcher.launches.empty());
+}
+
+}  // namespace
+}  // namespace oru::wizard
