@@ -3,8 +3,6 @@
 // baseline of the same run. Prints Google Benchmark's table, then a summary
 // against the goals: decode of incompressible data at half of memcpy or
 // better, decode of programs at 1,000 MB/s of output, encode at 250 MB/s.
-#include <benchmark/benchmark.h>
-
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
@@ -19,6 +17,7 @@
 #include "payload/block_stream.h"
 #include "payload/generic_list_item.h"
 #include "payload/stream.h"
+#include <benchmark/benchmark.h>
 
 namespace {
 

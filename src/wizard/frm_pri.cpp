@@ -101,8 +101,8 @@ void TFrmPri::LayOutWelcomePage() {
     LMDSimplePanel1.SetColor(kWhite);
     Place(Image1, LMDSimplePanel1, {0, 0, kBannerWidth, kPageHeight});
     Image1.SetImageResource(L"BANNER_WELCOME");
-    PlaceLabel(Label8, LMDSimplePanel1, {184, 16, 300, 22}, L"ORU - Programa gerenciador de Lojas", SegoeUiSemibold(16),
-               false);
+    PlaceLabel(Label8, LMDSimplePanel1, {184, 16, kClientWidth - 184, 22}, L"ORU - Programa gerenciador de Lojas",
+               SegoeUiSemibold(16), false);
     PlaceLabel(Label2, LMDSimplePanel1, {184, 50, 297, 63},
                L"Bem-vindo ao Assistente de Instalação do ORU - versão 401", SegoeUi(17), true);
 }

@@ -1,13 +1,12 @@
 #include "payload/block_codec.h"
 
-#include <gtest/gtest.h>
-
 #include <array>
 #include <memory>
 
 #include "payload/errors.h"
 #include "reference_encoder.h"
 #include "test_support.h"
+#include <gtest/gtest.h>
 
 namespace oru {
 namespace {

@@ -1,7 +1,5 @@
 #include "payload/block_stream.h"
 
-#include <gtest/gtest.h>
-
 #include <array>
 #include <memory>
 
@@ -9,6 +7,7 @@
 #include "payload/errors.h"
 #include "payload/stream.h"
 #include "test_support.h"
+#include <gtest/gtest.h>
 
 namespace oru {
 namespace {

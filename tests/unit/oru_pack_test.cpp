@@ -1,5 +1,3 @@
-#include <gtest/gtest.h>
-
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
@@ -7,6 +5,7 @@
 
 #include "payload/block_codec.h"
 #include "test_support.h"
+#include <gtest/gtest.h>
 
 namespace oru {
 namespace {

@@ -1,5 +1,3 @@
-#include <gtest/gtest.h>
-
 #include <filesystem>
 
 #include "payload/ansi_text.h"
@@ -8,6 +6,7 @@
 #include "payload/generic_list_item.h"
 #include "payload/stream.h"
 #include "test_support.h"
+#include <gtest/gtest.h>
 
 namespace oru {
 namespace {

@@ -1,8 +1,7 @@
-#include <gtest/gtest.h>
-
 #include "ui/controls.h"
 #include "ui/form.h"
 #include "ui/page_control.h"
+#include <gtest/gtest.h>
 
 namespace oru::ui {
 namespace {

@@ -1,9 +1,8 @@
-#include <gtest/gtest.h>
-
 #include <stdexcept>
 
 #include "app/pending_steps.h"
 #include "wizard/frm_pri.h"
+#include <gtest/gtest.h>
 
 namespace oru::wizard {
 namespace {

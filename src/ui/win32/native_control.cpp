@@ -1,0 +1,379 @@
+#include "ui/win32/native_control.h"
+
+#include <commctrl.h>
+
+#include <string>
+
+#include "ui/controls.h"
+#include "ui/form.h"
+#include "ui/page_control.h"
+#include "ui/win32/png_image.h"
+#include "ui/win32/win32_ui.h"
+
+namespace oru::ui::win32 {
+
+LRESULT CALLBACK ContainerProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
+LRESULT CALLBACK ChildProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR, DWORD_PTR data);
+
+namespace {
+
+constexpr wchar_t kContainerClass[] = L"OruContainer";
+constexpr UINT_PTR kSubclassId = 1;
+constexpr DWORD kFormStyle = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX | WS_THICKFRAME;
+
+COLORREF ToColorRef(std::uint32_t rgb) {
+    return RGB((rgb >> 16) & 0xFF, (rgb >> 8) & 0xFF, rgb & 0xFF);
+}
+
+bool IsContainer(ControlKind kind) {
+    switch (kind) {
+        case ControlKind::Form:
+        case ControlKind::Panel:
+        case ControlKind::PageControl:
+        case ControlKind::TabSheet:
+        case ControlKind::Picture:
+            return true;
+        default:
+            return false;
+    }
+}
+
+void RegisterContainerClass(HINSTANCE instance) {
+    WNDCLASSEXW existing{sizeof existing};
+    if (GetClassInfoExW(instance, kContainerClass, &existing)) return;
+    WNDCLASSEXW windowClass{sizeof windowClass};
+    windowClass.style = CS_HREDRAW | CS_VREDRAW;
+    windowClass.lpfnWndProc = ContainerProc;
+    windowClass.hInstance = instance;
+    windowClass.hCursor = LoadCursorW(nullptr, IDC_ARROW);
+    windowClass.hIcon = LoadIconW(instance, L"MAINICON");
+    windowClass.lpszClassName = kContainerClass;
+    RegisterClassExW(&windowClass);
+}
+
+struct NativeKind {
+    const wchar_t* className;
+    DWORD style;
+    DWORD exStyle;
+};
+
+NativeKind KindFor(const Control& control) {
+    constexpr DWORD child = WS_CHILD | WS_CLIPSIBLINGS;
+    switch (control.Kind()) {
+        case ControlKind::Form:
+            return {kContainerClass, kFormStyle | WS_CLIPCHILDREN, WS_EX_CONTROLPARENT};
+        case ControlKind::Panel:
+        case ControlKind::PageControl:
+        case ControlKind::TabSheet:
+            return {kContainerClass, child | WS_CLIPCHILDREN, WS_EX_CONTROLPARENT};
+        case ControlKind::Picture:
+            return {kContainerClass, child, 0};
+        case ControlKind::Button:
+            return {WC_BUTTONW, child | WS_TABSTOP | BS_PUSHBUTTON, 0};
+        case ControlKind::CheckBox:
+            return {WC_BUTTONW, child | WS_TABSTOP | BS_CHECKBOX, 0};
+        case ControlKind::RadioButton:
+            return {WC_BUTTONW, child | WS_TABSTOP | BS_RADIOBUTTON, 0};
+        case ControlKind::Label:
+            return {WC_STATICW,
+                    child | SS_NOPREFIX | (static_cast<const Label&>(control).WordWrap() ? SS_LEFT : SS_LEFTNOWORDWRAP),
+                    0};
+        case ControlKind::LinkLabel:
+            return {WC_STATICW, child | SS_NOTIFY | SS_NOPREFIX | SS_CENTERIMAGE, 0};
+        case ControlKind::Edit:
+            return {WC_EDITW, child | WS_TABSTOP | ES_AUTOHSCROLL, WS_EX_CLIENTEDGE};
+        case ControlKind::Memo:
+            return {WC_EDITW, child | WS_TABSTOP | WS_VSCROLL | ES_MULTILINE | ES_READONLY | ES_AUTOVSCROLL,
+                    WS_EX_STATICEDGE};
+    }
+    return {kContainerClass, child, 0};
+}
+
+LPCWSTR CursorResource(Cursor cursor) {
+    switch (cursor) {
+        case Cursor::HourGlass:
+            return IDC_WAIT;
+        case Cursor::HandPoint:
+            return IDC_HAND;
+        case Cursor::Default:
+            return nullptr;
+    }
+    return nullptr;
+}
+
+}  // namespace
+
+LRESULT CALLBACK ContainerProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (message == WM_NCCREATE) {
+        const auto* create = reinterpret_cast<CREATESTRUCTW*>(lParam);
+        SetWindowLongPtrW(hwnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(create->lpCreateParams));
+        static_cast<NativeControl*>(create->lpCreateParams)->hwnd_ = hwnd;
+    }
+    NativeControl* peer = NativeControl::FromHandle(hwnd);
+    if (peer == nullptr) return DefWindowProcW(hwnd, message, wParam, lParam);
+    return peer->HandleContainer(message, wParam, lParam);
+}
+
+LRESULT CALLBACK ChildProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR, DWORD_PTR data) {
+    auto* peer = reinterpret_cast<NativeControl*>(data);
+    (void)hwnd;
+    return peer->HandleChild(message, wParam, lParam);
+}
+
+NativeControl::NativeControl(Control& control, Win32Ui& ui, HWND parent) : control_(control), ui_(ui) {
+    RegisterContainerClass(ui.Instance());
+    const NativeKind kind = KindFor(control);
+    const bool container = IsContainer(control.Kind());
+    hwnd_ = CreateWindowExW(kind.exStyle, kind.className, NativeText().c_str(), kind.style, 0, 0, 0, 0, parent, nullptr,
+                            ui.Instance(), container ? this : nullptr);
+    if (hwnd_ == nullptr) return;
+    if (!container) {
+        SetWindowLongPtrW(hwnd_, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
+        SetWindowSubclass(hwnd_, ChildProc, kSubclassId, reinterpret_cast<DWORD_PTR>(this));
+    }
+    if (control.Kind() == ControlKind::Picture) {
+        picture_ =
+            LoadPngResource(ui.Instance(), static_cast<Picture&>(control).ImageResource().c_str(), &pictureSize_);
+    }
+}
+
+NativeControl::~NativeControl() {
+    if (hwnd_ != nullptr && IsWindow(hwnd_)) {
+        if (!IsContainer(control_.Kind())) RemoveWindowSubclass(hwnd_, ChildProc, kSubclassId);
+        SetWindowLongPtrW(hwnd_, GWLP_USERDATA, 0);
+        DestroyWindow(hwnd_);
+    }
+    if (picture_ != nullptr) DeleteObject(picture_);
+}
+
+NativeControl* NativeControl::FromHandle(HWND hwnd) {
+    return reinterpret_cast<NativeControl*>(GetWindowLongPtrW(hwnd, GWLP_USERDATA));
+}
+
+void NativeControl::CreateTree(Control& control, Win32Ui& ui, HWND parent) {
+    auto peer = std::make_unique<NativeControl>(control, ui, parent);
+    const HWND hwnd = peer->Handle();
+    control.AttachPeer(std::move(peer));
+    for (Control* child : control.Children()) CreateTree(*child, ui, hwnd);
+}
+
+std::wstring NativeControl::NativeText() const {
+    if (control_.Kind() == ControlKind::Memo) {
+        std::wstring text;
+        for (const auto& line : static_cast<const Memo&>(control_).Lines()) text += line + L"\r\n";
+        return text;
+    }
+    return control_.Caption();
+}
+
+void NativeControl::Refresh() {
+    if (hwnd_ == nullptr || refreshing_) return;
+    refreshing_ = true;
+    const Rect& bounds = control_.Bounds();
+    if (control_.Kind() == ControlKind::Form) {
+        const auto& form = static_cast<const Form&>(control_);
+        RECT outer{0, 0, ui_.Scale(bounds.width), ui_.Scale(bounds.height)};
+        AdjustWindowRectEx(&outer, kFormStyle, FALSE, WS_EX_CONTROLPARENT);
+        SetWindowPos(hwnd_, nullptr, form.Left(), form.Top(), outer.right - outer.left, outer.bottom - outer.top,
+                     SWP_NOZORDER | SWP_NOACTIVATE);
+    } else {
+        MoveWindow(hwnd_, ui_.Scale(bounds.left), ui_.Scale(bounds.top), ui_.Scale(bounds.width),
+                   ui_.Scale(bounds.height), TRUE);
+        ShowWindow(hwnd_, control_.Visible() ? SW_SHOWNA : SW_HIDE);
+    }
+    const std::wstring text = NativeText();
+    const int length = GetWindowTextLengthW(hwnd_);
+    std::wstring shown(static_cast<std::size_t>(length) + 1, L'\0');
+    GetWindowTextW(hwnd_, shown.data(), length + 1);
+    shown.resize(static_cast<std::size_t>(length));
+    if (shown != text) SetWindowTextW(hwnd_, text.c_str());
+    EnableWindow(hwnd_, control_.Enabled());
+    SendMessageW(hwnd_, WM_SETFONT, reinterpret_cast<WPARAM>(ui_.FontFor(control_.ControlFont())), FALSE);
+    if (control_.Kind() == ControlKind::CheckBox) {
+        SendMessageW(hwnd_, BM_SETCHECK, static_cast<CheckBox&>(control_).Checked() ? BST_CHECKED : BST_UNCHECKED, 0);
+    } else if (control_.Kind() == ControlKind::RadioButton) {
+        SendMessageW(hwnd_, BM_SETCHECK, static_cast<RadioButton&>(control_).Checked() ? BST_CHECKED : BST_UNCHECKED,
+                     0);
+    } else if (control_.Kind() == ControlKind::Button) {
+        const auto& button = static_cast<const Button&>(control_);
+        SetWindowLongPtrW(hwnd_, GWL_STYLE,
+                          (GetWindowLongPtrW(hwnd_, GWL_STYLE) & ~BS_DEFPUSHBUTTON) |
+                              (button.IsDefault() ? BS_DEFPUSHBUTTON : BS_PUSHBUTTON));
+    }
+    if (control_.Focused() && GetFocus() != hwnd_) SetFocus(hwnd_);
+    InvalidateRect(hwnd_, nullptr, TRUE);
+    refreshing_ = false;
+}
+
+COLORREF NativeControl::Background() const {
+    for (const Control* control = &control_; control != nullptr; control = control->Parent()) {
+        if (control->Color() != kSystemColor) return ToColorRef(control->Color());
+    }
+    return GetSysColor(COLOR_BTNFACE);
+}
+
+bool NativeControl::SetCursorFor(Control& control) {
+    const Cursor screen = ui_.ScreenState().ScreenCursor();
+    const Cursor cursor = screen != Cursor::Default ? screen : control.ControlCursor();
+    const LPCWSTR resource = CursorResource(cursor);
+    if (resource == nullptr) return false;
+    SetCursor(LoadCursorW(nullptr, resource));
+    return true;
+}
+
+LRESULT NativeControl::ColorChild(HDC dc, HWND child) {
+    NativeControl* peer = FromHandle(child);
+    const COLORREF background = peer != nullptr ? peer->Background() : Background();
+    if (peer != nullptr) {
+        std::uint32_t color = peer->control_.ControlFont().color;
+        if (peer->control_.Kind() == ControlKind::LinkLabel && peer->hot_) {
+            SetTextColor(dc, GetSysColor(COLOR_HOTLIGHT));
+        } else if (color != kSystemColor) {
+            SetTextColor(dc, ToColorRef(color));
+        }
+    }
+    SetBkColor(dc, background);
+    return reinterpret_cast<LRESULT>(ui_.BrushFor(background));
+}
+
+void NativeControl::Paint() {
+    PAINTSTRUCT paint;
+    HDC dc = BeginPaint(hwnd_, &paint);
+    RECT client;
+    GetClientRect(hwnd_, &client);
+    FillRect(dc, &client, ui_.BrushFor(Background()));
+    if (control_.Kind() == ControlKind::Panel) {
+        const auto line = static_cast<const Panel&>(control_).EdgeLine();
+        if (line != Panel::Line::None) {
+            RECT edge = client;
+            if (line == Panel::Line::Top) {
+                edge.bottom = edge.top + 1;
+            } else {
+                edge.top = edge.bottom - 1;
+            }
+            FillRect(dc, &edge, ui_.BrushFor(GetSysColor(COLOR_3DSHADOW)));
+        }
+    }
+    if (picture_ != nullptr) {
+        HDC source = CreateCompatibleDC(dc);
+        const HGDIOBJ old = SelectObject(source, picture_);
+        const int width = ui_.Scale(pictureSize_.cx);
+        const int height = ui_.Scale(pictureSize_.cy);
+        const BLENDFUNCTION blend{AC_SRC_OVER, 0, 255, AC_SRC_ALPHA};
+        GdiAlphaBlend(dc, (client.right - width) / 2, (client.bottom - height) / 2, width, height, source, 0, 0,
+                      pictureSize_.cx, pictureSize_.cy, blend);
+        SelectObject(source, old);
+        DeleteDC(source);
+    }
+    EndPaint(hwnd_, &paint);
+}
+
+LRESULT NativeControl::HandleContainer(UINT message, WPARAM wParam, LPARAM lParam) {
+    switch (message) {
+        case WM_PAINT:
+            Paint();
+            return 0;
+        case WM_ERASEBKGND:
+            return 1;
+        case WM_CTLCOLORSTATIC:
+        case WM_CTLCOLORBTN:
+        case WM_CTLCOLOREDIT:
+            return ColorChild(reinterpret_cast<HDC>(wParam), reinterpret_cast<HWND>(lParam));
+        case WM_COMMAND:
+            if (NativeControl* child = FromHandle(reinterpret_cast<HWND>(lParam))) {
+                Control& subject = child->control_;
+                const WORD code = HIWORD(wParam);
+                if (code == BN_CLICKED || code == STN_CLICKED) {
+                    switch (subject.Kind()) {
+                        case ControlKind::Button:
+                            static_cast<Button&>(subject).Click();
+                            break;
+                        case ControlKind::CheckBox:
+                            static_cast<CheckBox&>(subject).Click();
+                            break;
+                        case ControlKind::RadioButton:
+                            static_cast<RadioButton&>(subject).Click();
+                            break;
+                        case ControlKind::LinkLabel:
+                            static_cast<LinkLabel&>(subject).Click();
+                            break;
+                        default:
+                            break;
+                    }
+                } else if (code == EN_CHANGE && subject.Kind() == ControlKind::Edit && !child->refreshing_) {
+                    const int length = GetWindowTextLengthW(child->hwnd_);
+                    std::wstring text(static_cast<std::size_t>(length) + 1, L'\0');
+                    GetWindowTextW(child->hwnd_, text.data(), length + 1);
+                    text.resize(static_cast<std::size_t>(length));
+                    child->refreshing_ = true;
+                    static_cast<Edit&>(subject).SetText(text);
+                    child->refreshing_ = false;
+                }
+                return 0;
+            }
+            break;
+        case WM_SETCURSOR:
+            if (LOWORD(lParam) == HTCLIENT && SetCursorFor(control_)) return TRUE;
+            break;
+        case WM_CLOSE:
+            if (control_.Kind() == ControlKind::Form) {
+                static_cast<Form&>(control_).Close();
+                return 0;
+            }
+            break;
+        case WM_MOVE:
+            if (control_.Kind() == ControlKind::Form && !refreshing_) {
+                RECT window;
+                GetWindowRect(hwnd_, &window);
+                refreshing_ = true;
+                static_cast<Form&>(control_).SetPosition(window.left, window.top);
+                refreshing_ = false;
+            }
+            break;
+        case WM_TIMER:
+            ui_.OnTimerMessage(wParam);
+            return 0;
+        case WM_DPICHANGED: {
+            ui_.SetDpi(HIWORD(wParam));
+            const auto* suggested = reinterpret_cast<const RECT*>(lParam);
+            auto& form = static_cast<Form&>(control_);
+            form.SetPosition(suggested->left, suggested->top);
+            return 0;
+        }
+        default:
+            break;
+    }
+    return DefWindowProcW(hwnd_, message, wParam, lParam);
+}
+
+LRESULT NativeControl::HandleChild(UINT message, WPARAM wParam, LPARAM lParam) {
+    switch (message) {
+        case WM_SETFOCUS:
+            if (Form* form = control_.OwnerForm(); form != nullptr && control_.CanFocus()) form->FocusControl(control_);
+            break;
+        case WM_SETCURSOR:
+            if (LOWORD(lParam) == HTCLIENT && SetCursorFor(control_)) return TRUE;
+            break;
+        case WM_MOUSEMOVE:
+            if (control_.Kind() == ControlKind::LinkLabel && !hot_) {
+                hot_ = true;
+                TRACKMOUSEEVENT track{sizeof track, TME_LEAVE, hwnd_, 0};
+                TrackMouseEvent(&track);
+                InvalidateRect(hwnd_, nullptr, TRUE);
+            }
+            break;
+        case WM_MOUSELEAVE:
+            hot_ = false;
+            InvalidateRect(hwnd_, nullptr, TRUE);
+            break;
+        case WM_GETDLGCODE:
+            // Enter, Esc and Tab are the form's to handle.
+            if (control_.Kind() == ControlKind::Memo) return DLGC_WANTARROWS;
+            break;
+        default:
+            break;
+    }
+    return DefSubclassProc(hwnd_, message, wParam, lParam);
+}
+
+}  // namespace oru::ui::win32

@@ -1,0 +1,191 @@
+#include "ui/win32/win32_ui.h"
+
+#include <commctrl.h>
+
+#include "ui/win32/native_control.h"
+
+namespace oru::ui::win32 {
+
+struct Win32Ui::CachedFont {
+    Font font;
+    UINT dpi;
+    HFONT handle;
+};
+
+namespace {
+
+UINT SystemDpi() {
+    // GetDpiForSystem exists from Windows 10 on; older systems answer through the screen DC.
+    using GetDpiForSystemFn = UINT(WINAPI*)();
+    if (HMODULE user32 = GetModuleHandleW(L"user32.dll")) {
+        if (auto get = reinterpret_cast<GetDpiForSystemFn>(
+                reinterpret_cast<void*>(GetProcAddress(user32, "GetDpiForSystem")))) {
+            return get();
+        }
+    }
+    HDC screen = GetDC(nullptr);
+    const int dpi = GetDeviceCaps(screen, LOGPIXELSY);
+    ReleaseDC(nullptr, screen);
+    return dpi > 0 ? static_cast<UINT>(dpi) : 96;
+}
+
+bool IsAccelerator(const std::wstring& caption, wchar_t key) {
+    const auto at = caption.find(L'&');
+    return at != std::wstring::npos && at + 1 < caption.size() &&
+           CharUpperW(reinterpret_cast<LPWSTR>(static_cast<ULONG_PTR>(caption[at + 1]))) ==
+               CharUpperW(reinterpret_cast<LPWSTR>(static_cast<ULONG_PTR>(key)));
+}
+
+Button* FindAccelerated(Control& parent, wchar_t key) {
+    for (Control* child : parent.Children()) {
+        if (child->Kind() == ControlKind::Button && child->Usable() && IsAccelerator(child->Caption(), key)) {
+            return static_cast<Button*>(child);
+        }
+        if (Button* found = FindAccelerated(*child, key)) return found;
+    }
+    return nullptr;
+}
+
+}  // namespace
+
+Win32Ui::Win32Ui(HINSTANCE instance, Screen& screen, std::wstring title)
+    : instance_(instance), screen_(screen), title_(std::move(title)), dpi_(SystemDpi()) {
+    INITCOMMONCONTROLSEX controls{sizeof controls, ICC_STANDARD_CLASSES};
+    InitCommonControlsEx(&controls);
+    screen_.OnChanged = [] {
+        // Show the new screen cursor at once, not only at the next mouse move.
+        POINT point;
+        GetCursorPos(&point);
+        SetCursorPos(point.x, point.y);
+    };
+}
+
+Win32Ui::~Win32Ui() {
+    screen_.OnChanged = nullptr;
+    for (Timer* timer : timers_) timer->OnEnabledChanged = nullptr;
+    for (auto& font : fonts_) DeleteObject(font->handle);
+    for (auto& [color, brush] : brushes_) DeleteObject(brush);
+}
+
+void Win32Ui::Show(Form& form, const std::vector<Timer*>& timers) {
+    form_ = &form;
+    NativeControl::CreateTree(form, *this, nullptr);
+    const HWND hwnd = static_cast<NativeControl*>(form.Peer())->Handle();
+
+    // The window's outer size, for centring on the whole desktop.
+    RECT window;
+    GetWindowRect(hwnd, &window);
+    const Rect desktop{GetSystemMetrics(SM_XVIRTUALSCREEN), GetSystemMetrics(SM_YVIRTUALSCREEN),
+                       GetSystemMetrics(SM_CXVIRTUALSCREEN), GetSystemMetrics(SM_CYVIRTUALSCREEN)};
+    form.SetPosition(desktop.left + (desktop.width - (window.right - window.left)) / 2,
+                     desktop.top + (desktop.height - (window.bottom - window.top)) / 2);
+
+    timers_ = timers;
+    for (std::size_t i = 0; i < timers_.size(); ++i) {
+        Timer* timer = timers_[i];
+        const UINT_PTR id = i + 1;
+        timer->OnEnabledChanged = [hwnd, id, timer](bool enabled) {
+            if (enabled) {
+                SetTimer(hwnd, id, timer->Interval(), nullptr);
+            } else {
+                KillTimer(hwnd, id);
+            }
+        };
+        if (timer->Enabled()) SetTimer(hwnd, id, timer->Interval(), nullptr);
+    }
+    form.OnClosed = [hwnd] { DestroyWindow(hwnd); };
+    ShowWindow(hwnd, SW_SHOWNORMAL);
+    UpdateWindow(hwnd);
+    if (Control* first = form.FocusedControl(); first == nullptr) {
+        const auto stops = form.TabStops();
+        if (!stops.empty()) form.FocusControl(*stops.front());
+    }
+}
+
+void Win32Ui::OnTimerMessage(UINT_PTR id) {
+    if (id >= 1 && id <= timers_.size()) timers_[id - 1]->Tick();
+}
+
+bool Win32Ui::PreTranslate(MSG& message) {
+    if (form_ == nullptr || form_->Closed()) return false;
+    const HWND formWindow = static_cast<NativeControl*>(form_->Peer())->Handle();
+    if (message.hwnd != formWindow && !IsChild(formWindow, message.hwnd)) return false;
+    if (message.message == WM_KEYDOWN) {
+        switch (message.wParam) {
+            case VK_RETURN:
+                form_->PressKey(Key::Enter);
+                return true;
+            case VK_ESCAPE:
+                form_->PressKey(Key::Escape);
+                return true;
+            case VK_TAB:
+                form_->PressKey(GetKeyState(VK_SHIFT) < 0 ? Key::ShiftTab : Key::Tab);
+                return true;
+            default:
+                return false;
+        }
+    }
+    if (message.message == WM_SYSCHAR) {
+        if (Button* button = FindAccelerated(*form_, static_cast<wchar_t>(message.wParam))) {
+            button->Click();
+            return true;
+        }
+    }
+    return false;
+}
+
+void Win32Ui::RunUntilClosed() {
+    MSG message;
+    while (form_ != nullptr && !form_->Closed() && GetMessageW(&message, nullptr, 0, 0) > 0) {
+        if (PreTranslate(message)) continue;
+        TranslateMessage(&message);
+        DispatchMessageW(&message);
+    }
+}
+
+void Win32Ui::ShowMessage(const std::wstring& text) {
+    HWND owner =
+        form_ != nullptr && form_->Peer() != nullptr ? static_cast<NativeControl*>(form_->Peer())->Handle() : nullptr;
+    MessageBoxW(owner, text.c_str(), title_.c_str(), MB_OK);
+}
+
+HFONT Win32Ui::FontFor(const Font& font) {
+    for (const auto& cached : fonts_) {
+        const Font& f = cached->font;
+        if (cached->dpi == dpi_ && f.name == font.name && f.height == font.height && f.bold == font.bold &&
+            f.underline == font.underline) {
+            return cached->handle;
+        }
+    }
+    LOGFONTW log{};
+    log.lfHeight = -Scale(font.height);
+    log.lfWeight = font.bold ? FW_BOLD : FW_NORMAL;
+    log.lfUnderline = font.underline ? TRUE : FALSE;
+    log.lfCharSet = DEFAULT_CHARSET;
+    log.lfQuality = CLEARTYPE_QUALITY;
+    lstrcpynW(log.lfFaceName, font.name.c_str(), LF_FACESIZE);
+    fonts_.push_back(std::make_unique<CachedFont>(CachedFont{font, dpi_, CreateFontIndirectW(&log)}));
+    return fonts_.back()->handle;
+}
+
+HBRUSH Win32Ui::BrushFor(COLORREF color) {
+    for (const auto& [cached, brush] : brushes_) {
+        if (cached == color) return brush;
+    }
+    brushes_.emplace_back(color, CreateSolidBrush(color));
+    return brushes_.back().second;
+}
+
+void Win32Ui::SetDpi(UINT dpi) {
+    dpi_ = dpi;
+    // Every control takes its bounds and font again at the new scale.
+    std::vector<Control*> pending{form_};
+    while (!pending.empty()) {
+        Control* control = pending.back();
+        pending.pop_back();
+        if (control->Peer() != nullptr) control->Peer()->Refresh();
+        for (Control* child : control->Children()) pending.push_back(child);
+    }
+}
+
+}  // namespace oru::ui::win32

@@ -1,0 +1,58 @@
+#pragma once
+
+#include <windows.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "ui/application.h"
+#include "ui/form.h"
+#include "ui/page_control.h"
+
+// Shows forms of the widget layer as real windows: every visible control is
+// a child window with its text, user input goes through the same entry
+// points a test calls, and timers tick from the message loop.
+namespace oru::ui::win32 {
+
+class Win32Ui final : public MessageBoxes {
+public:
+    Win32Ui(HINSTANCE instance, Screen& screen, std::wstring title);
+    ~Win32Ui() override;
+    Win32Ui(const Win32Ui&) = delete;
+    Win32Ui& operator=(const Win32Ui&) = delete;
+
+    // Creates the windows of the form and its controls, binds the timers,
+    // centres the form on the desktop and shows it.
+    void Show(Form& form, const std::vector<Timer*>& timers);
+    // Runs the message loop until the form has closed.
+    void RunUntilClosed();
+
+    void ShowMessage(const std::wstring& text) override;
+
+    // Used by the peers.
+    HINSTANCE Instance() const { return instance_; }
+    UINT Dpi() const { return dpi_; }
+    int Scale(int pixelsAt96) const { return MulDiv(pixelsAt96, static_cast<int>(dpi_), 96); }
+    HFONT FontFor(const Font& font);
+    HBRUSH BrushFor(COLORREF color);
+    Screen& ScreenState() { return screen_; }
+    Form* ShownForm() const { return form_; }
+    void SetDpi(UINT dpi);
+    void OnTimerMessage(UINT_PTR id);
+
+private:
+    bool PreTranslate(MSG& message);
+
+    HINSTANCE instance_;
+    Screen& screen_;
+    std::wstring title_;
+    UINT dpi_ = 96;
+    Form* form_ = nullptr;
+    std::vector<Timer*> timers_;
+    struct CachedFont;
+    std::vector<std::unique_ptr<CachedFont>> fonts_;
+    std::vector<std::pair<COLORREF, HBRUSH>> brushes_;
+};
+
+}  // namespace oru::ui::win32
