@@ -1,0 +1,43 @@
+// Prints what ElevationUtils answers on this system, or launches a program
+// through RunAsAdmin / RelaunchElevated, for the Wine tests to check.
+//   elevation_probe checks
+//   elevation_probe runas PATH [PARAMETERS]
+//   elevation_probe relaunch PATH PARAMETERS   (carries this process's "afterinst")
+#include <windows.h>
+
+#include <cstdio>
+#include <string>
+
+#include "app/elevation_utils.h"
+
+using namespace oru::app;
+
+int wmain(int argc, wchar_t** argv) {
+    const std::wstring command = argc > 1 ? argv[1] : L"";
+    if (command == L"checks") {
+        std::printf("IsVistaOrLater=%d\nIsLuaEnabled=%d\nIsUacActive=%d\nIsProcessElevated=%d\n",
+                    ElevationUtils::IsVistaOrLater(), ElevationUtils::IsLuaEnabled(), ElevationUtils::IsUacActive(),
+                    ElevationUtils::IsProcessElevated());
+        return 0;
+    }
+    if (command == L"block" && argc > 2) {
+        const std::wstring parameters = argc > 3 ? argv[3] : L"";
+        const SHELLEXECUTEINFOW info = ElevationUtils::RunAsParameterBlock(nullptr, argv[2], parameters);
+        std::printf("cbSize=%lu fMask=0x%lX verb=%ls parameters=%s directory=%s nShow=%d\n",
+                    static_cast<unsigned long>(info.cbSize), static_cast<unsigned long>(info.fMask), info.lpVerb,
+                    info.lpParameters == nullptr ? "null" : "set", info.lpDirectory == nullptr ? "null" : "set",
+                    info.nShow);
+        return 0;
+    }
+    if ((command == L"runas" || command == L"relaunch") && argc > 2) {
+        const std::wstring parameters = argc > 3 ? argv[3] : L"";
+        const bool started = command == L"runas" ? ElevationUtils::RunAsAdmin(nullptr, argv[2], parameters)
+                                                 : ElevationUtils::RelaunchElevated(nullptr, argv[2], parameters);
+        std::printf("started=%d\n", started);
+        return 0;
+    }
+    std::fprintf(stderr,
+                 "usage: elevation_probe checks | block PATH [PARAMETERS] | runas PATH [PARAMETERS] | "
+                 "relaunch PATH PARAMETERS\n");
+    return 2;
+}
