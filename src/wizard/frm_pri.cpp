@@ -90,7 +90,8 @@ void TFrmPri::LayOutBottomBar() {
     btnVoltar.SetCancel(true);
     btnVoltar.SetTabOrder(1);
 
-    Place(btnCancelar, LMDSimplePanel5, {10, 0, 60, kBottomBarHeight});
+    // Below the line along the top of the bar.
+    Place(btnCancelar, LMDSimplePanel5, {10, 1, 60, kBottomBarHeight - 1});
     btnCancelar.SetMargins({10, 0, 10, 0});
     btnCancelar.SetCaption(L"Cancelar");
     btnCancelar.SetFont({L"Segoe UI", 13, false, true, 0x4F4F4F});

@@ -7,5 +7,11 @@ if [[ -f "$WINEPREFIX/system.reg" ]]; then
 fi
 mkdir -p "$WINEPREFIX"
 timeout 240 "$WINE" wineboot --init
+# Wine has no Segoe UI; its own Tahoma is the closest in width, so the
+# windows under test look as they do on Windows.
+substitutes='HKLM\Software\Microsoft\Windows NT\CurrentVersion\FontSubstitutes'
+for face in "Segoe UI" "Segoe UI Semibold"; do
+  timeout 60 "$WINE" reg add "$substitutes" /v "$face" /d Tahoma /f >/dev/null
+done
 timeout 60 "$(dirname "$WINE")/wineserver" --wait || true
 test -f "$WINEPREFIX/system.reg"

@@ -1,0 +1,267 @@
+// Drives the real OruSetup.exe as a user would: finds its window, reads the
+// texts of its controls, presses its buttons, and saves a picture of each
+// page. Runs inside Wine next to the program.
+//   wizard_driver OruSetup.exe SCREENSHOT_FOLDER
+// Prints one line per check and exits 0 only when all passed.
+#include <windows.h>
+
+#include <chrono>
+#include <cstdio>
+#include <functional>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace {
+
+constexpr wchar_t kTitle[] = L"Oru - Programa de Instalação";
+int failures = 0;
+
+void Check(bool ok, const std::string& what) {
+    std::printf("%s: %s\n", ok ? "ok" : "FAIL", what.c_str());
+    std::fflush(stdout);
+    if (!ok) ++failures;
+}
+
+std::wstring TextOf(HWND hwnd) {
+    const auto length = SendMessageW(hwnd, WM_GETTEXTLENGTH, 0, 0);
+    std::wstring text(static_cast<std::size_t>(length) + 1, L'\0');
+    SendMessageW(hwnd, WM_GETTEXT, static_cast<WPARAM>(text.size()), reinterpret_cast<LPARAM>(text.data()));
+    text.resize(static_cast<std::size_t>(length));
+    return text;
+}
+
+// Waits up to a few seconds for a condition, polling.
+bool WaitFor(const std::function<bool()>& condition, int milliseconds = 8000) {
+    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(milliseconds);
+    while (std::chrono::steady_clock::now() < end) {
+        if (condition()) return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    return condition();
+}
+
+struct Search {
+    DWORD process;
+    const wchar_t* className;
+    HWND found;
+};
+
+HWND TopWindow(DWORD process, const wchar_t* className) {
+    Search search{process, className, nullptr};
+    EnumWindows(
+        [](HWND hwnd, LPARAM data) -> BOOL {
+            auto* s = reinterpret_cast<Search*>(data);
+            DWORD owner = 0;
+            GetWindowThreadProcessId(hwnd, &owner);
+            wchar_t name[64];
+            GetClassNameW(hwnd, name, 64);
+            if (owner == s->process && IsWindowVisible(hwnd) && TextOf(hwnd) == kTitle &&
+                (s->className == nullptr || std::wstring(name) == s->className)) {
+                s->found = hwnd;
+                return FALSE;
+            }
+            return TRUE;
+        },
+        reinterpret_cast<LPARAM>(&search));
+    return search.found;
+}
+
+// A visible descendant of parent whose text is exactly text.
+HWND Child(HWND parent, const std::wstring& text) {
+    std::pair<const std::wstring*, HWND> search{&text, nullptr};
+    EnumChildWindows(
+        parent,
+        [](HWND hwnd, LPARAM data) -> BOOL {
+            auto* s = reinterpret_cast<std::pair<const std::wstring*, HWND>*>(data);
+            if (IsWindowVisible(hwnd) && TextOf(hwnd) == *s->first) {
+                s->second = hwnd;
+                return FALSE;
+            }
+            return TRUE;
+        },
+        reinterpret_cast<LPARAM>(&search));
+    return search.second;
+}
+
+bool Shows(HWND parent, const std::wstring& text) { return Child(parent, text) != nullptr; }
+
+void Press(HWND control) { PostMessageW(control, BM_CLICK, 0, 0); }
+
+void ClickLink(HWND control) {
+    PostMessageW(control, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(5, 5));
+    PostMessageW(control, WM_LBUTTONUP, 0, MAKELPARAM(5, 5));
+}
+
+void SaveScreenshot(HWND window, const std::wstring& path) {
+    RECT rect;
+    GetWindowRect(window, &rect);
+    const int width = rect.right - rect.left;
+    const int height = rect.bottom - rect.top;
+    HDC screen = GetDC(nullptr);
+    HDC memory = CreateCompatibleDC(screen);
+    BITMAPINFO info{};
+    info.bmiHeader = {sizeof(BITMAPINFOHEADER), width, -height, 1, 24, BI_RGB, 0, 0, 0, 0, 0};
+    void* bits = nullptr;
+    HBITMAP bitmap = CreateDIBSection(screen, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+    const HGDIOBJ old = SelectObject(memory, bitmap);
+    BitBlt(memory, 0, 0, width, height, screen, rect.left, rect.top, SRCCOPY);
+    GdiFlush();
+    const DWORD stride = static_cast<DWORD>((width * 3 + 3) & ~3);
+    const DWORD imageSize = stride * static_cast<DWORD>(height);
+    BITMAPFILEHEADER header{0x4D42, static_cast<DWORD>(sizeof(BITMAPFILEHEADER) + sizeof(BITMAPINFOHEADER)) + imageSize,
+                            0, 0, sizeof(BITMAPFILEHEADER) + sizeof(BITMAPINFOHEADER)};
+    HANDLE file = CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
+    DWORD written = 0;
+    WriteFile(file, &header, sizeof header, &written, nullptr);
+    WriteFile(file, &info.bmiHeader, sizeof info.bmiHeader, &written, nullptr);
+    WriteFile(file, bits, imageSize, &written, nullptr);
+    CloseHandle(file);
+    SelectObject(memory, old);
+    DeleteObject(bitmap);
+    DeleteDC(memory);
+    ReleaseDC(nullptr, screen);
+}
+
+struct Program {
+    PROCESS_INFORMATION process{};
+    HWND window = nullptr;
+};
+
+Program Start(const std::wstring& exe) {
+    Program program;
+    std::wstring commandLine = L"\"" + exe + L"\" NOELEV";
+    STARTUPINFOW startup{sizeof startup};
+    if (!CreateProcessW(exe.c_str(), commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup,
+                        &program.process)) {
+        Check(false, "OruSetup.exe starts");
+        return program;
+    }
+    WaitFor([&] { return (program.window = TopWindow(program.process.dwProcessId, L"OruContainer")) != nullptr; },
+            30000);
+    Check(program.window != nullptr, "the wizard window appears with its caption");
+    return program;
+}
+
+void ExpectExit(Program& program, const std::string& how) {
+    const DWORD waited = WaitForSingleObject(program.process.hProcess, 10000);
+    DWORD code = 1;
+    GetExitCodeProcess(program.process.hProcess, &code);
+    Check(waited == WAIT_OBJECT_0 && code == 0, how + " ends the program with exit code 0");
+    if (waited != WAIT_OBJECT_0) TerminateProcess(program.process.hProcess, 1);
+    CloseHandle(program.process.hProcess);
+    CloseHandle(program.process.hThread);
+}
+
+bool IsChecked(HWND box) { return SendMessageW(box, BM_GETCHECK, 0, 0) == BST_CHECKED; }
+
+HWND FocusOf(const Program& program) {
+    GUITHREADINFO info{sizeof info};
+    GetGUIThreadInfo(program.process.dwThreadId, &info);
+    return info.hwndFocus;
+}
+
+}  // namespace
+
+int wmain(int argc, wchar_t** argv) {
+    if (argc < 3) {
+        std::fprintf(stderr, "usage: wizard_driver OruSetup.exe SCREENSHOT_FOLDER\n");
+        return 2;
+    }
+    const std::wstring exe = argv[1];
+    const std::wstring shots = std::wstring(argv[2]) + L"\\";
+
+    // A full walk: pages 0 to 3, the terms refusal, going back, finishing.
+    Program program = Start(exe);
+    if (program.window == nullptr) return 1;
+    HWND w = program.window;
+
+    RECT client;
+    GetClientRect(w, &client);
+    Check(client.right == 495 && client.bottom == 358, "client area is 495 x 358 at 96 dpi");
+    // Timer1 nudges the window 24 pixels up from the centre of the desktop shortly after it shows.
+    RECT frame;
+    const int desktopHeight = GetSystemMetrics(SM_CYVIRTUALSCREEN);
+    const int desktopWidth = GetSystemMetrics(SM_CXVIRTUALSCREEN);
+    const bool nudged = WaitFor([&] {
+        GetWindowRect(w, &frame);
+        return frame.top == (desktopHeight - (frame.bottom - frame.top)) / 2 - 24;
+    });
+    Check(nudged && frame.left == (desktopWidth - (frame.right - frame.left)) / 2,
+          "the window sits 24 pixels above the centre of the desktop");
+
+    Check(Shows(w, L"ORU - Programa gerenciador de Lojas"), "page 0 shows its title");
+    Check(Shows(w, L"Bem-vindo ao Assistente de Instalação do ORU - versão 401"), "page 0 welcomes");
+    HWND next = Child(w, L"&Avançar >");
+    Check(next != nullptr, "the next button reads '&Avançar >' at start");
+    Check(!IsWindowEnabled(Child(w, L"< &Voltar")), "Voltar is disabled on page 0");
+    Check(IsWindowEnabled(Child(w, L"Cancelar")), "Cancelar is enabled on page 0");
+    SaveScreenshot(w, shots + L"page0.bmp");
+
+    Press(next);
+    Check(WaitFor([&] { return Shows(w, L"Onde instalar"); }), "Avançar shows page 1");
+    Check(Shows(w, L"C:\\Oru"), "the folder starts as C:\\Oru");
+    Check(Shows(w, L"Quero usar o ORU apenas nesse computador.") &&
+              Shows(w, L"Quero usar o ORU em rede (em mais de um computador)"),
+          "page 1 offers both modes");
+    HWND server = Child(w, L"Essa máquina é meu servidor.");
+    Check(server != nullptr && IsChecked(server) && !IsWindowEnabled(server), "the server box is checked and disabled");
+    Check(Shows(w, L"Avançar >") && !Shows(w, L"&Avançar >"), "the caption loses its accelerator");
+    SaveScreenshot(w, shots + L"page1.bmp");
+
+    Press(Child(w, L"Avançar >"));
+    Check(WaitFor([&] { return Shows(w, L"Termos de Serviço"); }), "Avançar shows page 2");
+    HWND install = Child(w, L"Instalar!");
+    Check(install != nullptr, "the next button reads 'Instalar!'");
+    HWND agree = Child(w, L"Concordo com os termos de serviço do programa ORU.");
+    Check(agree != nullptr && IsChecked(agree), "the terms start accepted");
+    SaveScreenshot(w, shots + L"page2.bmp");
+
+    Press(agree);
+    Check(WaitFor([&] { return !IsChecked(agree); }), "clearing the terms box");
+    Press(install);
+    HWND message = nullptr;
+    Check(WaitFor([&] { return (message = TopWindow(program.process.dwProcessId, L"#32770")) != nullptr; }),
+          "Instalar! without the terms shows a message captioned with the title");
+    if (message != nullptr) {
+        Check(Shows(message, L"É necessário estar de acordo com os termos de serviço"), "the refusal text");
+        SaveScreenshot(message, shots + L"refusal.bmp");
+        PostMessageW(message, WM_COMMAND, IDOK, 0);
+        Check(WaitFor([&] { return !IsWindow(message) || !IsWindowVisible(message); }), "OK closes the message");
+    }
+    Check(WaitFor([&] { return FocusOf(program) == agree; }), "the focus goes to the terms box");
+    Check(Shows(w, L"Termos de Serviço"), "the wizard stays on page 2");
+
+    Press(Child(w, L"< &Voltar"));
+    Check(WaitFor([&] { return Shows(w, L"Onde instalar"); }), "Voltar shows page 1");
+    Press(Child(w, L"Avançar >"));
+    Check(WaitFor([&] { return Shows(w, L"Termos de Serviço"); }) && !IsChecked(agree),
+          "the cleared terms box survives going back and forth");
+    Press(agree);
+    WaitFor([&] { return IsChecked(agree); });
+    Press(Child(w, L"Instalar!"));
+    Check(WaitFor([&] { return Shows(w, L"Instalação concluída com sucesso!"); }), "Instalar! reaches page 3");
+    HWND finish = Child(w, L"Concluir");
+    Check(finish != nullptr && !IsWindowEnabled(Child(w, L"Cancelar")), "page 3: Concluir, and no cancelling");
+    HWND open = Child(w, L"Abrir o Oru!");
+    Check(open != nullptr && IsChecked(open), "page 3 offers to open Oru");
+    SaveScreenshot(w, shots + L"page3.bmp");
+    Press(open);
+    WaitFor([&] { return !IsChecked(open); });
+    Press(finish);
+    ExpectExit(program, "Concluir");
+
+    // Cancelar from the terms page.
+    Program second = Start(exe);
+    if (second.window != nullptr) {
+        Press(Child(second.window, L"&Avançar >"));
+        WaitFor([&] { return Shows(second.window, L"Onde instalar"); });
+        Press(Child(second.window, L"Avançar >"));
+        WaitFor([&] { return Shows(second.window, L"Termos de Serviço"); });
+        ClickLink(Child(second.window, L"Cancelar"));
+        ExpectExit(second, "Cancelar");
+    }
+
+    std::printf("%d check(s) failed\n", failures);
+    return failures == 0 ? 0 : 1;
+}
