@@ -84,9 +84,13 @@ HWND Child(HWND parent, const std::wstring& text) {
     return search.second;
 }
 
-bool Shows(HWND parent, const std::wstring& text) { return Child(parent, text) != nullptr; }
+bool Shows(HWND parent, const std::wstring& text) {
+    return Child(parent, text) != nullptr;
+}
 
-void Press(HWND control) { PostMessageW(control, BM_CLICK, 0, 0); }
+void Press(HWND control) {
+    PostMessageW(control, BM_CLICK, 0, 0);
+}
 
 void ClickLink(HWND control) {
     PostMessageW(control, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(5, 5));
@@ -153,12 +157,23 @@ void ExpectExit(Program& program, const std::string& how) {
     CloseHandle(program.process.hThread);
 }
 
-bool IsChecked(HWND box) { return SendMessageW(box, BM_GETCHECK, 0, 0) == BST_CHECKED; }
+bool IsChecked(HWND box) {
+    return SendMessageW(box, BM_GETCHECK, 0, 0) == BST_CHECKED;
+}
 
 HWND FocusOf(const Program& program) {
     GUITHREADINFO info{sizeof info};
     GetGUIThreadInfo(program.process.dwThreadId, &info);
     return info.hwndFocus;
+}
+
+// A key typed into whatever control has the focus.
+void PressKey(const Program& program, WPARAM key) {
+    HWND target = FocusOf(program);
+    if (target == nullptr) target = program.window;
+    PostMessageW(target, WM_KEYDOWN, key, 1);
+    PostMessageW(target, WM_KEYUP, key, 0xC0000001);
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
 }
 
 }  // namespace
@@ -251,14 +266,20 @@ int wmain(int argc, wchar_t** argv) {
     Press(finish);
     ExpectExit(program, "Concluir");
 
-    // Cancelar from the terms page.
+    // The keyboard, then Cancelar from the terms page.
     Program second = Start(exe);
     if (second.window != nullptr) {
-        Press(Child(second.window, L"&Avançar >"));
-        WaitFor([&] { return Shows(second.window, L"Onde instalar"); });
-        Press(Child(second.window, L"Avançar >"));
-        WaitFor([&] { return Shows(second.window, L"Termos de Serviço"); });
-        ClickLink(Child(second.window, L"Cancelar"));
+        HWND v = second.window;
+        PressKey(second, VK_RETURN);
+        Check(WaitFor([&] { return Shows(v, L"Onde instalar"); }), "Enter presses Avançar");
+        PressKey(second, VK_ESCAPE);
+        Check(WaitFor([&] { return Shows(v, L"Bem-vindo ao Assistente de Instalação do ORU - versão 401"); }),
+              "Esc presses Voltar");
+        PressKey(second, VK_ESCAPE);
+        PressKey(second, VK_RETURN);
+        PressKey(second, VK_RETURN);
+        Check(WaitFor([&] { return Shows(v, L"Termos de Serviço"); }), "Esc does nothing on page 0; Enter goes on");
+        ClickLink(Child(v, L"Cancelar"));
         ExpectExit(second, "Cancelar");
     }
 
