@@ -68,12 +68,14 @@ Button* Form::FindButton(bool isDefault) const {
 }
 
 void Form::PressKey(Key key) {
-    const bool inMemo = focused_ != nullptr && focused_->Kind() == ControlKind::Memo;
+    // A control that was hidden or disabled since it took the focus no longer has it.
+    Control* const focus = focused_ != nullptr && focused_->CanFocus() ? focused_ : nullptr;
+    const bool inMemo = focus != nullptr && focus->Kind() == ControlKind::Memo;
     switch (key) {
         case Key::Enter:
             if (inMemo) return;
-            if (focused_ != nullptr && focused_->Kind() == ControlKind::Button) {
-                static_cast<Button*>(focused_)->Click();
+            if (focus != nullptr && focus->Kind() == ControlKind::Button) {
+                static_cast<Button*>(focus)->Click();
             } else if (Button* button = FindButton(true)) {
                 button->Click();
             }
@@ -86,7 +88,7 @@ void Form::PressKey(Key key) {
         case Key::ShiftTab: {
             const std::vector<Control*> stops = TabStops();
             if (stops.empty()) return;
-            auto at = std::find(stops.begin(), stops.end(), focused_);
+            auto at = std::find(stops.begin(), stops.end(), focus);
             std::ptrdiff_t index = at == stops.end() ? -1 : at - stops.begin();
             const auto count = static_cast<std::ptrdiff_t>(stops.size());
             index = key == Key::Tab ? (index + 1) % count : (index <= 0 ? count - 1 : index - 1);

@@ -157,6 +157,11 @@ TEST_F(Wizard, EnterGoesForwardAndEscBack) {
     form.btnVoltar.SetFocus();
     form.PressKey(Key::Enter);
     EXPECT_EQ(Page(), 1) << "Enter presses the focused button";
+
+    form.btnPasta.SetFocus();
+    form.btnAvancar.Click();
+    form.PressKey(Key::Enter);
+    EXPECT_TRUE(form.Timer2.Enabled()) << "a button left behind on another page no longer takes Enter";
 }
 
 TEST_F(Wizard, KeyboardOrderOnTheDestinationPage) {
