@@ -31,11 +31,6 @@ void Form::SetPosition(int left, int top) {
     Changed();
 }
 
-void Form::CenterIn(const Rect& area, int frameWidth, int frameHeight) {
-    SetPosition(area.left + (area.width - (Bounds().width + frameWidth)) / 2,
-                area.top + (area.height - (Bounds().height + frameHeight)) / 2);
-}
-
 bool Form::Close() {
     if (closed_) return true;
     bool canClose = true;

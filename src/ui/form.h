@@ -19,9 +19,6 @@ public:
     int Left() const { return left_; }
     int Top() const { return top_; }
     void SetPosition(int left, int top);
-    // Places the window so that its outer size (client plus frame) sits in
-    // the middle of the area.
-    void CenterIn(const Rect& area, int frameWidth, int frameHeight);
 
     // Asks OnCloseQuery; closes when it allows. Returns whether it closed.
     bool Close();

@@ -77,13 +77,5 @@ TEST(Widgets, CloseAsksTheCloseQuery) {
     EXPECT_EQ(closed, 1);
 }
 
-TEST(Widgets, CenteringCountsTheFrame) {
-    Form form(L"f");
-    form.SetBounds({0, 0, 495, 358});
-    form.CenterIn({0, 0, 1920, 1080}, 16, 39);
-    EXPECT_EQ(form.Left(), (1920 - 511) / 2);
-    EXPECT_EQ(form.Top(), (1080 - 397) / 2);
-}
-
 }  // namespace
 }  // namespace oru::ui
