@@ -24,7 +24,7 @@ bool IsLuaEnabled() {
     DWORD size = sizeof value;
     const LONG result = RegQueryValueExW(key, L"EnableLUA", nullptr, &type, reinterpret_cast<BYTE*>(&value), &size);
     RegCloseKey(key);
-    return result == ERROR_SUCCESS && type == REG_DWORD && size == sizeof value && value != 0;
+    return result == ERROR_SUCCESS && type == REG_DWORD && value != 0;
 }
 
 bool IsUacActive() {

@@ -26,8 +26,58 @@ Form* Control::OwnerForm() {
 }
 
 void Control::SetBounds(Rect bounds) {
+    const bool resized = bounds.width != bounds_.width || bounds.height != bounds_.height;
     bounds_ = bounds;
     Changed();
+    if (resized) Realign();
+}
+
+void Control::SetAlign(Align align) {
+    align_ = align;
+    if (parent_ != nullptr) parent_->Realign();
+}
+
+void Control::Realign() {
+    // Docked edges first, in the order top, bottom, left, right; each child
+    // in the order it was added, the first nearest the edge; then the fill.
+    Rect free{padding_.left, padding_.top, bounds_.width - padding_.left - padding_.right,
+              bounds_.height - padding_.top - padding_.bottom};
+    for (const Align pass : {Align::Top, Align::Bottom, Align::Left, Align::Right, Align::Client}) {
+        for (Control* child : children_) {
+            if (child->align_ != pass) continue;
+            const Margins& m = child->margins_;
+            Rect r = child->bounds_;
+            switch (pass) {
+                case Align::Top:
+                    r = {free.left + m.left, free.top + m.top, free.width - m.left - m.right, r.height};
+                    free.top += m.top + r.height + m.bottom;
+                    free.height -= m.top + r.height + m.bottom;
+                    break;
+                case Align::Bottom:
+                    r = {free.left + m.left, free.top + free.height - m.bottom - r.height,
+                         free.width - m.left - m.right, r.height};
+                    free.height -= m.top + r.height + m.bottom;
+                    break;
+                case Align::Left:
+                    r = {free.left + m.left, free.top + m.top, r.width, free.height - m.top - m.bottom};
+                    free.left += m.left + r.width + m.right;
+                    free.width -= m.left + r.width + m.right;
+                    break;
+                case Align::Right:
+                    r = {free.left + free.width - m.right - r.width, free.top + m.top, r.width,
+                         free.height - m.top - m.bottom};
+                    free.width -= m.left + r.width + m.right;
+                    break;
+                case Align::Client:
+                    r = {free.left + m.left, free.top + m.top, free.width - m.left - m.right,
+                         free.height - m.top - m.bottom};
+                    break;
+                case Align::None:
+                    break;
+            }
+            child->SetBounds(r);
+        }
+    }
 }
 
 void Control::SetCaption(std::wstring caption) {

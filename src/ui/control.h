@@ -40,6 +40,11 @@ struct Font {
     std::uint32_t color = kSystemColor;
 };
 
+// How a control takes its place in its parent when the parent's size
+// changes: docked to an edge (stretched along it), filling what the docked
+// ones leave, or where it was put.
+enum class Align { None, Top, Bottom, Left, Right, Client };
+
 enum class ControlKind {
     Form,
     Panel,
@@ -96,6 +101,13 @@ public:
     void SetColor(std::uint32_t color);
     const Margins& ControlMargins() const { return margins_; }
     void SetMargins(Margins margins) { margins_ = margins; }
+    Align Alignment() const { return align_; }
+    void SetAlign(Align align);
+    // Space kept free inside the control's edges for its aligned children.
+    const Margins& Padding() const { return padding_; }
+    void SetPadding(Margins padding) { padding_ = padding; }
+    // Places the aligned children in the control's current size.
+    void Realign();
 
     // Position in the keyboard order among its siblings; -1 takes no focus.
     int TabOrder() const { return tabOrder_; }
@@ -126,6 +138,8 @@ private:
     Font font_;
     std::uint32_t color_ = kSystemColor;
     Margins margins_;
+    Margins padding_;
+    Align align_ = Align::None;
     int tabOrder_ = -1;
     std::unique_ptr<ControlPeer> peer_;
 };

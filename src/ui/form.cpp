@@ -62,35 +62,63 @@ Button* Form::FindButton(bool isDefault) const {
     return nullptr;
 }
 
-void Form::PressKey(Key key) {
+bool Form::PressKey(Key key) {
     // A control that was hidden or disabled since it took the focus no longer has it.
     Control* const focus = focused_ != nullptr && focused_->CanFocus() ? focused_ : nullptr;
     const bool inMemo = focus != nullptr && focus->Kind() == ControlKind::Memo;
     switch (key) {
         case Key::Enter:
-            if (inMemo) return;
+            if (inMemo) return false;
             if (focus != nullptr && focus->Kind() == ControlKind::Button) {
                 static_cast<Button*>(focus)->Click();
             } else if (Button* button = FindButton(true)) {
                 button->Click();
             }
-            return;
+            return true;
         case Key::Escape:
-            if (inMemo) return;
+            if (inMemo) return false;
             if (Button* button = FindButton(false)) button->Click();
-            return;
+            return true;
         case Key::Tab:
         case Key::ShiftTab: {
             const std::vector<Control*> stops = TabStops();
-            if (stops.empty()) return;
+            if (stops.empty()) return true;
             auto at = std::find(stops.begin(), stops.end(), focus);
             std::ptrdiff_t index = at == stops.end() ? -1 : at - stops.begin();
             const auto count = static_cast<std::ptrdiff_t>(stops.size());
             index = key == Key::Tab ? (index + 1) % count : (index <= 0 ? count - 1 : index - 1);
             FocusControl(*stops[static_cast<std::size_t>(index)]);
-            return;
+            return true;
+        }
+        case Key::NextInGroup:
+        case Key::PreviousInGroup: {
+            if (focus == nullptr || focus->Kind() != ControlKind::RadioButton || focus->Parent() == nullptr) {
+                return false;
+            }
+            std::vector<RadioButton*> group;
+            for (Control* sibling : focus->Parent()->Children()) {
+                if (sibling->Kind() == ControlKind::RadioButton && sibling->Usable()) {
+                    group.push_back(static_cast<RadioButton*>(sibling));
+                }
+            }
+            std::stable_sort(group.begin(), group.end(),
+                             [](const Control* a, const Control* b) { return a->TabOrder() < b->TabOrder(); });
+            const auto count = static_cast<std::ptrdiff_t>(group.size());
+            const std::ptrdiff_t index = std::find(group.begin(), group.end(), focus) - group.begin();
+            RadioButton* next =
+                group[static_cast<std::size_t>((index + (key == Key::NextInGroup ? 1 : count - 1)) % count)];
+            next->Click();
+            FocusControl(*next);
+            return true;
         }
     }
+    return false;
+}
+
+void Form::KeepFocusUsable(Control& holder) {
+    if (focused_ == nullptr || focused_->CanFocus()) return;
+    focused_ = &holder;
+    if (holder.Peer() != nullptr) holder.Peer()->Refresh();
 }
 
 }  // namespace oru::ui

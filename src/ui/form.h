@@ -8,7 +8,7 @@
 
 namespace oru::ui {
 
-enum class Key { Enter, Escape, Tab, ShiftTab };
+enum class Key { Enter, Escape, Tab, ShiftTab, NextInGroup, PreviousInGroup };
 
 // A top-level window. Its bounds are the client area; its position is that
 // of the whole window on the desktop.
@@ -31,8 +31,13 @@ public:
     void FocusControl(Control& control);
     // The controls a Tab visits, in keyboard order.
     std::vector<Control*> TabStops() const;
-    // Enter, Esc and Tab as the dialog manager treats them.
-    void PressKey(Key key);
+    // Enter, Esc and Tab as the dialog manager treats them; the arrow keys
+    // move between radio buttons. Returns whether the form used the key.
+    bool PressKey(Key key);
+    // When the focused control can no longer take the focus (its page was
+    // hidden), the holder takes it: keys then go to the form's default and
+    // cancel buttons, and Tab to the first control.
+    void KeepFocusUsable(Control& holder);
 
 private:
     Button* FindButton(bool isDefault) const;

@@ -2,10 +2,13 @@
 
 #include <stdexcept>
 
+#include "ui/form.h"
+
 namespace oru::ui {
 
 void PageControl::AddPage(TabSheet& page) {
     page.SetParent(*this);
+    page.SetAlign(Align::Client);
     page.SetVisible(false);
     pages_.push_back(&page);
 }
@@ -17,6 +20,7 @@ void PageControl::SetActivePageIndex(int index) {
     active_ = index;
     Page(active_).SetVisible(true);
     Changed();
+    if (Form* form = OwnerForm()) form->KeepFocusUsable(Page(active_));
     if (OnChange) OnChange();
 }
 

@@ -42,6 +42,7 @@ void PlaceLabel(ui::Label& label, ui::Control& parent, ui::Rect bounds, std::wst
 // A white band across the top of a page, with a line along its bottom edge.
 void PlaceHeader(ui::Panel& band, ui::TabSheet& page) {
     Place(band, page, {0, 0, kClientWidth, kHeaderHeight});
+    band.SetAlign(ui::Align::Top);
     band.SetColor(kWhite);
     band.SetEdgeLine(ui::Panel::Line::Bottom);
 }
@@ -54,6 +55,7 @@ TFrmPri::TFrmPri(WizardServices services) : ui::Form(L"FrmPri"), services_(servi
     SetFont(SegoeUi(11));
 
     Place(Paginas, *this, {0, 0, kClientWidth, kPageHeight});
+    Paginas.SetAlign(ui::Align::Client);
     Paginas.SetTabOrder(0);
     for (ui::TabSheet* page : {&tsInicio, &tsDestinoRede, &tsInstalar, &tsConcluir}) {
         Paginas.AddPage(*page);
@@ -64,6 +66,7 @@ TFrmPri::TFrmPri(WizardServices services) : ui::Form(L"FrmPri"), services_(servi
     LayOutDestinationPage();
     LayOutTermsPage();
     LayOutFinishedPage();
+    Realign();
     // The page shown when the window is loaded, before any handler is wired.
     Paginas.SetActivePageIndex(0);
     WireEvents();
@@ -71,36 +74,43 @@ TFrmPri::TFrmPri(WizardServices services) : ui::Form(L"FrmPri"), services_(servi
 
 void TFrmPri::LayOutBottomBar() {
     Place(LMDSimplePanel5, *this, {0, kPageHeight, kClientWidth, kBottomBarHeight});
+    LMDSimplePanel5.SetAlign(ui::Align::Bottom);
+    // The panel's 2-pixel bevel, inside which the buttons keep their margins.
+    LMDSimplePanel5.SetPadding({2, 2, 2, 2});
     LMDSimplePanel5.SetEdgeLine(ui::Panel::Line::Top);
     LMDSimplePanel5.SetTabOrder(1);
 
     // Right-aligned from the right edge, each with its margins.
-    Place(btnAvancar, LMDSimplePanel5, {kClientWidth - 10 - 93, 8, 93, 28});
+    Place(btnAvancar, LMDSimplePanel5, {0, 0, 93, 28});
     btnAvancar.SetMargins({10, 8, 10, 6});
+    btnAvancar.SetAlign(ui::Align::Right);
     btnAvancar.SetCaption(L"&Avançar >");
     btnAvancar.SetFont({L"Segoe UI Semibold", 13, true, false, ui::kSystemColor});
     btnAvancar.SetDefault(true);
     btnAvancar.SetTabOrder(0);
 
-    Place(btnVoltar, LMDSimplePanel5, {kClientWidth - 10 - 93 - 10 - 96, 8, 96, 28});
+    Place(btnVoltar, LMDSimplePanel5, {0, 0, 96, 28});
     btnVoltar.SetMargins({8, 8, 0, 6});
+    btnVoltar.SetAlign(ui::Align::Right);
     btnVoltar.SetCaption(L"< &Voltar");
     btnVoltar.SetFont(SegoeUi(13));
     btnVoltar.SetEnabled(false);
     btnVoltar.SetCancel(true);
     btnVoltar.SetTabOrder(1);
 
-    // Below the line along the top of the bar.
-    Place(btnCancelar, LMDSimplePanel5, {10, 1, 60, kBottomBarHeight - 1});
+    Place(btnCancelar, LMDSimplePanel5, {0, 0, 60, kBottomBarHeight});
     btnCancelar.SetMargins({10, 0, 10, 0});
+    btnCancelar.SetAlign(ui::Align::Left);
     btnCancelar.SetCaption(L"Cancelar");
     btnCancelar.SetFont({L"Segoe UI", 13, false, true, 0x4F4F4F});
 }
 
 void TFrmPri::LayOutWelcomePage() {
     Place(LMDSimplePanel1, tsInicio, {0, 0, kClientWidth, kPageHeight});
+    LMDSimplePanel1.SetAlign(ui::Align::Client);
     LMDSimplePanel1.SetColor(kWhite);
     Place(Image1, LMDSimplePanel1, {0, 0, kBannerWidth, kPageHeight});
+    Image1.SetAlign(ui::Align::Left);
     Image1.SetImageResource(L"BANNER_WELCOME");
     PlaceLabel(Label8, LMDSimplePanel1, {184, 16, kClientWidth - 184, 22}, L"ORU - Programa gerenciador de Lojas",
                SegoeUiSemibold(16), false);
@@ -155,6 +165,8 @@ void TFrmPri::LayOutTermsPage() {
     constexpr int kCheckHeight = 17;
     constexpr int kCheckTop = kPageHeight - 15 - kCheckHeight;
     Place(cbConcordo, tsInstalar, {15, kCheckTop, kClientWidth - 15 - 10, kCheckHeight});
+    cbConcordo.SetMargins({15, 0, 10, 15});
+    cbConcordo.SetAlign(ui::Align::Bottom);
     cbConcordo.SetCaption(L"Concordo com os termos de serviço do programa ORU.");
     cbConcordo.SetChecked(true);
     cbConcordo.SetFont({L"Segoe UI", 12, true, false, 0x000080});
@@ -163,6 +175,8 @@ void TFrmPri::LayOutTermsPage() {
 
     // The rest of the page, with margins of 15 on every side.
     Place(meTermos, tsInstalar, {15, kHeaderHeight + 15, kClientWidth - 30, kCheckTop - 15 - (kHeaderHeight + 15)});
+    meTermos.SetMargins({15, 15, 15, 15});
+    meTermos.SetAlign(ui::Align::Client);
     meTermos.SetColor(kWhite);
     meTermos.SetLines(TermsOfServiceLines());
     meTermos.SetTabOrder(0);
@@ -171,6 +185,7 @@ void TFrmPri::LayOutTermsPage() {
 void TFrmPri::LayOutFinishedPage() {
     tsConcluir.SetColor(kWhite);
     Place(Image6, tsConcluir, {0, 0, kBannerWidth, kPageHeight});
+    Image6.SetAlign(ui::Align::Left);
     Image6.SetImageResource(L"BANNER_FINISHED");
     PlaceLabel(Label16, tsConcluir, {186, 22, 306, 48}, L"Instalação concluída com sucesso!", SegoeUiSemibold(17),
                true);

@@ -272,6 +272,14 @@ int wmain(int argc, wchar_t** argv) {
         HWND v = second.window;
         PressKey(second, VK_RETURN);
         Check(WaitFor([&] { return Shows(v, L"Onde instalar"); }), "Enter presses Avançar");
+        HWND local = Child(v, L"Quero usar o ORU apenas nesse computador.");
+        HWND network = Child(v, L"Quero usar o ORU em rede (em mais de um computador)");
+        for (int i = 0; i < 8 && FocusOf(second) != local; ++i) PressKey(second, VK_TAB);
+        Check(FocusOf(second) == local, "Tab reaches the checked mode");
+        PressKey(second, VK_DOWN);
+        Check(WaitFor([&] { return IsChecked(network) && FocusOf(second) == network; }),
+              "the arrow key chooses the network mode");
+        Check(IsWindowEnabled(Child(v, L"Essa máquina é meu servidor.")), "network mode enables the server box");
         PressKey(second, VK_ESCAPE);
         Check(WaitFor([&] { return Shows(v, L"Bem-vindo ao Assistente de Instalação do ORU - versão 401"); }),
               "Esc presses Voltar");

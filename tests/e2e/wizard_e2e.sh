@@ -26,7 +26,8 @@ for _ in $(seq 100); do [[ -e /tmp/.X11-unix/X$display ]] && break; sleep 0.1; d
 export DISPLAY=":$display"
 
 status=0
-timeout 300 "$WINE" explorer /desktop=OruE2E,1024x768 "$(windows_path "$driver")" "$(windows_path "$program")" \
+# Heap warnings tell of memory freed twice or written after it was freed.
+WINEDEBUG=warn+heap timeout 300 "$WINE" explorer /desktop=OruE2E,1024x768 "$(windows_path "$driver")" "$(windows_path "$program")" \
   "$(windows_path "$out")" >"$out/driver.log" 2>&1 || status=$?
 tr -d '\r' <"$out/driver.log"
 
@@ -35,4 +36,5 @@ for bitmap in "$out"/*.bmp; do
   /usr/bin/convert "$bitmap" "${bitmap%.bmp}.png" && rm "$bitmap"
 done
 grep -qx '0 check(s) failed' < <(tr -d '\r' <"$out/driver.log") || { echo "wizard end-to-end: failed (status $status)"; exit 1; }
+if grep -q 'heap:' "$out/driver.log"; then echo "wizard end-to-end: the heap was misused"; exit 1; fi
 echo "wizard end-to-end: all checks passed; screenshots in $out"

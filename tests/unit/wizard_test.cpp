@@ -105,6 +105,29 @@ TEST_F(Wizard, StartsOnTheWelcomePageWithTheDefaults) {
     EXPECT_GE(form.meTermos.Lines().size(), 65u) << "about 70 stored lines";
 }
 
+TEST_F(Wizard, LayoutAtTheDesignedSizeAndWhenResized) {
+    const auto bounds = [](const ui::Control& c) {
+        const ui::Rect& r = c.Bounds();
+        return std::vector<int>{r.left, r.top, r.width, r.height};
+    };
+    EXPECT_EQ(bounds(form.Paginas), (std::vector<int>{0, 0, 495, 312}));
+    EXPECT_EQ(bounds(form.LMDSimplePanel5), (std::vector<int>{0, 312, 495, 46}));
+    EXPECT_EQ(bounds(form.btnAvancar), (std::vector<int>{390, 10, 93, 28}));
+    EXPECT_EQ(bounds(form.btnVoltar), (std::vector<int>{284, 10, 96, 28}));
+    EXPECT_EQ(bounds(form.tsInstalar), (std::vector<int>{0, 0, 495, 312}));
+    EXPECT_EQ(bounds(form.meTermos), (std::vector<int>{15, 74, 465, 191}));
+    EXPECT_EQ(bounds(form.cbConcordo), (std::vector<int>{15, 280, 470, 17}));
+    EXPECT_EQ(bounds(form.edPasta), (std::vector<int>{72, 96, 411, 21}));
+    EXPECT_EQ(bounds(form.Image1), (std::vector<int>{0, 0, 164, 312}));
+
+    form.SetBounds({0, 0, 695, 508});
+    EXPECT_EQ(bounds(form.LMDSimplePanel5), (std::vector<int>{0, 462, 695, 46}));
+    EXPECT_EQ(bounds(form.btnAvancar), (std::vector<int>{590, 10, 93, 28}));
+    EXPECT_EQ(bounds(form.meTermos), (std::vector<int>{15, 74, 665, 341}));
+    EXPECT_EQ(bounds(form.Image6), (std::vector<int>{0, 0, 164, 462}));
+    EXPECT_EQ(bounds(form.edPasta), (std::vector<int>{72, 96, 411, 21})) << "placed controls stay where they are";
+}
+
 TEST_F(Wizard, CaptionsAndButtonStatesFollowThePage) {
     const struct {
         int page;
@@ -160,8 +183,22 @@ TEST_F(Wizard, EnterGoesForwardAndEscBack) {
 
     form.btnPasta.SetFocus();
     form.btnAvancar.Click();
+    EXPECT_EQ(form.FocusedControl(), &form.tsInstalar) << "the focus leaves the hidden page with it";
     form.PressKey(Key::Enter);
     EXPECT_TRUE(form.Timer2.Enabled()) << "a button left behind on another page no longer takes Enter";
+}
+
+TEST_F(Wizard, ArrowKeysMoveBetweenTheModes) {
+    GoToPage(1);
+    form.rbLocal.SetFocus();
+    EXPECT_TRUE(form.PressKey(Key::NextInGroup));
+    EXPECT_TRUE(form.rbRede.Checked());
+    EXPECT_TRUE(form.rbRede.Focused());
+    EXPECT_TRUE(form.cbServ.Enabled()) << "the mode's handler ran";
+    EXPECT_TRUE(form.PressKey(Key::NextInGroup));
+    EXPECT_TRUE(form.rbLocal.Checked()) << "the arrows wrap around the pair";
+    form.edPasta.SetFocus();
+    EXPECT_FALSE(form.PressKey(Key::PreviousInGroup)) << "elsewhere the arrows belong to the control";
 }
 
 TEST_F(Wizard, KeyboardOrderOnTheDestinationPage) {

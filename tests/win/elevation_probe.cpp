@@ -2,13 +2,15 @@
 // through RunAsAdmin / RelaunchElevated, for the Wine tests to check.
 //   elevation_probe checks
 //   elevation_probe runas PATH [PARAMETERS]
-//   elevation_probe relaunch PATH PARAMETERS   (carries this process's "afterinst")
+//   elevation_probe relaunch PATH PARAMETERS   (this process's first argument is not "afterinst")
+//   elevation_probe afterinst [MORE...]        (relaunches ORU_RELAUNCH_TARGET with "ELEV")
 #include <windows.h>
 
 #include <cstdio>
 #include <string>
 
 #include "app/elevation_utils.h"
+#include "app/startup.h"
 
 using namespace oru::app;
 
@@ -34,6 +36,14 @@ int wmain(int argc, wchar_t** argv) {
         const bool started = command == L"runas" ? ElevationUtils::RunAsAdmin(nullptr, argv[2], parameters)
                                                  : ElevationUtils::RelaunchElevated(nullptr, argv[2], parameters);
         std::printf("started=%d\n", started);
+        return 0;
+    }
+    // Started as the program itself would be after an install: relaunch the
+    // program named by ORU_RELAUNCH_TARGET with "ELEV", as the entry does.
+    if (EqualsIgnoringAsciiCase(command, L"afterinst")) {
+        wchar_t target[MAX_PATH];
+        if (GetEnvironmentVariableW(L"ORU_RELAUNCH_TARGET", target, MAX_PATH) == 0) return 2;
+        std::printf("started=%d\n", ElevationUtils::RelaunchElevated(nullptr, target, L"ELEV"));
         return 0;
     }
     std::fprintf(stderr,

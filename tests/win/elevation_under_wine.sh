@@ -52,4 +52,11 @@ line=$(record runas "$recorder")
   [[ $line == *record_command_line.exe\"\  ]] || fail "runas without parameters: '$line'"
 [[ $line != *afterinst* ]] || fail "runas without parameters: $line"
 
+# RelaunchElevated carries "afterinst" over and drops the other arguments.
+export ORU_RELAUNCH_TARGET="$recorder"
+line=$(record AfterInst mais dois)
+[[ $line == *record_command_line.exe*' ELEV afterinst' ]] || fail "relaunch after install: $line"
+line=$(record relaunch "$recorder" ELEV)
+[[ $line == *record_command_line.exe*' ELEV' ]] || fail "relaunch: $line"
+
 echo "ElevationUtils under Wine: all checks passed"

@@ -153,6 +153,8 @@ NativeControl* NativeControl::FromHandle(HWND hwnd) {
 void NativeControl::CreateTree(Control& control, Win32Ui& ui, HWND parent) {
     auto peer = std::make_unique<NativeControl>(control, ui, parent);
     const HWND hwnd = peer->Handle();
+    // Later siblings lie above earlier ones, as the form's designer stacks them.
+    if (parent != nullptr) SetWindowPos(hwnd, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
     control.AttachPeer(std::move(peer));
     for (Control* child : control.Children()) CreateTree(*child, ui, hwnd);
 }
@@ -200,12 +202,13 @@ void NativeControl::Refresh() {
                           (GetWindowLongPtrW(hwnd_, GWL_STYLE) & ~BS_DEFPUSHBUTTON) |
                               (button.IsDefault() ? BS_DEFPUSHBUTTON : BS_PUSHBUTTON));
     }
-    if (control_.Focused() && GetFocus() != hwnd_) SetFocus(hwnd_);
+    if (control_.Focused() && control_.Usable() && GetFocus() != hwnd_) SetFocus(hwnd_);
     InvalidateRect(hwnd_, nullptr, TRUE);
     refreshing_ = false;
 }
 
 COLORREF NativeControl::Background() const {
+    if (control_.Kind() == ControlKind::Edit && control_.Color() == kSystemColor) return GetSysColor(COLOR_WINDOW);
     for (const Control* control = &control_; control != nullptr; control = control->Parent()) {
         if (control->Color() != kSystemColor) return ToColorRef(control->Color());
     }
@@ -283,23 +286,13 @@ LRESULT NativeControl::HandleContainer(UINT message, WPARAM wParam, LPARAM lPara
             if (NativeControl* child = FromHandle(reinterpret_cast<HWND>(lParam))) {
                 Control& subject = child->control_;
                 const WORD code = HIWORD(wParam);
-                if (code == BN_CLICKED || code == STN_CLICKED) {
-                    switch (subject.Kind()) {
-                        case ControlKind::Button:
-                            static_cast<Button&>(subject).Click();
-                            break;
-                        case ControlKind::CheckBox:
-                            static_cast<CheckBox&>(subject).Click();
-                            break;
-                        case ControlKind::RadioButton:
-                            static_cast<RadioButton&>(subject).Click();
-                            break;
-                        case ControlKind::LinkLabel:
-                            static_cast<LinkLabel&>(subject).Click();
-                            break;
-                        default:
-                            break;
-                    }
+                if (code == BN_CLICKED) {
+                    ui_.Guarded([&] {
+                        if (subject.Kind() == ControlKind::Button) static_cast<Button&>(subject).Click();
+                        if (subject.Kind() == ControlKind::CheckBox) static_cast<CheckBox&>(subject).Click();
+                        if (subject.Kind() == ControlKind::RadioButton) static_cast<RadioButton&>(subject).Click();
+                        return true;
+                    });
                 } else if (code == EN_CHANGE && subject.Kind() == ControlKind::Edit && !child->refreshing_) {
                     const int length = GetWindowTextLengthW(child->hwnd_);
                     std::wstring text(static_cast<std::size_t>(length) + 1, L'\0');
@@ -313,12 +306,26 @@ LRESULT NativeControl::HandleContainer(UINT message, WPARAM wParam, LPARAM lPara
             }
             break;
         case WM_SETCURSOR:
-            if (LOWORD(lParam) == HTCLIENT && SetCursorFor(control_)) return TRUE;
+            // Only over the container itself: its children show their own cursor.
+            if (reinterpret_cast<HWND>(wParam) == hwnd_ && LOWORD(lParam) == HTCLIENT && SetCursorFor(control_)) {
+                return TRUE;
+            }
             break;
         case WM_CLOSE:
             if (control_.Kind() == ControlKind::Form) {
-                static_cast<Form&>(control_).Close();
+                ui_.Guarded([&] { return static_cast<Form&>(control_).Close(); });
                 return 0;
+            }
+            break;
+        case WM_ACTIVATE:
+            // Back from another window or a message box: the focus returns to
+            // the control that had it, not to the frame.
+            if (control_.Kind() == ControlKind::Form && LOWORD(wParam) != WA_INACTIVE) {
+                if (Control* focused = static_cast<Form&>(control_).FocusedControl();
+                    focused != nullptr && focused->Usable() && focused->Peer() != nullptr) {
+                    SetFocus(static_cast<NativeControl*>(focused->Peer())->Handle());
+                    return 0;
+                }
             }
             break;
         case WM_MOVE:
@@ -333,6 +340,15 @@ LRESULT NativeControl::HandleContainer(UINT message, WPARAM wParam, LPARAM lPara
         case WM_TIMER:
             ui_.OnTimerMessage(wParam);
             return 0;
+        case WM_SIZE:
+            // The user resized the window: the aligned controls follow.
+            if (control_.Kind() == ControlKind::Form && wParam != SIZE_MINIMIZED && !refreshing_) {
+                refreshing_ = true;
+                control_.SetBounds({0, 0, MulDiv(LOWORD(lParam), 96, static_cast<int>(ui_.Dpi())),
+                                    MulDiv(HIWORD(lParam), 96, static_cast<int>(ui_.Dpi()))});
+                refreshing_ = false;
+            }
+            break;
         case WM_DPICHANGED: {
             ui_.SetDpi(HIWORD(wParam));
             const auto* suggested = reinterpret_cast<const RECT*>(lParam);
@@ -365,6 +381,21 @@ LRESULT NativeControl::HandleChild(UINT message, WPARAM wParam, LPARAM lParam) {
         case WM_MOUSELEAVE:
             hot_ = false;
             InvalidateRect(hwnd_, nullptr, TRUE);
+            break;
+        case WM_LBUTTONUP:
+            // A link acts when the button is released over it, as a button does.
+            if (control_.Kind() == ControlKind::LinkLabel) {
+                RECT client;
+                GetClientRect(hwnd_, &client);
+                const POINT at{static_cast<short>(LOWORD(lParam)), static_cast<short>(HIWORD(lParam))};
+                if (PtInRect(&client, at)) {
+                    ui_.Guarded([&] {
+                        static_cast<LinkLabel&>(control_).Click();
+                        return true;
+                    });
+                }
+                return 0;
+            }
             break;
         case WM_GETDLGCODE:
             // Enter, Esc and Tab are the form's to handle.

@@ -2,6 +2,10 @@
 
 #include <commctrl.h>
 
+#include <exception>
+#include <functional>
+
+#include "payload/utf8_text.h"
 #include "ui/win32/native_control.h"
 
 namespace oru::ui::win32 {
@@ -62,7 +66,6 @@ Win32Ui::Win32Ui(HINSTANCE instance, Screen& screen, std::wstring title)
 
 Win32Ui::~Win32Ui() {
     screen_.OnChanged = nullptr;
-    for (Timer* timer : timers_) timer->OnEnabledChanged = nullptr;
     for (auto& font : fonts_) DeleteObject(font->handle);
     for (auto& [color, brush] : brushes_) DeleteObject(brush);
 }
@@ -103,7 +106,12 @@ void Win32Ui::Show(Form& form, const std::vector<Timer*>& timers) {
 }
 
 void Win32Ui::OnTimerMessage(UINT_PTR id) {
-    if (id >= 1 && id <= timers_.size()) timers_[id - 1]->Tick();
+    if (id >= 1 && id <= timers_.size()) {
+        Guarded([&] {
+            timers_[id - 1]->Tick();
+            return true;
+        });
+    }
 }
 
 bool Win32Ui::PreTranslate(MSG& message) {
@@ -113,14 +121,17 @@ bool Win32Ui::PreTranslate(MSG& message) {
     if (message.message == WM_KEYDOWN) {
         switch (message.wParam) {
             case VK_RETURN:
-                form_->PressKey(Key::Enter);
-                return true;
+                return form_->PressKey(Key::Enter);
             case VK_ESCAPE:
-                form_->PressKey(Key::Escape);
-                return true;
+                return form_->PressKey(Key::Escape);
             case VK_TAB:
-                form_->PressKey(GetKeyState(VK_SHIFT) < 0 ? Key::ShiftTab : Key::Tab);
-                return true;
+                return form_->PressKey(GetKeyState(VK_SHIFT) < 0 ? Key::ShiftTab : Key::Tab);
+            case VK_DOWN:
+            case VK_RIGHT:
+                return form_->PressKey(Key::NextInGroup);
+            case VK_UP:
+            case VK_LEFT:
+                return form_->PressKey(Key::PreviousInGroup);
             default:
                 return false;
         }
@@ -137,10 +148,25 @@ bool Win32Ui::PreTranslate(MSG& message) {
 void Win32Ui::RunUntilClosed() {
     MSG message;
     while (form_ != nullptr && !form_->Closed() && GetMessageW(&message, nullptr, 0, 0) > 0) {
-        if (PreTranslate(message)) continue;
+        if (Guarded([&] { return PreTranslate(message); })) continue;
         TranslateMessage(&message);
         DispatchMessageW(&message);
     }
+    // The form and its timers may go before this object does.
+    for (Timer* timer : timers_) timer->OnEnabledChanged = nullptr;
+    timers_.clear();
+    form_ = nullptr;
+}
+
+bool Win32Ui::Guarded(const std::function<bool()>& action) {
+    try {
+        return action();
+    } catch (const std::exception& error) {
+        ShowMessage(Utf8ToWide(error.what()));
+    } catch (...) {
+        ShowMessage(L"Erro inesperado.");
+    }
+    return true;
 }
 
 void Win32Ui::ShowMessage(const std::wstring& text) {

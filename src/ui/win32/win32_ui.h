@@ -2,6 +2,7 @@
 
 #include <windows.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -40,6 +41,10 @@ public:
     Form* ShownForm() const { return form_; }
     void SetDpi(UINT dpi);
     void OnTimerMessage(UINT_PTR id);
+    // Runs an event handler the way the framework's default handler does: an
+    // error that escapes it is shown in a message box, and the wizard goes on.
+    // Returns what the action returned, or true after an error.
+    bool Guarded(const std::function<bool()>& action);
 
 private:
     bool PreTranslate(MSG& message);
