@@ -9,15 +9,24 @@ namespace {
 
 using ui::Key;
 
+// What the user perceived, in order.
+std::vector<std::string> events;
+
 class FakeMessages final : public ui::MessageBoxes {
 public:
-    void ShowMessage(const std::wstring& text) override { shown.push_back(text); }
+    void ShowMessage(const std::wstring& text) override {
+        shown.push_back(text);
+        events.push_back("message");
+    }
     std::vector<std::wstring> shown;
 };
 
 class FakeSound final : public platform::Sound {
 public:
-    void DefaultBeep() override { ++beeps; }
+    void DefaultBeep() override {
+        ++beeps;
+        events.push_back("beep");
+    }
     int beeps = 0;
 };
 
@@ -216,7 +225,10 @@ TEST_F(Wizard, KeyboardOrderOnTheDestinationPage) {
 TEST_F(Wizard, TermsNotAcceptedBeepsWarnsAndStays) {
     GoToPage(2);
     form.cbConcordo.Click();
-    form.btnAvancar.Click();
+    form.btnAvancar.SetFocus();
+    events.clear();
+    form.PressKey(Key::Enter);
+    EXPECT_EQ(events, (std::vector<std::string>{"beep", "message"}));
     EXPECT_EQ(sound.beeps, 1);
     EXPECT_EQ(messages.shown, (std::vector<std::wstring>{L"É necessário estar de acordo com os termos de serviço"}));
     EXPECT_TRUE(form.cbConcordo.Focused());

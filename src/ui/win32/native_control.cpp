@@ -7,6 +7,7 @@
 #include "ui/controls.h"
 #include "ui/form.h"
 #include "ui/page_control.h"
+#include "ui/win32/dpi.h"
 #include "ui/win32/png_image.h"
 #include "ui/win32/win32_ui.h"
 
@@ -175,7 +176,7 @@ void NativeControl::Refresh() {
     if (control_.Kind() == ControlKind::Form) {
         const auto& form = static_cast<const Form&>(control_);
         RECT outer{0, 0, ui_.Scale(bounds.width), ui_.Scale(bounds.height)};
-        AdjustWindowRectEx(&outer, kFormStyle, FALSE, WS_EX_CONTROLPARENT);
+        AdjustWindowRectForDpi(outer, kFormStyle, WS_EX_CONTROLPARENT, ui_.Dpi());
         SetWindowPos(hwnd_, nullptr, form.Left(), form.Top(), outer.right - outer.left, outer.bottom - outer.top,
                      SWP_NOZORDER | SWP_NOACTIVATE);
     } else {
@@ -350,10 +351,17 @@ LRESULT NativeControl::HandleContainer(UINT message, WPARAM wParam, LPARAM lPara
             }
             break;
         case WM_DPICHANGED: {
+            // The controls take their sizes at the new scale; the window takes
+            // the rectangle the system suggests, even when this arrives while
+            // the window is being moved by its own refresh.
             ui_.SetDpi(HIWORD(wParam));
             const auto* suggested = reinterpret_cast<const RECT*>(lParam);
-            auto& form = static_cast<Form&>(control_);
-            form.SetPosition(suggested->left, suggested->top);
+            const bool wasRefreshing = refreshing_;
+            refreshing_ = true;
+            SetWindowPos(hwnd_, nullptr, suggested->left, suggested->top, suggested->right - suggested->left,
+                         suggested->bottom - suggested->top, SWP_NOZORDER | SWP_NOACTIVATE);
+            static_cast<Form&>(control_).SetPosition(suggested->left, suggested->top);
+            refreshing_ = wasRefreshing;
             return 0;
         }
         default:

@@ -6,6 +6,7 @@
 #include <functional>
 
 #include "payload/utf8_text.h"
+#include "ui/win32/dpi.h"
 #include "ui/win32/native_control.h"
 
 namespace oru::ui::win32 {
@@ -17,21 +18,6 @@ struct Win32Ui::CachedFont {
 };
 
 namespace {
-
-UINT SystemDpi() {
-    // GetDpiForSystem exists from Windows 10 on; older systems answer through the screen DC.
-    using GetDpiForSystemFn = UINT(WINAPI*)();
-    if (HMODULE user32 = GetModuleHandleW(L"user32.dll")) {
-        if (auto get = reinterpret_cast<GetDpiForSystemFn>(
-                reinterpret_cast<void*>(GetProcAddress(user32, "GetDpiForSystem")))) {
-            return get();
-        }
-    }
-    HDC screen = GetDC(nullptr);
-    const int dpi = GetDeviceCaps(screen, LOGPIXELSY);
-    ReleaseDC(nullptr, screen);
-    return dpi > 0 ? static_cast<UINT>(dpi) : 96;
-}
 
 bool IsAccelerator(const std::wstring& caption, wchar_t key) {
     const auto at = caption.find(L'&');
@@ -74,6 +60,8 @@ void Win32Ui::Show(Form& form, const std::vector<Timer*>& timers) {
     form_ = &form;
     NativeControl::CreateTree(form, *this, nullptr);
     const HWND hwnd = static_cast<NativeControl*>(form.Peer())->Handle();
+    // The monitor the window was created on may have a DPI of its own.
+    if (const UINT dpi = WindowDpi(hwnd); dpi != dpi_) SetDpi(dpi);
 
     // The window's outer size, for centring on the whole desktop.
     RECT window;
