@@ -1,22 +1,8 @@
 #include "app/startup.h"
 
+#include "support/ascii_text.h"
+
 namespace oru::app {
-namespace {
-
-wchar_t AsciiLower(wchar_t c) {
-    return c >= L'A' && c <= L'Z' ? static_cast<wchar_t>(c - L'A' + L'a') : c;
-}
-
-}  // namespace
-
-bool EqualsIgnoringAsciiCase(std::wstring_view a, std::wstring_view b) {
-    if (a.size() != b.size()) return false;
-    for (std::size_t i = 0; i < a.size(); ++i) {
-        if (AsciiLower(a[i]) != AsciiLower(b[i])) return false;
-    }
-    return true;
-}
-
 StartupOutcome DecideStartup(std::wstring_view firstArgument, ElevationChecks& checks) {
     if (EqualsIgnoringAsciiCase(firstArgument, L"NOELEV")) return StartupOutcome::RunWizard;
     if (!checks.IsUacActive() || checks.IsProcessElevated()) return StartupOutcome::RunWizard;

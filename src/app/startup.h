@@ -24,9 +24,6 @@ inline constexpr const wchar_t* kRefusalMessage =
     L"O instalador do program ORU só pode ser executado com usuário que tenha direito de Administrador no "
     L"Windows.";
 
-// ASCII letters compared without regard to case, as the arguments are.
-bool EqualsIgnoringAsciiCase(std::wstring_view a, std::wstring_view b);
-
 StartupOutcome DecideStartup(std::wstring_view firstArgument, ElevationChecks& checks);
 
 // The parameter text of the elevated relaunch: parameters, followed by

@@ -1,0 +1,31 @@
+#include "install/firewall.h"
+
+#include <exception>
+
+namespace oru::install {
+namespace {
+
+constexpr std::int32_t kScopeAll = 0;      // NET_FW_SCOPE_ALL
+constexpr std::int32_t kIpVersionAny = 2;  // NET_FW_IP_VERSION_ANY
+
+}  // namespace
+
+void addApplicationToFirewall(const std::wstring& name, const std::wstring& path, platform::Automation& automation) {
+    try {
+        const auto manager = automation.Create(L"HNetCfg.FwMgr");
+        const auto policy = manager->GetObject(L"LocalPolicy");
+        const auto profile = policy->GetObject(L"CurrentProfile");
+        const auto application = automation.Create(L"HNetCfg.FwAuthorizedApplication");
+        application->PutString(L"ProcessImageFileName", path);
+        application->PutString(L"Name", name);
+        application->PutInt32(L"Scope", kScopeAll);
+        application->PutInt32(L"IpVersion", kIpVersionAny);
+        application->PutBool(L"Enabled", true);
+        const auto applications = profile->GetObject(L"AuthorizedApplications");
+        applications->CallWithObject(L"Add", *application);
+    } catch (const std::exception&) {
+        // The objects made so far are released on the way out.
+    }
+}
+
+}  // namespace oru::install

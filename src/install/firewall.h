@@ -1,0 +1,15 @@
+#pragma once
+
+#include <string>
+
+#include "platform/automation.h"
+
+namespace oru::install {
+
+// Registers a program as an authorized application of the Windows
+// Firewall's current profile. Failures of the ordinary kind (any
+// std::exception) are swallowed: the firewall entry is a convenience, and the
+// installation goes on without it.
+void addApplicationToFirewall(const std::wstring& name, const std::wstring& path, platform::Automation& automation);
+
+}  // namespace oru::install

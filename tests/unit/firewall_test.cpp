@@ -1,0 +1,107 @@
+#include "install/firewall.h"
+
+#include <stdexcept>
+
+#include <gtest/gtest.h>
+
+namespace oru::install {
+namespace {
+
+// Records every call in order; may fail at the call whose text is failAt.
+struct FakeAutomation final : platform::Automation {
+    struct Object final : platform::AutomationObject {
+        Object(FakeAutomation& automation, std::wstring objectName) : owner(automation), name(std::move(objectName)) {}
+        ~Object() override { owner.Record(L"release " + name); }
+        std::unique_ptr<platform::AutomationObject> GetObject(const std::wstring& property) override {
+            owner.Record(name + L"." + property);
+            return std::make_unique<Object>(owner, property);
+        }
+        void PutString(const std::wstring& property, const std::wstring& value) override {
+            owner.Record(name + L"." + property + L"=\"" + value + L"\"");
+        }
+        void PutInt32(const std::wstring& property, std::int32_t value) override {
+            owner.Record(name + L"." + property + L"=" + std::to_wstring(value));
+        }
+        void PutBool(const std::wstring& property, bool value) override {
+            owner.Record(name + L"." + property + L"=" + (value ? L"true" : L"false"));
+        }
+        void CallWithObject(const std::wstring& method, platform::AutomationObject& argument) override {
+            owner.Record(name + L"." + method + L"(" + static_cast<Object&>(argument).name + L")");
+        }
+        FakeAutomation& owner;
+        std::wstring name;
+    };
+
+    std::unique_ptr<platform::AutomationObject> Create(const std::wstring& progId) override {
+        Record(L"create " + progId);
+        return std::make_unique<Object>(*this, progId);
+    }
+
+    void Record(const std::wstring& call) {
+        calls.push_back(call);
+        if (call == failAt) {
+            if (foreignError) throw 42;
+            throw platform::AutomationError("refused");
+        }
+    }
+
+    std::vector<std::wstring> calls;
+    std::wstring failAt;
+    bool foreignError = false;
+};
+
+TEST(Firewall, SetsThePropertiesInOrderAndReleasesEverything) {
+    FakeAutomation automation;
+    addApplicationToFirewall(L"Oru Servidor", L"C:\\Oru\\OruServ.exe", automation);
+    EXPECT_EQ(automation.calls, (std::vector<std::wstring>{
+                                    L"create HNetCfg.FwMgr",
+                                    L"HNetCfg.FwMgr.LocalPolicy",
+                                    L"LocalPolicy.CurrentProfile",
+                                    L"create HNetCfg.FwAuthorizedApplication",
+                                    L"HNetCfg.FwAuthorizedApplication.ProcessImageFileName=\"C:\\Oru\\OruServ.exe\"",
+                                    L"HNetCfg.FwAuthorizedApplication.Name=\"Oru Servidor\"",
+                                    L"HNetCfg.FwAuthorizedApplication.Scope=0",
+                                    L"HNetCfg.FwAuthorizedApplication.IpVersion=2",
+                                    L"HNetCfg.FwAuthorizedApplication.Enabled=true",
+                                    L"CurrentProfile.AuthorizedApplications",
+                                    L"AuthorizedApplications.Add(HNetCfg.FwAuthorizedApplication)",
+                                    L"release AuthorizedApplications",
+                                    L"release HNetCfg.FwAuthorizedApplication",
+                                    L"release CurrentProfile",
+                                    L"release LocalPolicy",
+                                    L"release HNetCfg.FwMgr",
+                                }));
+}
+
+TEST(Firewall, AnOrdinaryErrorEndsTheCallQuietlyAndTheNextEntryIsStillTried) {
+    FakeAutomation automation;
+    automation.failAt = L"HNetCfg.FwAuthorizedApplication.Scope=0";
+    EXPECT_NO_THROW(addApplicationToFirewall(L"Oru Servidor", L"C:\\Oru\\OruServ.exe", automation));
+    const auto failedAt = std::find(automation.calls.begin(), automation.calls.end(), automation.failAt);
+    ASSERT_NE(failedAt, automation.calls.end());
+    for (auto it = failedAt + 1; it != automation.calls.end(); ++it) {
+        EXPECT_EQ(it->rfind(L"release ", 0), 0u)
+            << "after the failure only releases: " << std::string(it->begin(), it->end());
+    }
+    EXPECT_EQ(std::count_if(automation.calls.begin(), automation.calls.end(),
+                            [](const std::wstring& c) { return c.rfind(L"release ", 0) == 0; }),
+              4)
+        << "every object made so far is released";
+
+    automation.calls.clear();
+    automation.failAt.clear();
+    addApplicationToFirewall(L"Oru Admin", L"C:\\Oru\\OruAdmin.exe", automation);
+    EXPECT_NE(std::find(automation.calls.begin(), automation.calls.end(),
+                        L"HNetCfg.FwAuthorizedApplication.Name=\"Oru Admin\""),
+              automation.calls.end());
+}
+
+TEST(Firewall, ErrorsOfAnotherKindPassOn) {
+    FakeAutomation automation;
+    automation.failAt = L"create HNetCfg.FwMgr";
+    automation.foreignError = true;
+    EXPECT_THROW(addApplicationToFirewall(L"Oru Admin", L"C:\\Oru\\OruAdmin.exe", automation), int);
+}
+
+}  // namespace
+}  // namespace oru::install
