@@ -1,7 +1,8 @@
 #!/bin/bash
-# The real OruSetup.exe under Xvfb and Wine, driven through its window by
+# The real OruSetup.exe under Wine, driven through its window by
 # wizard_driver.exe inside a Wine virtual desktop (which draws the window
-# frames). Screenshots of each page land in OUTPUT_FOLDER as PNG.
+# frames). Screenshots of each page land in OUTPUT_FOLDER as PNG. Needs a
+# display: run it through tests/win/with_display.sh.
 #   wizard_e2e.sh wizard_driver.exe OruSetup.exe OUTPUT_FOLDER
 set -euo pipefail
 driver=$1
@@ -12,18 +13,9 @@ rm -rf "$out" && mkdir -p "$out"
 
 windows_path() { local p; p=$(realpath "$1"); echo "Z:${p//\//\\}"; }
 
-# A display of our own, on the first free number.
-display=90
-while [[ -e /tmp/.X11-unix/X$display || -e /tmp/.X$display-lock ]]; do display=$((display + 1)); done
-Xvfb ":$display" -screen 0 1024x768x24 -dpi 96 -nolisten tcp >/dev/null 2>&1 &
-xvfb=$!
-cleanup() {
-  timeout 20 "$(dirname "$WINE")/wineserver" -k >/dev/null 2>&1 || true
-  kill "$xvfb" 2>/dev/null || true
-}
+cleanup() { timeout 20 "$(dirname "$WINE")/wineserver" -k >/dev/null 2>&1 || true; }
 trap cleanup EXIT
-for _ in $(seq 100); do [[ -e /tmp/.X11-unix/X$display ]] && break; sleep 0.1; done
-export DISPLAY=":$display"
+: "${DISPLAY:?run through tests/win/with_display.sh}"
 
 status=0
 # Heap warnings tell of memory freed twice or written after it was freed.

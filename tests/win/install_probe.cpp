@@ -1,0 +1,120 @@
+// Runs the process layer, StopRunningProgram and the firewall registration
+// against the real system, printing what happened, for the Wine tests.
+//   install_probe list NAME
+//   install_probe close|quit|exit|terminate NAME     (on the first listed process)
+//   install_probe stop NAME
+//   install_probe firewall DISPLAY_NAME PATH
+#include <windows.h>
+
+#include <objbase.h>
+
+#include <chrono>
+#include <cstdio>
+#include <string>
+
+#include "install/firewall.h"
+#include "install/stop_running_program.h"
+#include "payload/ansi_text.h"
+#include "payload/utf8_text.h"
+#include "platform/win32/com_automation.h"
+#include "platform/win32/win32_processes.h"
+
+using namespace oru;
+
+namespace {
+
+// Runs one automation call and prints it, with whether it went through.
+template <typename Action>
+auto Print(const std::wstring& what, Action action) {
+    try {
+        auto result = action();
+        std::printf("ok %s\n", WideToUtf8(what).c_str());
+        return result;
+    } catch (const std::exception& error) {
+        std::printf("failed %s: %s\n", WideToUtf8(what).c_str(), error.what());
+        throw;
+    }
+}
+
+// Passes every call on and prints it.
+class PrintingObject final : public platform::AutomationObject {
+public:
+    explicit PrintingObject(std::unique_ptr<platform::AutomationObject> inner) : inner_(std::move(inner)) {}
+    std::unique_ptr<platform::AutomationObject> GetObject(const std::wstring& property) override {
+        return std::make_unique<PrintingObject>(Print(L"get " + property, [&] { return inner_->GetObject(property); }));
+    }
+    void PutString(const std::wstring& property, const std::wstring& value) override {
+        Print(L"put " + property, [&] { return (inner_->PutString(property, value), 0); });
+    }
+    void PutInt32(const std::wstring& property, std::int32_t value) override {
+        Print(L"put " + property, [&] { return (inner_->PutInt32(property, value), 0); });
+    }
+    void PutBool(const std::wstring& property, bool value) override {
+        Print(L"put " + property, [&] { return (inner_->PutBool(property, value), 0); });
+    }
+    void CallWithObject(const std::wstring& method, platform::AutomationObject& argument) override {
+        Print(L"call " + method,
+              [&] { return (inner_->CallWithObject(method, *static_cast<PrintingObject&>(argument).inner_), 0); });
+    }
+
+private:
+    std::unique_ptr<platform::AutomationObject> inner_;
+};
+
+class PrintingAutomation final : public platform::Automation {
+public:
+    std::unique_ptr<platform::AutomationObject> Create(const std::wstring& progId) override {
+        return std::make_unique<PrintingObject>(Print(L"create " + progId, [&] { return real_.Create(progId); }));
+    }
+
+private:
+    platform::win32::ComAutomation real_;
+};
+
+}  // namespace
+
+int wmain(int argc, wchar_t** argv) {
+    if (argc < 3) return 2;
+    const std::wstring command = argv[1];
+    platform::win32::Win32ProcessTable table;
+    if (command == L"list") {
+        std::printf("count=%d\n", table.Processes(WideToAnsi(argv[2]))->ItemCount());
+        return 0;
+    }
+    if (command == L"close" || command == L"quit" || command == L"exit" || command == L"terminate") {
+        const auto list = table.Processes(WideToAnsi(argv[2]));
+        if (list->ItemCount() == 0) {
+            std::printf("count=0\n");
+            return 1;
+        }
+        platform::IProcess& process = list->Items(0);
+        const bool result = command == L"close"  ? process.Close()
+                            : command == L"quit" ? process.Quit()
+                            : command == L"exit" ? process.Exit_(0)
+                                                 : process.Terminate(0);
+        std::printf("result=%d\n", result);
+        return 0;
+    }
+    if (command == L"stop") {
+        platform::win32::Win32WindowMessages windows;
+        platform::win32::Win32Sleeper sleeper;
+        install::StopServices services{table, windows, sleeper};
+        install::RunState state;
+        const auto start = std::chrono::steady_clock::now();
+        install::StopRunningProgram(argv[2], state, services);
+        const auto elapsed =
+            std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start).count();
+        std::printf("ServerStopped=%d OtherProgramStopped=%d waited_ms=%lld\n", state.ServerStopped,
+                    state.OtherProgramStopped, static_cast<long long>(elapsed));
+        return 0;
+    }
+    if (command == L"firewall" && argc > 3) {
+        CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
+        PrintingAutomation automation;
+        install::addApplicationToFirewall(argv[2], argv[3], automation);
+        std::printf("returned\n");
+        CoUninitialize();
+        return 0;
+    }
+    return 2;
+}

@@ -1,0 +1,78 @@
+#!/bin/bash
+# The process layer, StopRunningProgram and the firewall registration
+# against real processes (the stand-in product programs) and Wine's firewall
+# objects. Needs a display: run it through with_display.sh.
+set -euo pipefail
+probe=$1
+server=$2
+admin=$3
+work=$4
+rm -rf "$work" && mkdir -p "$work" && cd "$work"
+export ORU_DEMO_LOG="$work/demo.log"
+: >"$ORU_DEMO_LOG"
+
+fail() { echo "FAIL: $*" >&2; echo "--- demo log"; cat "$ORU_DEMO_LOG"; exit 1; }
+probe() { timeout 60 "$WINE" "$probe" "$@" | tr -d '\r'; }
+started=0
+start() { # PROGRAM [ARGUMENTS...]: starts a stand-in and waits until its window is up
+  "$WINE" "$@" >/dev/null 2>&1 &
+  started=$((started + 1))
+  for _ in $(seq 200); do (( $(grep -c ' ready' "$ORU_DEMO_LOG") >= started )) && return 0; sleep 0.1; done
+  fail "stand-in $* did not start"
+}
+count() { probe list "$1" | sed -n 's/^count=//p'; }
+gone() { for _ in $(seq 50); do [[ $(count "$1") == 0 ]] && return 0; sleep 0.1; done; return 1; }
+
+[[ $(count OruServ.exe) == 0 ]] || fail "nothing should run yet"
+out=$(probe stop OruServ.exe)
+grep -q 'ServerStopped=0 ' <<<"$out" || fail "nothing running: $out"
+waited=$(sed -n 's/.*waited_ms=//p' <<<"$out")
+(( waited < 1500 )) || fail "nothing running should cost no wait on the server path: $out"
+
+# Each operation ends a stand-in that resists the ones before it.
+start "$admin"
+[[ $(count oruadmin.exe) == 1 ]] || fail "the list finds a copy whatever the letter case"
+probe close OruAdmin.exe >/dev/null; gone OruAdmin.exe || fail "Close"
+grep -q 'OruAdmin.exe [0-9]* end close' "$ORU_DEMO_LOG" || fail "Close posts WM_CLOSE"
+
+start "$server" --ignore=close
+probe quit OruServ.exe >/dev/null; gone OruServ.exe || fail "Quit"
+grep -q 'end quit' "$ORU_DEMO_LOG" || fail "Quit posts WM_QUIT"
+
+start "$server" --ignore=close,quit
+probe close OruServ.exe >/dev/null; probe quit OruServ.exe >/dev/null; sleep 1
+[[ $(count OruServ.exe) == 1 ]] || fail "a stand-in that ignores close and quit survives them"
+out=$(probe exit OruServ.exe); grep -qx 'result=1' <<<"$out" || fail "Exit_: $out"
+gone OruServ.exe || fail "Exit_ ends it"
+
+start "$server" --ignore=close,quit
+out=$(probe terminate OruServ.exe); grep -qx 'result=1' <<<"$out" || fail "Terminate: $out"
+gone OruServ.exe || fail "Terminate ends it"
+
+# The server path: both windows told of the end of the session, then the attempts.
+: >"$ORU_DEMO_LOG"; started=0
+start "$server" --class=both --ignore=endsession,close,quit
+out=$(probe stop OruServ.exe)
+grep -q 'ServerStopped=1 OtherProgramStopped=0' <<<"$out" || fail "server path flags: $out"
+waited=$(sed -n 's/.*waited_ms=//p' <<<"$out")
+(( waited >= 4000 )) || fail "two windows mean two waits of 2 s: $out"
+(( $(grep -c 'ignored endsession' "$ORU_DEMO_LOG") == 2 )) || fail "WM_ENDSESSION to both windows"
+gone OruServ.exe || fail "the server path ends a server that ignores the messages"
+
+# The general path stops every copy.
+start "$admin"
+start "$admin" --ignore=close
+[[ $(count OruAdmin.exe) == 2 ]] || fail "two copies run"
+out=$(probe stop OruAdmin.exe)
+grep -q 'ServerStopped=0 OtherProgramStopped=1' <<<"$out" || fail "general path flags: $out"
+gone OruAdmin.exe || fail "both copies stopped"
+
+# The firewall objects accept an entry; without them the call still returns.
+out=$(probe firewall "Oru Admin" 'C:\Oru\OruAdmin.exe')
+grep -qx 'ok call Add' <<<"$out" || fail "the firewall refused the entry: $out"
+grep -qx 'returned' <<<"$out" || fail "firewall: $out"
+out=$(WINEDLLOVERRIDES="hnetcfg=d;$WINEDLLOVERRIDES" probe firewall "Oru Admin" 'C:\Oru\OruAdmin.exe')
+grep -q '^failed create HNetCfg.FwMgr' <<<"$out" || fail "the objects should be unavailable: $out"
+grep -qx 'returned' <<<"$out" || fail "without firewall objects the call must return: $out"
+
+echo "process layer, stopping and firewall under Wine: all checks passed"
