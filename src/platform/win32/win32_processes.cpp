@@ -40,18 +40,24 @@ struct ProcessWindow {
     bool taskbar;
 };
 
+struct WindowSearch {
+    DWORD processId;
+    std::vector<ProcessWindow> found;
+};
+
+// A named callback: 32-bit Windows wants the stdcall convention, which a lambda lacks.
+BOOL CALLBACK CollectWindow(HWND window, LPARAM data) {
+    auto* search = reinterpret_cast<WindowSearch*>(data);
+    DWORD owner = 0;
+    const DWORD thread = GetWindowThreadProcessId(window, &owner);
+    if (owner == search->processId) search->found.push_back({window, thread, IsTaskbarWindow(window)});
+    return TRUE;
+}
+
 std::vector<ProcessWindow> TopLevelWindowsOf(DWORD processId) {
-    std::pair<DWORD, std::vector<ProcessWindow>> search{processId, {}};
-    EnumWindows(
-        [](HWND window, LPARAM data) -> BOOL {
-            auto* s = reinterpret_cast<std::pair<DWORD, std::vector<ProcessWindow>>*>(data);
-            DWORD owner = 0;
-            const DWORD thread = GetWindowThreadProcessId(window, &owner);
-            if (owner == s->first) s->second.push_back({window, thread, IsTaskbarWindow(window)});
-            return TRUE;
-        },
-        reinterpret_cast<LPARAM>(&search));
-    return search.second;
+    WindowSearch search{processId, {}};
+    EnumWindows(CollectWindow, reinterpret_cast<LPARAM>(&search));
+    return search.found;
 }
 
 std::vector<DWORD> ThreadsOf(DWORD processId) {
