@@ -1,5 +1,7 @@
 #include "wizard/frm_pri.h"
 
+#include <algorithm>
+
 #include "support/ignore_failures.h"
 #include "wizard/terms_text.h"
 
@@ -250,6 +252,17 @@ void TFrmPri::btnAvancarClick() {
         case 3:
             if (cbExec1.Checked()) LaunchInstalledProgram(IsServerMachine() ? ProgramKind::Server : ProgramKind::Admin);
             Close();
+            return;
+        case 1:
+            // The folder goes into the installer's command line between
+            // quotes; a quote or a control character would change its meaning.
+            if (std::any_of(edPasta.Text().begin(), edPasta.Text().end(),
+                            [](wchar_t c) { return c == L'"' || c < 0x20 || c == 0x7F; })) {
+                services_.messages.ShowMessage(kUnsafeFolderMessage);
+                edPasta.SetFocus();
+                return;
+            }
+            Paginas.SetActivePageIndex(2);
             return;
         default:
             Paginas.SetActivePageIndex(Paginas.ActivePageIndex() + 1);

@@ -11,6 +11,8 @@
 namespace oru::wizard {
 
 inline constexpr const wchar_t* kApplicationTitle = L"Oru - Programa de Instalação";
+inline constexpr const wchar_t* kUnsafeFolderMessage =
+    L"A pasta de instalação não pode conter aspas (\") nem caracteres de controle. Informe outra pasta.";
 
 // The setup program's main window: a four-page wizard that collects the
 // destination folder, the installation mode and the acceptance of the terms,

@@ -1,0 +1,58 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <span>
+#include <string>
+
+#include "install/run_state.h"
+#include "install/stop_running_program.h"
+#include "platform/automation.h"
+
+namespace oru::wizard {
+class TFrmPri;
+}
+
+namespace oru::install {
+
+// The installer written for one run; removing the object removes the file
+// and its folder. While it exists, no other process can write or replace it.
+class ExtractedInstaller {
+public:
+    virtual ~ExtractedInstaller() = default;
+    virtual const std::wstring& Path() const = 0;
+};
+
+// What the step needs of the system to write and run the installer.
+class InstallerHost {
+public:
+    virtual ~InstallerHost() = default;
+    virtual std::wstring GetTempFolder() = 0;
+    virtual std::uint64_t UniqueNumber() = 0;
+    // Creates folder (failing if it exists), private to administrators when
+    // elevated, and writes the bytes there as fileName. Throws on failure.
+    virtual std::unique_ptr<ExtractedInstaller> Extract(const std::wstring& folder, const std::wstring& fileName,
+                                                        std::span<const std::uint8_t> bytes) = 0;
+    // The process's exit code, or -1 when it could not be created.
+    virtual std::int32_t RunAndWait(const std::wstring& program, const std::wstring& commandLine, std::uint16_t show,
+                                    bool wait) = 0;
+};
+
+struct InstallServices {
+    StopServices& stop;
+    platform::Automation& automation;
+    InstallerHost& host;
+};
+
+inline constexpr const wchar_t* kFolderTooLongMessage =
+    L"O caminho da pasta de instalação é longo demais. Informe uma pasta com um caminho mais curto.";
+inline constexpr const wchar_t* kInstallerNotStartedMessage =
+    L"Não foi possível iniciar o programa de instalação do Oru.";
+
+// The body of Timer2Timer: stops the product's programs, writes and runs the
+// installer, shows the finished page (or closes the wizard when the
+// installer failed, leaving its exit code in state), and registers the
+// firewall entries.
+void RunInstallStep(wizard::TFrmPri& form, RunState& state, InstallServices& services);
+
+}  // namespace oru::install

@@ -1,0 +1,300 @@
+#include "install/install_step.h"
+
+#include <stdexcept>
+
+#include "app/pending_steps.h"
+#include "install/install_command.h"
+#include "payload/errors.h"
+#include "wizard/frm_pri.h"
+#include <gtest/gtest.h>
+
+namespace oru::install {
+namespace {
+
+// Everything the step touches, recorded in one list in the order it happened.
+struct World final : platform::ProcessTable,
+                     platform::WindowMessages,
+                     platform::Sleeper,
+                     platform::Automation,
+                     InstallerHost,
+                     ui::MessageBoxes,
+                     platform::Sound,
+                     wizard::ElevatedLauncher {
+    std::vector<std::wstring> log;
+    std::vector<std::string> running;  // programs with one copy each
+    std::wstring tempFolder = L"C:\\Temp\\";
+    std::int32_t exitCode = 0;
+    bool failWrite = false;
+
+    struct Process final : platform::IProcess {
+        Process(World& w, std::string n) : world(w), name(std::move(n)) {}
+        bool Close() override { return End(L"close "); }
+        bool Quit() override { return End(L"quit "); }
+        bool Exit_(std::uint32_t) override { return End(L"exit "); }
+        bool Terminate(std::uint32_t) override { return End(L"terminate "); }
+        bool End(const std::wstring& how) {
+            world.log.push_back(how + std::wstring(name.begin(), name.end()));
+            std::erase(world.running, name);
+            return true;
+        }
+        World& world;
+        std::string name;
+    };
+    struct List final : platform::IProcesses {
+        int ItemCount() const override { return static_cast<int>(items.size()); }
+        platform::IProcess& Items(int i) override { return *items.at(static_cast<std::size_t>(i)); }
+        std::vector<std::unique_ptr<Process>> items;
+    };
+    std::unique_ptr<platform::IProcesses> Processes(const std::string& name) override {
+        auto list = std::make_unique<List>();
+        for (const auto& program : running) {
+            if (program == name) list->items.push_back(std::make_unique<Process>(*this, program));
+        }
+        return list;
+    }
+    Handle FindTopLevelWindow(const std::wstring&) override { return 0; }
+    bool Post(Handle, unsigned, std::uintptr_t, std::intptr_t) override { return true; }
+    void Sleep(unsigned ms) override { log.push_back(L"sleep " + std::to_wstring(ms)); }
+
+    struct Entry final : platform::AutomationObject {
+        explicit Entry(World& w) : world(w) {}
+        std::unique_ptr<platform::AutomationObject> GetObject(const std::wstring&) override {
+            return std::make_unique<Entry>(world);
+        }
+        void PutString(const std::wstring& property, const std::wstring& value) override {
+            if (property == L"Name") name = value;
+            if (property == L"ProcessImageFileName") path = value;
+        }
+        void PutInt32(const std::wstring&, std::int32_t) override {}
+        void PutBool(const std::wstring&, bool) override {}
+        void CallWithObject(const std::wstring&, platform::AutomationObject& a) override {
+            auto& entry = static_cast<Entry&>(a);
+            world.log.push_back(L"firewall " + entry.name + L" " + entry.path);
+        }
+        World& world;
+        std::wstring name;
+        std::wstring path;
+    };
+    std::unique_ptr<platform::AutomationObject> Create(const std::wstring&) override {
+        return std::make_unique<Entry>(*this);
+    }
+
+    struct File final : ExtractedInstaller {
+        File(World& w, std::wstring p) : world(w), path(std::move(p)) {}
+        ~File() override { world.log.push_back(L"remove " + path); }
+        const std::wstring& Path() const override { return path; }
+        World& world;
+        std::wstring path;
+    };
+    std::wstring GetTempFolder() override { return tempFolder; }
+    std::uint64_t UniqueNumber() override { return 0xABCDEF; }
+    std::unique_ptr<ExtractedInstaller> Extract(const std::wstring& folder, const std::wstring& fileName,
+                                                std::span<const std::uint8_t> bytes) override {
+        if (failWrite) throw FileCreateError("C:\\Temp\\x\\setup_oru_.exe", "Disco cheio.");
+        log.push_back(L"write " + folder + L"\\" + fileName + L" " + std::to_wstring(bytes.size()) + L" bytes");
+        return std::make_unique<File>(*this, folder + L"\\" + fileName);
+    }
+    std::int32_t RunAndWait(const std::wstring& program, const std::wstring& commandLine, std::uint16_t show,
+                            bool wait) override {
+        log.push_back(L"run " + commandLine + L" (program " + program + L", show " + std::to_wstring(show) +
+                      (wait ? L", wait)" : L")"));
+        return exitCode;
+    }
+
+    void ShowMessage(const std::wstring& text) override { log.push_back(L"message " + text); }
+    void DefaultBeep() override {}
+    bool RunAsAdmin(const std::wstring&, const std::wstring&) override { return true; }
+};
+
+class InstallStep : public ::testing::Test {
+protected:
+    InstallStep() {
+        form.FormCreate();
+        form.genList.Add(std::make_unique<TLMDGenericListItem>());
+    }
+
+    // Walks the wizard to "Instalar!" in a mode, and lets Timer2 tick.
+    void Install(bool network, bool server, const std::wstring& folder) {
+        form.btnAvancar.Click();
+        form.edPasta.SetText(folder);
+        if (network) form.rbRede.Click();
+        if (!server) form.cbServ.Click();
+        form.btnAvancar.Click();
+        form.btnAvancar.Click();
+        ASSERT_TRUE(form.Timer2.Enabled());
+        RunInstallStep(form, state, services);
+    }
+
+    World world;
+    ui::Screen screen;
+    app::NoChoicesMemory choices;
+    app::NoFolderPicker picker;
+    app::SkipInstallStep unused;
+    wizard::TFrmPri form{{screen, world, world, world, choices, picker, unused}};
+    StopServices stop{world, world, world};
+    InstallServices services{stop, world, world};
+    RunState state;
+};
+
+const std::wstring kFolder = L"C:\\Temp\\oru-setup-0000000000abcdef";
+const std::wstring kInstaller = kFolder + L"\\setup_oru_.exe";
+
+TEST_F(InstallStep, TheThreeModesInOrder) {
+    const struct {
+        const char* name;
+        bool network;
+        bool server;
+        std::vector<std::wstring> log;
+    } modes[] = {
+        {"local",
+         false,
+         true,
+         {L"sleep 500", L"write " + kInstaller + L" 0 bytes",
+          L"run " + kInstaller + L" /dir=\"D:\\Oru Lojas\" /silent /type=Servidor (program " + kInstaller +
+              L", show 1, wait)",
+          L"remove " + kInstaller, L"firewall Oru Servidor D:\\Oru Lojas\\OruServ.exe",
+          L"firewall Oru Admin D:\\Oru Lojas\\OruAdmin.exe"}},
+        {"network server",
+         true,
+         true,
+         {L"sleep 500", L"write " + kInstaller + L" 0 bytes",
+          L"run " + kInstaller + L" /dir=\"D:\\Oru Lojas\" /silent /type=Servidor (program " + kInstaller +
+              L", show 1, wait)",
+          L"remove " + kInstaller, L"firewall Oru Servidor D:\\Oru Lojas\\OruServ.exe",
+          L"firewall Oru Admin D:\\Oru Lojas\\OruAdmin.exe"}},
+        {"network admin",
+         true,
+         false,
+         {L"sleep 500", L"write " + kInstaller + L" 0 bytes",
+          L"run " + kInstaller + L" /dir=\"D:\\Oru Lojas\" /silent /type=Admin (program " + kInstaller +
+              L", show 1, wait)",
+          L"remove " + kInstaller, L"firewall Oru Admin D:\\Oru Lojas\\OruAdmin.exe"}},
+    };
+    for (const auto& m : modes) {
+        SCOPED_TRACE(m.name);
+        World caseWorld;
+        StopServices caseStop{caseWorld, caseWorld, caseWorld};
+        InstallServices caseServices{caseStop, caseWorld, caseWorld};
+        wizard::TFrmPri wizard({screen, caseWorld, caseWorld, caseWorld, choices, picker, unused});
+        wizard.FormCreate();
+        wizard.genList.Add(std::make_unique<TLMDGenericListItem>());
+        wizard.btnAvancar.Click();
+        wizard.edPasta.SetText(L"D:\\Oru Lojas");
+        if (m.network) wizard.rbRede.Click();
+        if (!m.server) wizard.cbServ.Click();
+        wizard.btnAvancar.Click();
+        wizard.btnAvancar.Click();
+        RunState caseState;
+        RunInstallStep(wizard, caseState, caseServices);
+        EXPECT_EQ(caseWorld.log, m.log);
+        EXPECT_EQ(wizard.Paginas.ActivePageIndex(), 3);
+        EXPECT_FALSE(wizard.Timer2.Enabled());
+        EXPECT_FALSE(wizard.btnCancelar.Enabled());
+        EXPECT_TRUE(wizard.cbExec1.Visible());
+        EXPECT_EQ(screen.ScreenCursor(), ui::Cursor::Default);
+        EXPECT_FALSE(wizard.Closed());
+        EXPECT_EQ(caseState.ExitCode, 0);
+    }
+}
+
+TEST_F(InstallStep, StoppedProgramsHideTheOpenBox) {
+    world.running = {"OruServ.exe", "OruAdmin.exe"};
+    Install(false, true, L"C:\\Oru");
+    EXPECT_EQ(world.log.at(0), L"close OruAdmin.exe");
+    EXPECT_EQ(world.log.at(2), L"close OruServ.exe");
+    EXPECT_FALSE(form.cbExec1.Visible());
+    EXPECT_TRUE(form.cbExec1.Checked());
+}
+
+TEST_F(InstallStep, CommandLines) {
+    const struct {
+        std::wstring folder;
+        std::wstring expected;
+    } cases[] = {
+        {L"C:\\Oru\\", kInstaller + L" /dir=\"C:\\Oru\\\" /silent /type=Servidor"},
+        {L"", kInstaller + L" /dir=\"\" /silent /type=Servidor"},
+        {L"  E:\\com espaços  ", kInstaller + L" /dir=\"  E:\\com espaços  \" /silent /type=Servidor"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(InstallCommandLine(kInstaller, c.folder, SetupTypeOption(false)), c.expected);
+    }
+    EXPECT_EQ(PrivateFolderPath(L"C:\\Temp", 0xABCDEF), kFolder) << "a backslash added only when missing";
+}
+
+TEST_F(InstallStep, ACommandLineOf512FitsAnd513IsRefusedBeforeAnythingHappens) {
+    const std::size_t fixed = InstallCommandLine(kInstaller, L"", SetupTypeOption(false)).size();
+    world.running = {"OruAdmin.exe"};
+    Install(false, true, std::wstring(kMaxCommandLine - fixed + 1, L'x'));
+    EXPECT_EQ(world.log, (std::vector<std::wstring>{L"message " + std::wstring(kFolderTooLongMessage)}));
+    EXPECT_EQ(form.Paginas.ActivePageIndex(), 2);
+    EXPECT_FALSE(form.Timer2.Enabled());
+    EXPECT_TRUE(form.btnAvancar.Enabled() && form.btnVoltar.Enabled() && form.Paginas.Enabled());
+    EXPECT_EQ(screen.ScreenCursor(), ui::Cursor::Default);
+
+    world.log.clear();
+    form.edPasta.SetText(std::wstring(kMaxCommandLine - fixed, L'x'));
+    form.btnAvancar.Click();
+    RunInstallStep(form, state, services);
+    ASSERT_GE(world.log.size(), 3u);
+    EXPECT_EQ(world.log.at(3).find(L"run "), 0u);
+    EXPECT_EQ(form.Paginas.ActivePageIndex(), 3);
+}
+
+TEST_F(InstallStep, AFailedInstallerEndsTheProgramWithItsExitCode) {
+    const struct {
+        std::int32_t result;
+        int exitCode;
+        bool message;
+    } cases[] = {{3, 3, false}, {-1, 1, true}};
+    for (const auto& c : cases) {
+        World caseWorld;
+        caseWorld.exitCode = c.result;
+        StopServices caseStop{caseWorld, caseWorld, caseWorld};
+        InstallServices caseServices{caseStop, caseWorld, caseWorld};
+        wizard::TFrmPri wizard({screen, caseWorld, caseWorld, caseWorld, choices, picker, unused});
+        wizard.FormCreate();
+        wizard.genList.Add(std::make_unique<TLMDGenericListItem>());
+        wizard.btnAvancar.Click();
+        wizard.btnAvancar.Click();
+        wizard.btnAvancar.Click();
+        RunState caseState;
+        RunInstallStep(wizard, caseState, caseServices);
+        EXPECT_TRUE(wizard.Closed());
+        EXPECT_EQ(caseState.ExitCode, c.exitCode);
+        const bool told = std::find(caseWorld.log.begin(), caseWorld.log.end(),
+                                    L"message " + std::wstring(kInstallerNotStartedMessage)) != caseWorld.log.end();
+        EXPECT_EQ(told, c.message);
+        EXPECT_EQ(caseWorld.log.back(), L"firewall Oru Admin C:\\Oru\\OruAdmin.exe") << "entries after a failure too";
+    }
+}
+
+TEST_F(InstallStep, AFailedWriteLeavesAUsableWizard) {
+    world.failWrite = true;
+    EXPECT_THROW(Install(false, true, L"C:\\Oru"), FileCreateError);
+    EXPECT_EQ(form.Paginas.ActivePageIndex(), 2);
+    EXPECT_FALSE(form.Timer2.Enabled()) << "the step is not repeated";
+    EXPECT_TRUE(form.btnAvancar.Enabled() && form.btnVoltar.Enabled() && form.Paginas.Enabled());
+    EXPECT_EQ(form.btnAvancar.Caption(), L"Instalar!");
+    EXPECT_EQ(screen.ScreenCursor(), ui::Cursor::Default);
+    EXPECT_EQ(form.ControlCursor(), ui::Cursor::Default);
+    EXPECT_EQ(std::count_if(world.log.begin(), world.log.end(),
+                            [](const std::wstring& l) { return l.rfind(L"run", 0) == 0; }),
+              0);
+}
+
+TEST_F(InstallStep, TheDestinationPageRefusesAFolderThatWouldBreakTheCommandLine) {
+    form.btnAvancar.Click();
+    for (const std::wstring& bad : {std::wstring(L"C:\\Oru\" /type=Admin"), std::wstring(L"C:\\Oru\nX")}) {
+        form.edPasta.SetText(bad);
+        form.btnAvancar.Click();
+        EXPECT_EQ(form.Paginas.ActivePageIndex(), 1);
+        EXPECT_EQ(world.log.back(), L"message " + std::wstring(wizard::kUnsafeFolderMessage));
+        EXPECT_TRUE(form.edPasta.Focused());
+    }
+    form.edPasta.SetText(L"C:\\Pasta com espaços e acentuação");
+    form.btnAvancar.Click();
+    EXPECT_EQ(form.Paginas.ActivePageIndex(), 2);
+}
+
+}  // namespace
+}  // namespace oru::install
