@@ -4,6 +4,9 @@
 //   install_probe close|quit|exit|terminate NAME     (on the first listed process)
 //   install_probe stop NAME
 //   install_probe firewall DISPLAY_NAME PATH
+//   install_probe temp
+//   install_probe run PROGRAM COMMAND_LINE
+//   install_probe extract                            (a private folder under the temporary folder)
 #include <windows.h>
 
 #include <objbase.h>
@@ -11,9 +14,12 @@
 #include <chrono>
 #include <cstdio>
 #include <string>
+#include <vector>
 
 #include "install/firewall.h"
+#include "install/install_command.h"
 #include "install/stop_running_program.h"
+#include "install/win32/win32_installer_host.h"
 #include "payload/ansi_text.h"
 #include "payload/utf8_text.h"
 #include "platform/win32/com_automation.h"
@@ -74,14 +80,15 @@ private:
 }  // namespace
 
 int wmain(int argc, wchar_t** argv) {
-    if (argc < 3) return 2;
+    if (argc < 2) return 2;
     const std::wstring command = argv[1];
+    const bool named = argc > 2;
     platform::win32::Win32ProcessTable table;
-    if (command == L"list") {
+    if (command == L"list" && named) {
         std::printf("count=%d\n", table.Processes(WideToAnsi(argv[2]))->ItemCount());
         return 0;
     }
-    if (command == L"close" || command == L"quit" || command == L"exit" || command == L"terminate") {
+    if (named && (command == L"close" || command == L"quit" || command == L"exit" || command == L"terminate")) {
         const auto list = table.Processes(WideToAnsi(argv[2]));
         if (list->ItemCount() == 0) {
             std::printf("count=0\n");
@@ -95,7 +102,7 @@ int wmain(int argc, wchar_t** argv) {
         std::printf("result=%d\n", result);
         return 0;
     }
-    if (command == L"stop") {
+    if (command == L"stop" && named) {
         platform::win32::Win32WindowMessages windows;
         platform::win32::Win32Sleeper sleeper;
         install::StopServices services{table, windows, sleeper};
@@ -114,6 +121,43 @@ int wmain(int argc, wchar_t** argv) {
         install::addApplicationToFirewall(argv[2], argv[3], automation);
         std::printf("returned\n");
         CoUninitialize();
+        return 0;
+    }
+    install::win32::Win32InstallerHost host;
+    if (command == L"temp") {
+        std::printf("temp=%s\n", WideToUtf8(host.GetTempFolder()).c_str());
+        return 0;
+    }
+    if (command == L"run" && argc > 3) {
+        std::printf("result=%d\n", host.RunAndWait(argv[2], argv[3], SW_SHOWNORMAL, true));
+        return 0;
+    }
+    if (command == L"extract") {
+        const std::wstring folder = install::PrivateFolderPath(host.GetTempFolder(), host.UniqueNumber());
+        const std::vector<std::uint8_t> bytes(100000, 0x4D);
+        std::wstring path;
+        {
+            const auto file = host.Extract(folder, install::kInstallerFileName, bytes);
+            path = file->Path();
+            std::printf("path=%s\n", WideToUtf8(path).c_str());
+            HANDLE writer = CreateFileW(path.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                                        OPEN_EXISTING, 0, nullptr);
+            std::printf("writable_while_held=%d\n", writer != INVALID_HANDLE_VALUE);
+            if (writer != INVALID_HANDLE_VALUE) CloseHandle(writer);
+            std::printf("deletable_while_held=%d\n", DeleteFileW(path.c_str()) != FALSE);
+            HANDLE reader =
+                CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
+            std::printf("readable_while_held=%d\n", reader != INVALID_HANDLE_VALUE);
+            if (reader != INVALID_HANDLE_VALUE) CloseHandle(reader);
+            try {
+                host.Extract(folder, install::kInstallerFileName, bytes);
+                std::printf("second_extract=made\n");
+            } catch (const std::exception& error) {
+                std::printf("second_extract=refused\n");
+            }
+        }
+        std::printf("file_left=%d folder_left=%d\n", GetFileAttributesW(path.c_str()) != INVALID_FILE_ATTRIBUTES,
+                    GetFileAttributesW(folder.c_str()) != INVALID_FILE_ATTRIBUTES);
         return 0;
     }
     return 2;

@@ -75,4 +75,17 @@ out=$(WINEDLLOVERRIDES="hnetcfg=d;$WINEDLLOVERRIDES" probe firewall "Oru Admin" 
 grep -q '^failed create HNetCfg.FwMgr' <<<"$out" || fail "the objects should be unavailable: $out"
 grep -qx 'returned' <<<"$out" || fail "without firewall objects the call must return: $out"
 
-echo "process layer, stopping and firewall under Wine: all checks passed"
+# The installer's host: the temporary folder, running and waiting, the private held file.
+out=$(probe temp); grep -q '^temp=.*\\$' <<<"$out" || fail "temporary folder: $out"
+out=$(probe run 'C:\windows\system32\cmd.exe' 'cmd.exe /c exit 0'); grep -qx 'result=0' <<<"$out" || fail "run 0: $out"
+out=$(probe run 'C:\windows\system32\cmd.exe' 'cmd.exe /c exit 3'); grep -qx 'result=3' <<<"$out" || fail "run 3: $out"
+out=$(probe run 'C:\nowhere\missing.exe' 'missing.exe'); grep -qx 'result=-1' <<<"$out" || fail "missing: $out"
+out=$(probe extract)
+grep -q '^path=.*\\oru-setup-[0-9a-f]\{16\}\\setup_oru_.exe$' <<<"$out" || fail "extract path: $out"
+grep -qx 'writable_while_held=0' <<<"$out" || fail "the held installer must not be writable: $out"
+grep -qx 'deletable_while_held=0' <<<"$out" || fail "the held installer must not be deletable: $out"
+grep -qx 'readable_while_held=1' <<<"$out" || fail "the held installer stays readable: $out"
+grep -qx 'second_extract=refused' <<<"$out" || fail "an existing private folder must be refused: $out"
+grep -qx 'file_left=0 folder_left=0' <<<"$out" || fail "the file and folder must go: $out"
+
+echo "process layer, stopping, firewall and installer host under Wine: all checks passed"
