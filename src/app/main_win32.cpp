@@ -6,8 +6,15 @@
 #include <objbase.h>
 
 #include "app/elevation_utils.h"
+#include "app/embedded_payload.h"
 #include "app/pending_steps.h"
 #include "app/startup.h"
+#include "install/install_step.h"
+#include "install/win32/win32_installer_host.h"
+#include "payload/stream.h"
+#include "payload/utf8_text.h"
+#include "platform/win32/com_automation.h"
+#include "platform/win32/win32_processes.h"
 #include "ui/win32/win32_ui.h"
 #include "wizard/frm_pri.h"
 
@@ -45,18 +52,52 @@ void LoadDllsFromSystemFolderOnly() {
     }
 }
 
-void RunWizard(HINSTANCE instance) {
+// The install step with the real system behind it.
+class SystemInstallStep final : public wizard::InstallStep {
+public:
+    explicit SystemInstallStep(install::RunState& state) : state_(state) {}
+    void Run(wizard::TFrmPri& form) override { install::RunInstallStep(form, state_, services_); }
+
+private:
+    install::RunState& state_;
+    platform::win32::Win32ProcessTable processes_;
+    platform::win32::Win32WindowMessages windows_;
+    platform::win32::Win32Sleeper sleeper_;
+    platform::win32::ComAutomation automation_;
+    install::win32::Win32InstallerHost host_;
+    install::StopServices stop_{processes_, windows_, sleeper_};
+    install::InstallServices services_{stop_, automation_, host_};
+};
+
+constexpr int kDamagedPayloadExitCode = 2;
+
+// Runs the wizard; returns the program's exit code.
+int RunWizard(HINSTANCE instance) {
     ui::Screen screen;
     ui::win32::Win32Ui ui(instance, screen, wizard::kApplicationTitle);
     SystemSound sound;
     ShellLauncher launcher;
     app::NoChoicesMemory choices;
     app::NoFolderPicker folderPicker;
-    app::SkipInstallStep installStep;
+    install::RunState state;
+    SystemInstallStep installStep(state);
     wizard::TFrmPri form({screen, ui, sound, launcher, choices, folderPicker, installStep});
+    // The payload is loaded with the window: a damaged one stops here, not
+    // after the user has walked through the wizard.
+    try {
+        ReadOnlyMemoryStream record(app::EmbeddedPayloadRecord(instance));
+        auto item = std::make_unique<TLMDGenericListItem>();
+        item->ReadRecord(record);
+        form.genList.Add(std::move(item));
+    } catch (const std::exception& error) {
+        ui.ShowMessage(L"O programa de instalação está danificado e não pode continuar. Baixe-o novamente.\n\n(" +
+                       Utf8ToWide(error.what()) + L")");
+        return kDamagedPayloadExitCode;
+    }
     form.FormCreate();
     ui.Show(form, {&form.Timer1, &form.Timer2});
     ui.RunUntilClosed();
+    return state.ExitCode;
 }
 
 }  // namespace
@@ -68,9 +109,10 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int) {
 
     const std::wstring first = app::ElevationUtils::FirstArgument();
     SystemElevationChecks checks;
+    int exitCode = 0;
     switch (app::DecideStartup(first, checks)) {
         case app::StartupOutcome::RunWizard:
-            RunWizard(instance);
+            exitCode = RunWizard(instance);
             break;
         case app::StartupOutcome::RelaunchElevated:
             app::ElevationUtils::RelaunchElevated(nullptr, app::ElevationUtils::OwnExecutablePath(), L"ELEV");
@@ -80,5 +122,5 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int) {
             break;
     }
     if (SUCCEEDED(com)) CoUninitialize();
-    return 0;
+    return exitCode;
 }

@@ -133,4 +133,21 @@ void MemoryStream::Grow(std::size_t needed) {
     Reserve(std::max({needed, doubled, std::size_t{4096}}));
 }
 
+std::size_t ReadOnlyMemoryStream::Read(void* buffer, std::size_t count) {
+    if (position_ >= bytes_.size()) return 0;
+    const std::size_t n = std::min(count, bytes_.size() - position_);
+    std::memcpy(buffer, bytes_.data() + position_, n);
+    position_ += n;
+    return n;
+}
+
+void ReadOnlyMemoryStream::Write(const void*, std::size_t) {
+    throw StreamWriteError();
+}
+
+void ReadOnlyMemoryStream::Seek(std::int64_t position) {
+    if (position < 0) throw std::invalid_argument("ReadOnlyMemoryStream::Seek: negative position");
+    position_ = static_cast<std::size_t>(position);
+}
+
 }  // namespace oru

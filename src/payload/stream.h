@@ -72,4 +72,19 @@ private:
     std::size_t position_ = 0;
 };
 
+// Reads bytes that live elsewhere (a resource, say) without copying them.
+class ReadOnlyMemoryStream final : public Stream {
+public:
+    explicit ReadOnlyMemoryStream(std::span<const std::uint8_t> bytes) : bytes_(bytes) {}
+    std::size_t Read(void* buffer, std::size_t count) override;
+    void Write(const void* buffer, std::size_t count) override;
+    std::int64_t Position() const override { return static_cast<std::int64_t>(position_); }
+    void Seek(std::int64_t position) override;
+    std::int64_t Size() const override { return static_cast<std::int64_t>(bytes_.size()); }
+
+private:
+    std::span<const std::uint8_t> bytes_;
+    std::size_t position_ = 0;
+};
+
 }  // namespace oru

@@ -129,7 +129,9 @@ protected:
     ui::Screen screen;
     app::NoChoicesMemory choices;
     app::NoFolderPicker picker;
-    app::SkipInstallStep unused;
+    struct NotUsed final : wizard::InstallStep {
+        void Run(wizard::TFrmPri&) override {}
+    } unused;
     wizard::TFrmPri form{{screen, world, world, world, choices, picker, unused}};
     StopServices stop{world, world, world};
     InstallServices services{stop, world, world};

@@ -65,11 +65,19 @@ public:
     std::wstring folderSeen;
 };
 
+// Goes straight to the finished page, as the install step does after a
+// successful installer run.
 class CountingInstallStep final : public InstallStep {
 public:
     void Run(TFrmPri& form) override {
         ++runs;
-        app::SkipInstallStep().Run(form);
+        form.Timer2.SetEnabled(false);
+        form.Services().screen.SetCursor(ui::Cursor::Default);
+        form.SetCursor(ui::Cursor::Default);
+        form.Paginas.SetEnabled(true);
+        form.btnAvancar.SetEnabled(true);
+        form.Paginas.SetActivePageIndex(3);
+        form.btnCancelar.SetEnabled(false);
     }
     int runs = 0;
 };

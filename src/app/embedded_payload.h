@@ -1,0 +1,15 @@
+#pragma once
+
+#include <windows.h>
+
+#include <cstdint>
+#include <span>
+#include <stdexcept>
+
+namespace oru::app {
+
+// The payload record the program carries, after its checksum was found to
+// match. Throws std::runtime_error when it is missing or damaged.
+std::span<const std::uint8_t> EmbeddedPayloadRecord(HINSTANCE instance);
+
+}  // namespace oru::app

@@ -1,0 +1,51 @@
+#include <bcrypt.h>
+
+#include <string>
+
+#include "app/embedded_payload.h"
+
+namespace oru::app {
+namespace {
+
+std::span<const std::uint8_t> Resource(HINSTANCE instance, const wchar_t* name) {
+    HRSRC found = FindResourceW(instance, name, RT_RCDATA);
+    if (found == nullptr) throw std::runtime_error("the payload resource is missing");
+    const auto* bytes = static_cast<const std::uint8_t*>(LockResource(LoadResource(instance, found)));
+    const DWORD size = SizeofResource(instance, found);
+    if (bytes == nullptr) throw std::runtime_error("the payload resource cannot be read");
+    return {bytes, size};
+}
+
+std::string Sha256Hex(std::span<const std::uint8_t> bytes) {
+    BCRYPT_ALG_HANDLE algorithm = nullptr;
+    BCRYPT_HASH_HANDLE hash = nullptr;
+    UCHAR digest[32];
+    const bool ok =
+        BCRYPT_SUCCESS(BCryptOpenAlgorithmProvider(&algorithm, BCRYPT_SHA256_ALGORITHM, nullptr, 0)) &&
+        BCRYPT_SUCCESS(BCryptCreateHash(algorithm, &hash, nullptr, 0, nullptr, 0, 0)) &&
+        BCRYPT_SUCCESS(BCryptHashData(hash, const_cast<PUCHAR>(bytes.data()), static_cast<ULONG>(bytes.size()), 0)) &&
+        BCRYPT_SUCCESS(BCryptFinishHash(hash, digest, sizeof digest, 0));
+    if (hash != nullptr) BCryptDestroyHash(hash);
+    if (algorithm != nullptr) BCryptCloseAlgorithmProvider(algorithm, 0);
+    if (!ok) throw std::runtime_error("the payload's checksum cannot be computed");
+    static const char kDigits[] = "0123456789abcdef";
+    std::string hex;
+    for (const UCHAR b : digest) {
+        hex += kDigits[b >> 4];
+        hex += kDigits[b & 15];
+    }
+    return hex;
+}
+
+}  // namespace
+
+std::span<const std::uint8_t> EmbeddedPayloadRecord(HINSTANCE instance) {
+    const auto record = Resource(instance, L"PAYLOAD");
+    const auto expected = Resource(instance, L"PAYLOAD_SHA256");
+    if (std::string(expected.begin(), expected.end()).substr(0, 64) != Sha256Hex(record)) {
+        throw std::runtime_error("the payload does not match its checksum");
+    }
+    return record;
+}
+
+}  // namespace oru::app
