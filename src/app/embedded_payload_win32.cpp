@@ -1,3 +1,5 @@
+#include <windows.h>
+
 #include <bcrypt.h>
 
 #include <string>
