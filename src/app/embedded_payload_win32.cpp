@@ -11,10 +11,10 @@ namespace {
 
 std::span<const std::uint8_t> Resource(HINSTANCE instance, const wchar_t* name) {
     HRSRC found = FindResourceW(instance, name, RT_RCDATA);
-    if (found == nullptr) throw std::runtime_error("the payload resource is missing");
+    if (found == nullptr) throw std::runtime_error("o instalador do produto não está no programa");
     const auto* bytes = static_cast<const std::uint8_t*>(LockResource(LoadResource(instance, found)));
     const DWORD size = SizeofResource(instance, found);
-    if (bytes == nullptr) throw std::runtime_error("the payload resource cannot be read");
+    if (bytes == nullptr) throw std::runtime_error("o instalador do produto não pode ser lido");
     return {bytes, size};
 }
 
@@ -29,7 +29,7 @@ std::string Sha256Hex(std::span<const std::uint8_t> bytes) {
         BCRYPT_SUCCESS(BCryptFinishHash(hash, digest, sizeof digest, 0));
     if (hash != nullptr) BCryptDestroyHash(hash);
     if (algorithm != nullptr) BCryptCloseAlgorithmProvider(algorithm, 0);
-    if (!ok) throw std::runtime_error("the payload's checksum cannot be computed");
+    if (!ok) throw std::runtime_error("a soma de verificação não pode ser calculada");
     static const char kDigits[] = "0123456789abcdef";
     std::string hex;
     for (const UCHAR b : digest) {
@@ -45,7 +45,7 @@ std::span<const std::uint8_t> EmbeddedPayloadRecord(HINSTANCE instance) {
     const auto record = Resource(instance, L"PAYLOAD");
     const auto expected = Resource(instance, L"PAYLOAD_SHA256");
     if (std::string(expected.begin(), expected.end()).substr(0, 64) != Sha256Hex(record)) {
-        throw std::runtime_error("the payload does not match its checksum");
+        throw std::runtime_error("o instalador do produto não confere com a sua soma de verificação");
     }
     return record;
 }

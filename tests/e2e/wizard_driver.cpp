@@ -186,6 +186,41 @@ int wmain(int argc, wchar_t** argv) {
     const std::wstring exe = argv[1];
     const std::wstring shots = std::wstring(argv[2]) + L"\\";
 
+    // A program whose payload was damaged refuses to start the wizard.
+    if (argc > 3 && std::wstring(argv[3]) == L"--damaged") {
+        std::wstring commandLine = L"\"" + exe + L"\" NOELEV";
+        STARTUPINFOW startup{sizeof startup};
+        Program program;
+        if (!CreateProcessW(exe.c_str(), commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup,
+                            &program.process)) {
+            Check(false, "the damaged program starts");
+            return 1;
+        }
+        HWND message = nullptr;
+        Check(WaitFor([&] { return (message = TopWindow(program.process.dwProcessId, L"#32770")) != nullptr; }, 30000),
+              "a damaged payload is reported in a message box captioned with the title");
+        Check(TopWindow(program.process.dwProcessId, L"OruContainer") == nullptr, "and no wizard appears");
+        if (message != nullptr) {
+            bool mentions = false;
+            EnumChildWindows(
+                message,
+                [](HWND child, LPARAM found) -> BOOL {
+                    if (TextOf(child).find(L"danificado") != std::wstring::npos) *reinterpret_cast<bool*>(found) = true;
+                    return TRUE;
+                },
+                reinterpret_cast<LPARAM>(&mentions));
+            Check(mentions, "the message says the setup program is damaged");
+            SaveScreenshot(message, shots + L"damaged.bmp");
+            PostMessageW(message, WM_COMMAND, IDOK, 0);
+        }
+        const DWORD waited = WaitForSingleObject(program.process.hProcess, 10000);
+        DWORD code = 0;
+        GetExitCodeProcess(program.process.hProcess, &code);
+        Check(waited == WAIT_OBJECT_0 && code == 2, "the program ends with exit code 2");
+        std::printf("%d check(s) failed\n", failures);
+        return failures == 0 ? 0 : 1;
+    }
+
     // A full walk: pages 0 to 3, the terms refusal, going back, finishing.
     Program program = Start(exe);
     if (program.window == nullptr) return 1;

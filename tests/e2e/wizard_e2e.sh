@@ -3,7 +3,7 @@
 # wizard_driver.exe inside a Wine virtual desktop (which draws the window
 # frames). Screenshots of each page land in OUTPUT_FOLDER as PNG. Needs a
 # display: run it through tests/win/with_display.sh.
-#   wizard_e2e.sh wizard_driver.exe OruSetup.exe OUTPUT_FOLDER
+#   wizard_e2e.sh wizard_driver.exe OruSetup.exe OUTPUT_FOLDER [--damaged]
 set -euo pipefail
 driver=$1
 program=$2
@@ -20,7 +20,7 @@ trap cleanup EXIT
 status=0
 # Heap warnings tell of memory freed twice or written after it was freed.
 WINEDEBUG=warn+heap timeout 300 "$WINE" explorer /desktop=OruE2E,1024x768 "$(windows_path "$driver")" "$(windows_path "$program")" \
-  "$(windows_path "$out")" >"$out/driver.log" 2>&1 || status=$?
+  "$(windows_path "$out")" "${@:4}" >"$out/driver.log" 2>&1 || status=$?
 tr -d '\r' <"$out/driver.log"
 
 for bitmap in "$out"/*.bmp; do
