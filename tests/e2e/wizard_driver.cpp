@@ -176,6 +176,60 @@ void PressKey(const Program& program, WPARAM key) {
     std::this_thread::sleep_for(std::chrono::milliseconds(300));
 }
 
+std::wstring ReadText(const std::wstring& path) {
+    HANDLE file =
+        CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING, 0, nullptr);
+    if (file == INVALID_HANDLE_VALUE) return {};
+    std::string bytes(1 << 16, '\0');
+    DWORD got = 0;
+    ReadFile(file, bytes.data(), static_cast<DWORD>(bytes.size()), &got, nullptr);
+    CloseHandle(file);
+    bytes.resize(got);
+    const int size = MultiByteToWideChar(CP_UTF8, 0, bytes.data(), static_cast<int>(bytes.size()), nullptr, 0);
+    std::wstring text(static_cast<std::size_t>(size), L'\0');
+    MultiByteToWideChar(CP_UTF8, 0, bytes.data(), static_cast<int>(bytes.size()), text.data(), size);
+    return text;
+}
+
+std::wstring DemoLog() {
+    wchar_t path[MAX_PATH];
+    return GetEnvironmentVariableW(L"ORU_DEMO_LOG", path, MAX_PATH) == 0 ? std::wstring() : ReadText(path);
+}
+
+std::wstring InstallLocation() {
+    HKEY key = nullptr;
+    if (RegOpenKeyExW(HKEY_LOCAL_MACHINE, L"Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\Oru_is1", 0,
+                      KEY_READ | KEY_WOW64_32KEY, &key) != ERROR_SUCCESS) {
+        return {};
+    }
+    wchar_t value[MAX_PATH] = {};
+    DWORD size = sizeof value - sizeof(wchar_t);
+    RegQueryValueExW(key, L"InstallLocation", nullptr, nullptr, reinterpret_cast<BYTE*>(value), &size);
+    RegCloseKey(key);
+    return value;
+}
+
+bool Exists(const std::wstring& path) {
+    return GetFileAttributesW(path.c_str()) != INVALID_FILE_ATTRIBUTES;
+}
+
+// Walks a fresh wizard to the finished page in a mode and folder.
+void InstallIn(Program& program, const std::wstring& folder, bool network, bool server) {
+    HWND w = program.window;
+    Press(Child(w, L"&Avançar >"));
+    WaitFor([&] { return Shows(w, L"Onde instalar"); });
+    SendMessageW(Child(w, L"C:\\Oru"), WM_SETTEXT, 0, reinterpret_cast<LPARAM>(folder.c_str()));
+    if (network) {
+        Press(Child(w, L"Quero usar o ORU em rede (em mais de um computador)"));
+        WaitFor([&] { return IsWindowEnabled(Child(w, L"Essa máquina é meu servidor.")); });
+        if (!server) Press(Child(w, L"Essa máquina é meu servidor."));
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    Press(Child(w, L"Avançar >"));
+    WaitFor([&] { return Shows(w, L"Termos de Serviço"); });
+    Press(Child(w, L"Instalar!"));
+}
+
 }  // namespace
 
 int wmain(int argc, wchar_t** argv) {
@@ -325,6 +379,73 @@ int wmain(int argc, wchar_t** argv) {
         ClickLink(Child(v, L"Cancelar"));
         ExpectExit(second, "Cancelar");
     }
+
+    // The first walk installed the demo product in local mode into C:\Oru.
+    Check(Exists(L"C:\\Oru\\OruServ.exe") && Exists(L"C:\\Oru\\OruAdmin.exe"), "the stand-ins were installed");
+    Check(ReadText(L"C:\\Oru\\tipo.txt") == L"Servidor", "local mode installs the Servidor type");
+    Check(InstallLocation() == L"C:\\Oru\\", "the installer wrote its uninstall entry");
+
+    // Network server mode into a folder with spaces, with the server running.
+    {
+        std::wstring serverLine = L"\"C:\\Oru\\OruServ.exe\"";
+        STARTUPINFOW startup{sizeof startup};
+        PROCESS_INFORMATION running{};
+        CreateProcessW(L"C:\\Oru\\OruServ.exe", serverLine.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr,
+                       &startup, &running);
+        WaitFor([&] { return DemoLog().find(L" ready") != std::wstring::npos; });
+        Program third = Start(exe);
+        if (third.window != nullptr) {
+            const std::wstring folder = L"C:\\Pasta com espaços";
+            InstallIn(third, folder, true, true);
+            Check(WaitFor([&] { return Shows(third.window, L"Instalação concluída com sucesso!"); }, 60000),
+                  "network server mode reaches the finished page");
+            Check(WaitForSingleObject(running.hProcess, 0) == WAIT_OBJECT_0, "the running server was stopped first");
+            Check(Child(third.window, L"Abrir o Oru!") == nullptr, "a stopped program hides 'Abrir o Oru!'");
+            Check(Exists(folder + L"\\OruServ.exe") && ReadText(folder + L"\\tipo.txt") == L"Servidor",
+                  "installed into the folder with spaces, type Servidor");
+            Press(Child(third.window, L"Concluir"));
+            ExpectExit(third, "Concluir after a network server installation");
+            Check(WaitFor([&] { return DemoLog().find(L"OruServ.exe\" afterinst") != std::wstring::npos; }),
+                  "Concluir starts the server with afterinst (the hidden box stays checked)");
+        }
+        CloseHandle(running.hProcess);
+        CloseHandle(running.hThread);
+    }
+
+    // Network admin mode.
+    Program fourth = Start(exe);
+    if (fourth.window != nullptr) {
+        const std::wstring folder = L"C:\\Admin Oru";
+        InstallIn(fourth, folder, true, false);
+        Check(WaitFor([&] { return Shows(fourth.window, L"Instalação concluída com sucesso!"); }, 60000),
+              "network admin mode reaches the finished page");
+        Check(ReadText(folder + L"\\tipo.txt") == L"Admin", "network admin mode installs the Admin type");
+        Press(Child(fourth.window, L"Concluir"));
+        ExpectExit(fourth, "Concluir after a network admin installation");
+        Check(WaitFor([&] { return DemoLog().find(L"Admin Oru\\OruAdmin.exe\"\r\n") != std::wstring::npos; }),
+              "Concluir starts OruAdmin.exe without parameters");
+    }
+
+    // A failing installer ends the setup program with its exit code.
+    SetEnvironmentVariableW(L"ORU_DEMO_EXIT", L"5");
+    Program fifth = Start(exe);
+    if (fifth.window != nullptr) {
+        InstallIn(fifth, L"C:\\Falha", false, true);
+        const DWORD waited = WaitForSingleObject(fifth.process.hProcess, 60000);
+        DWORD code = 0;
+        GetExitCodeProcess(fifth.process.hProcess, &code);
+        Check(waited == WAIT_OBJECT_0 && code == 5, "a failing installer ends the setup with its exit code");
+        CloseHandle(fifth.process.hProcess);
+        CloseHandle(fifth.process.hThread);
+    }
+    SetEnvironmentVariableW(L"ORU_DEMO_EXIT", nullptr);
+
+    wchar_t temp[MAX_PATH];
+    GetTempPathW(MAX_PATH, temp);
+    WIN32_FIND_DATAW found;
+    HANDLE search = FindFirstFileW((std::wstring(temp) + L"oru-setup-*").c_str(), &found);
+    Check(search == INVALID_HANDLE_VALUE, "the temporary folder is clean afterwards");
+    if (search != INVALID_HANDLE_VALUE) FindClose(search);
 
     std::printf("%d check(s) failed\n", failures);
     return failures == 0 ? 0 : 1;

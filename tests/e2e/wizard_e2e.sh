@@ -10,6 +10,14 @@ program=$2
 out=$3
 : "${WINE:?}" "${WINEPREFIX:?}"
 rm -rf "$out" && mkdir -p "$out"
+# Nothing of an earlier run may pass for this one's installation.
+rm -rf "$WINEPREFIX/drive_c/Oru" "$WINEPREFIX/drive_c/Pasta com espaços" "$WINEPREFIX/drive_c/Admin Oru"
+timeout 60 "$WINE" reg delete 'HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall\Oru_is1' /reg:32 /f \
+  >/dev/null 2>&1 || true
+# The stand-in programs the installer puts in place say here what happens to them.
+export ORU_DEMO_LOG
+ORU_DEMO_LOG="$(realpath "$out")/demo.log"
+: >"$ORU_DEMO_LOG"
 
 windows_path() { local p; p=$(realpath "$1"); echo "Z:${p//\//\\}"; }
 
