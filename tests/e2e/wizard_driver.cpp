@@ -5,6 +5,8 @@
 // Prints one line per check and exits 0 only when all passed.
 #include <windows.h>
 
+#include <psapi.h>
+
 #include <chrono>
 #include <cstdio>
 #include <functional>
@@ -239,6 +241,24 @@ int wmain(int argc, wchar_t** argv) {
     }
     const std::wstring exe = argv[1];
     const std::wstring shots = std::wstring(argv[2]) + L"\\";
+
+    // For the start-up benchmark: time to the wizard's window, and peak memory.
+    if (argc > 3 && std::wstring(argv[3]) == L"--startup") {
+        const auto start = std::chrono::steady_clock::now();
+        Program program = Start(exe);
+        const auto shown = std::chrono::steady_clock::now();
+        if (program.window == nullptr) return 1;
+        PROCESS_MEMORY_COUNTERS memory{sizeof memory};
+        GetProcessMemoryInfo(program.process.hProcess, &memory, sizeof memory);
+        std::printf("startup_ms=%lld peak_private_bytes=%llu peak_working_set_bytes=%llu\n",
+                    static_cast<long long>(
+                        std::chrono::duration_cast<std::chrono::milliseconds>(shown - start).count()),
+                    static_cast<unsigned long long>(memory.PeakPagefileUsage),
+                    static_cast<unsigned long long>(memory.PeakWorkingSetSize));
+        PostMessageW(program.window, WM_CLOSE, 0, 0);
+        ExpectExit(program, "closing");
+        return failures == 0 ? 0 : 1;
+    }
 
     // A program whose payload was damaged refuses to start the wizard.
     if (argc > 3 && std::wstring(argv[3]) == L"--damaged") {
