@@ -14,4 +14,9 @@ std::string LastOpenErrorText(int errnoValue);
 // Throws FileCreateError naming `to` (message path: toForMessage).
 void MoveReplacing(const std::filesystem::path& from, const std::filesystem::path& to, const std::string& toForMessage);
 
+#ifdef _WIN32
+// The system's own message for a Windows error code, in the user's language.
+std::string SystemErrorText(unsigned long code);
+#endif
+
 }  // namespace oru

@@ -8,10 +8,8 @@
 #include "payload/utf8_text.h"
 
 namespace oru {
-namespace {
 
-// The system's message for an error code, in the user's language.
-std::string SystemErrorText(DWORD code) {
+std::string SystemErrorText(unsigned long code) {
     wchar_t* text = nullptr;
     const DWORD length =
         FormatMessageW(FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
@@ -23,8 +21,6 @@ std::string SystemErrorText(DWORD code) {
     }
     return message.empty() ? "System error " + std::to_string(code) : WideToUtf8(message);
 }
-
-}  // namespace
 
 std::string LastOpenErrorText(int errnoValue) {
     // The C runtime keeps the system's own code of its last failure beside errno.

@@ -106,14 +106,17 @@ struct World final : platform::ProcessTable,
     bool RunAsAdmin(const std::wstring&, const std::wstring&) override { return true; }
 };
 
-class InstallStep : public ::testing::Test {
-protected:
-    InstallStep() {
+struct NotUsed final : wizard::InstallStep {
+    void Run(wizard::TFrmPri&) override {}
+};
+
+// A wizard with its own recorded world, carrying an empty installer.
+struct Scenario {
+    Scenario() {
         form.FormCreate();
         form.genList.Add(std::make_unique<TLMDGenericListItem>());
     }
-
-    // Walks the wizard to "Instalar!" in a mode, and lets Timer2 tick.
+    // Walks to "Instalar!" in a mode and folder, and lets Timer2 tick.
     void Install(bool network, bool server, const std::wstring& folder) {
         form.btnAvancar.Click();
         form.edPasta.SetText(folder);
@@ -126,17 +129,17 @@ protected:
     }
 
     World world;
+    StopServices stop{world, world, world};
+    InstallServices services{stop, world, world};
     ui::Screen screen;
     app::NoChoicesMemory choices;
     app::NoFolderPicker picker;
-    struct NotUsed final : wizard::InstallStep {
-        void Run(wizard::TFrmPri&) override {}
-    } unused;
+    NotUsed unused;
     wizard::TFrmPri form{{screen, world, world, world, choices, picker, unused}};
-    StopServices stop{world, world, world};
-    InstallServices services{stop, world, world};
     RunState state;
 };
+
+class InstallStep : public ::testing::Test, protected Scenario {};
 
 const std::wstring kFolder = L"C:\\Temp\\oru-setup-0000000000abcdef";
 const std::wstring kInstaller = kFolder + L"\\setup_oru_.exe";
@@ -174,28 +177,16 @@ TEST_F(InstallStep, TheThreeModesInOrder) {
     };
     for (const auto& m : modes) {
         SCOPED_TRACE(m.name);
-        World caseWorld;
-        StopServices caseStop{caseWorld, caseWorld, caseWorld};
-        InstallServices caseServices{caseStop, caseWorld, caseWorld};
-        wizard::TFrmPri wizard({screen, caseWorld, caseWorld, caseWorld, choices, picker, unused});
-        wizard.FormCreate();
-        wizard.genList.Add(std::make_unique<TLMDGenericListItem>());
-        wizard.btnAvancar.Click();
-        wizard.edPasta.SetText(L"D:\\Oru Lojas");
-        if (m.network) wizard.rbRede.Click();
-        if (!m.server) wizard.cbServ.Click();
-        wizard.btnAvancar.Click();
-        wizard.btnAvancar.Click();
-        RunState caseState;
-        RunInstallStep(wizard, caseState, caseServices);
-        EXPECT_EQ(caseWorld.log, m.log);
-        EXPECT_EQ(wizard.Paginas.ActivePageIndex(), 3);
-        EXPECT_FALSE(wizard.Timer2.Enabled());
-        EXPECT_FALSE(wizard.btnCancelar.Enabled());
-        EXPECT_TRUE(wizard.cbExec1.Visible());
-        EXPECT_EQ(screen.ScreenCursor(), ui::Cursor::Default);
-        EXPECT_FALSE(wizard.Closed());
-        EXPECT_EQ(caseState.ExitCode, 0);
+        Scenario scenario;
+        scenario.Install(m.network, m.server, L"D:\\Oru Lojas");
+        EXPECT_EQ(scenario.world.log, m.log);
+        EXPECT_EQ(scenario.form.Paginas.ActivePageIndex(), 3);
+        EXPECT_FALSE(scenario.form.Timer2.Enabled());
+        EXPECT_FALSE(scenario.form.btnCancelar.Enabled());
+        EXPECT_TRUE(scenario.form.cbExec1.Visible());
+        EXPECT_EQ(scenario.screen.ScreenCursor(), ui::Cursor::Default);
+        EXPECT_FALSE(scenario.form.Closed());
+        EXPECT_EQ(scenario.state.ExitCode, 0);
     }
 }
 
@@ -249,24 +240,16 @@ TEST_F(InstallStep, AFailedInstallerEndsTheProgramWithItsExitCode) {
         bool message;
     } cases[] = {{3, 3, false}, {-1, 1, true}};
     for (const auto& c : cases) {
-        World caseWorld;
-        caseWorld.exitCode = c.result;
-        StopServices caseStop{caseWorld, caseWorld, caseWorld};
-        InstallServices caseServices{caseStop, caseWorld, caseWorld};
-        wizard::TFrmPri wizard({screen, caseWorld, caseWorld, caseWorld, choices, picker, unused});
-        wizard.FormCreate();
-        wizard.genList.Add(std::make_unique<TLMDGenericListItem>());
-        wizard.btnAvancar.Click();
-        wizard.btnAvancar.Click();
-        wizard.btnAvancar.Click();
-        RunState caseState;
-        RunInstallStep(wizard, caseState, caseServices);
-        EXPECT_TRUE(wizard.Closed());
-        EXPECT_EQ(caseState.ExitCode, c.exitCode);
-        const bool told = std::find(caseWorld.log.begin(), caseWorld.log.end(),
-                                    L"message " + std::wstring(kInstallerNotStartedMessage)) != caseWorld.log.end();
+        Scenario scenario;
+        scenario.world.exitCode = c.result;
+        scenario.Install(false, true, L"C:\\Oru");
+        EXPECT_TRUE(scenario.form.Closed());
+        EXPECT_EQ(scenario.state.ExitCode, c.exitCode);
+        const auto& log = scenario.world.log;
+        const bool told =
+            std::find(log.begin(), log.end(), L"message " + std::wstring(kInstallerNotStartedMessage)) != log.end();
         EXPECT_EQ(told, c.message);
-        EXPECT_EQ(caseWorld.log.back(), L"firewall Oru Admin C:\\Oru\\OruAdmin.exe") << "entries after a failure too";
+        EXPECT_EQ(log.back(), L"firewall Oru Admin C:\\Oru\\OruAdmin.exe") << "entries after a failure too";
     }
 }
 

@@ -8,39 +8,18 @@
 #include <cstring>
 #include <vector>
 
+#include "app/elevation_utils.h"
 #include "install/install_command.h"
 #include "payload/errors.h"
+#include "payload/file_system.h"
 #include "payload/utf8_text.h"
 
 namespace oru::install::win32 {
 namespace {
 
-std::string SystemErrorText(DWORD code) {
-    wchar_t* text = nullptr;
-    const DWORD length =
-        FormatMessageW(FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
-                       nullptr, code, 0, reinterpret_cast<wchar_t*>(&text), 0, nullptr);
-    std::wstring message(text != nullptr ? text : L"", length);
-    LocalFree(text);
-    while (!message.empty() && (message.back() == L'\r' || message.back() == L'\n' || message.back() == L' ')) {
-        message.pop_back();
-    }
-    return message.empty() ? "System error " + std::to_string(code) : WideToUtf8(message);
-}
-
 [[noreturn]] void FailCreate(const std::wstring& path) {
     const DWORD error = GetLastError();
     throw FileCreateError(WideToUtf8(path), SystemErrorText(error));
-}
-
-bool ProcessIsElevated() {
-    HANDLE token = nullptr;
-    if (!OpenProcessToken(GetCurrentProcess(), TOKEN_QUERY, &token)) return false;
-    TOKEN_ELEVATION elevation{};
-    DWORD size = 0;
-    const BOOL ok = GetTokenInformation(token, TokenElevation, &elevation, sizeof elevation, &size);
-    CloseHandle(token);
-    return ok && elevation.TokenIsElevated != 0;
 }
 
 // The installer file, held open so that nobody can change or remove it
@@ -86,8 +65,9 @@ std::unique_ptr<ExtractedInstaller> Win32InstallerHost::Extract(const std::wstri
     // ordinary process can plant or swap a file in it.
     SECURITY_ATTRIBUTES security{sizeof security, nullptr, FALSE};
     PSECURITY_DESCRIPTOR descriptor = nullptr;
-    if (ProcessIsElevated() && ConvertStringSecurityDescriptorToSecurityDescriptorW(
-                                   L"D:P(A;OICI;FA;;;SY)(A;OICI;FA;;;BA)", SDDL_REVISION_1, &descriptor, nullptr)) {
+    if (app::ElevationUtils::IsProcessElevated() &&
+        ConvertStringSecurityDescriptorToSecurityDescriptorW(L"D:P(A;OICI;FA;;;SY)(A;OICI;FA;;;BA)", SDDL_REVISION_1,
+                                                             &descriptor, nullptr)) {
         security.lpSecurityDescriptor = descriptor;
     }
     const BOOL made = CreateDirectoryW(folder.c_str(), &security);
