@@ -15,7 +15,7 @@ using test::Bytes;
 using test::Hex;
 
 // Builds an item the way the record's builder does: bytes and name from a file.
-struct ItemSpec {
+struct ItemShape {
     Bytes data;
     std::string fileName;
     bool compressed = false;
@@ -23,15 +23,15 @@ struct ItemSpec {
     std::uint16_t ident = 0;
 };
 
-std::unique_ptr<TLMDGenericListItem> MakeItem(const ItemSpec& spec, const test::TempDir& dir) {
+std::unique_ptr<TLMDGenericListItem> MakeItem(const ItemShape& shape, const test::TempDir& dir) {
     auto item = std::make_unique<TLMDGenericListItem>();
-    if (!spec.fileName.empty()) {
-        test::WriteFileBytes(dir / spec.fileName, spec.data);
-        item->LoadFromFile(dir / spec.fileName);
+    if (!shape.fileName.empty()) {
+        test::WriteFileBytes(dir / shape.fileName, shape.data);
+        item->LoadFromFile(dir / shape.fileName);
     }
-    item->SetCompressed(spec.compressed);
-    item->SetDescription(spec.description);
-    item->SetIdent(spec.ident);
+    item->SetCompressed(shape.compressed);
+    item->SetDescription(shape.description);
+    item->SetIdent(shape.ident);
     return item;
 }
 
@@ -55,7 +55,7 @@ TEST(PayloadRecord, KnownRecordsWriteAndReadExactly) {
     test::TempDir dir;
     const struct {
         const char* name;
-        ItemSpec spec;
+        ItemShape shape;
         Bytes record;
     } vectors[] = {
         {"empty item", {}, Hex("00 00")},
@@ -76,16 +76,16 @@ TEST(PayloadRecord, KnownRecordsWriteAndReadExactly) {
     };
     for (const auto& v : vectors) {
         SCOPED_TRACE(v.name);
-        auto item = MakeItem(v.spec, dir);
+        auto item = MakeItem(v.shape, dir);
         EXPECT_EQ(RecordOf(*item), v.record);
 
         TLMDGenericListItem read;
         ReadInto(read, v.record);
-        EXPECT_EQ(DataOf(read), v.spec.data);
-        EXPECT_EQ(read.FileName(), std::filesystem::path(v.spec.fileName).wstring());
-        EXPECT_EQ(read.Compressed(), v.spec.compressed);
-        EXPECT_EQ(read.Description(), v.spec.description);
-        EXPECT_EQ(read.Ident(), v.spec.ident);
+        EXPECT_EQ(DataOf(read), v.shape.data);
+        EXPECT_EQ(read.FileName(), std::filesystem::path(v.shape.fileName).wstring());
+        EXPECT_EQ(read.Compressed(), v.shape.compressed);
+        EXPECT_EQ(read.Description(), v.shape.description);
+        EXPECT_EQ(read.Ident(), v.shape.ident);
         EXPECT_EQ(read.GetItemFlags(), v.record[0]);
     }
 }
