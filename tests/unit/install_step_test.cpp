@@ -144,6 +144,17 @@ class InstallStep : public ::testing::Test, protected Scenario {};
 const std::wstring kFolder = L"C:\\Temp\\oru-setup-0000000000abcdef";
 const std::wstring kInstaller = kFolder + L"\\setup_oru_.exe";
 
+// What a successful run into D:\Oru Lojas does, with nothing running.
+std::vector<std::wstring> SuccessfulRun(const std::wstring& typeOption, bool serverEntry) {
+    std::vector<std::wstring> log = {L"sleep 500", L"write " + kInstaller + L" 0 bytes",
+                                     L"run " + kInstaller + L" /dir=\"D:\\Oru Lojas\" /silent " + typeOption +
+                                         L" (program " + kInstaller + L", show 1, wait)",
+                                     L"remove " + kInstaller};
+    if (serverEntry) log.push_back(L"firewall Oru Servidor D:\\Oru Lojas\\OruServ.exe");
+    log.push_back(L"firewall Oru Admin D:\\Oru Lojas\\OruAdmin.exe");
+    return log;
+}
+
 TEST_F(InstallStep, TheThreeModesInOrder) {
     const struct {
         const char* name;
@@ -151,29 +162,9 @@ TEST_F(InstallStep, TheThreeModesInOrder) {
         bool server;
         std::vector<std::wstring> log;
     } modes[] = {
-        {"local",
-         false,
-         true,
-         {L"sleep 500", L"write " + kInstaller + L" 0 bytes",
-          L"run " + kInstaller + L" /dir=\"D:\\Oru Lojas\" /silent /type=Servidor (program " + kInstaller +
-              L", show 1, wait)",
-          L"remove " + kInstaller, L"firewall Oru Servidor D:\\Oru Lojas\\OruServ.exe",
-          L"firewall Oru Admin D:\\Oru Lojas\\OruAdmin.exe"}},
-        {"network server",
-         true,
-         true,
-         {L"sleep 500", L"write " + kInstaller + L" 0 bytes",
-          L"run " + kInstaller + L" /dir=\"D:\\Oru Lojas\" /silent /type=Servidor (program " + kInstaller +
-              L", show 1, wait)",
-          L"remove " + kInstaller, L"firewall Oru Servidor D:\\Oru Lojas\\OruServ.exe",
-          L"firewall Oru Admin D:\\Oru Lojas\\OruAdmin.exe"}},
-        {"network admin",
-         true,
-         false,
-         {L"sleep 500", L"write " + kInstaller + L" 0 bytes",
-          L"run " + kInstaller + L" /dir=\"D:\\Oru Lojas\" /silent /type=Admin (program " + kInstaller +
-              L", show 1, wait)",
-          L"remove " + kInstaller, L"firewall Oru Admin D:\\Oru Lojas\\OruAdmin.exe"}},
+        {"local", false, true, SuccessfulRun(L"/type=Servidor", true)},
+        {"network server", true, true, SuccessfulRun(L"/type=Servidor", true)},
+        {"network admin", true, false, SuccessfulRun(L"/type=Admin", false)},
     };
     for (const auto& m : modes) {
         SCOPED_TRACE(m.name);
