@@ -2,7 +2,7 @@
 # The payload's cost at start-up: OruSetup.exe carrying 53,458,816
 # incompressible bytes against the same program carrying a tiny payload,
 # measured in the same run under Wine (time from process start to the
-# wizard's window, and peak private memory). Run by scripts/bench-startup.
+# wizard's window, and peak private memory).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 work=build/bench-startup

@@ -2,6 +2,7 @@
 // texts of its controls, presses its buttons, and saves a picture of each
 // page. Runs inside Wine next to the program.
 //   wizard_driver OruSetup.exe SCREENSHOT_FOLDER
+//                 [--startup | --damaged | --foreign INSTALLER_CAPTION_START]
 // Prints one line per check and exits 0 only when all passed.
 #include <windows.h>
 
@@ -25,11 +26,18 @@ void Check(bool ok, const std::string& what) {
     if (!ok) ++failures;
 }
 
+// Empty while the window's thread is busy: the setup program does not answer
+// while it waits for the installer.
 std::wstring TextOf(HWND hwnd) {
-    const auto length = SendMessageW(hwnd, WM_GETTEXTLENGTH, 0, 0);
+    DWORD_PTR length = 0;
+    if (SendMessageTimeoutW(hwnd, WM_GETTEXTLENGTH, 0, 0, SMTO_NORMAL, 500, &length) == 0) return {};
     std::wstring text(static_cast<std::size_t>(length) + 1, L'\0');
-    SendMessageW(hwnd, WM_GETTEXT, static_cast<WPARAM>(text.size()), reinterpret_cast<LPARAM>(text.data()));
-    text.resize(static_cast<std::size_t>(length));
+    DWORD_PTR copied = 0;
+    if (SendMessageTimeoutW(hwnd, WM_GETTEXT, static_cast<WPARAM>(text.size()), reinterpret_cast<LPARAM>(text.data()),
+                            SMTO_NORMAL, 500, &copied) == 0) {
+        return {};
+    }
+    text.resize(static_cast<std::size_t>(copied));
     return text;
 }
 
@@ -67,6 +75,22 @@ HWND TopWindow(DWORD process, const wchar_t* className) {
         },
         reinterpret_cast<LPARAM>(&search));
     return search.found;
+}
+
+// A visible top-level window of any process whose caption begins with prefix.
+HWND WindowCaptioned(const std::wstring& prefix) {
+    std::pair<const std::wstring*, HWND> search{&prefix, nullptr};
+    EnumWindows(
+        [](HWND hwnd, LPARAM data) -> BOOL {
+            auto* s = reinterpret_cast<std::pair<const std::wstring*, HWND>*>(data);
+            if (IsWindowVisible(hwnd) && TextOf(hwnd).rfind(*s->first, 0) == 0) {
+                s->second = hwnd;
+                return FALSE;
+            }
+            return TRUE;
+        },
+        reinterpret_cast<LPARAM>(&search));
+    return search.second;
 }
 
 // A visible descendant of parent whose text is exactly text.
@@ -291,6 +315,42 @@ int wmain(int argc, wchar_t** argv) {
         DWORD code = 0;
         GetExitCodeProcess(program.process.hProcess, &code);
         Check(waited == WAIT_OBJECT_0 && code == 2, "the program ends with exit code 2");
+        std::printf("%d check(s) failed\n", failures);
+        return failures == 0 ? 0 : 1;
+    }
+
+    // A product installer that shows its own pages, as one not made for this
+    // setup program does: walk the wizard, then press each of the installer's
+    // pages' default button (Next, Install, Close) until the wizard finishes.
+    if (argc > 4 && std::wstring(argv[3]) == L"--foreign") {
+        const std::wstring caption = argv[4];
+        Program program = Start(exe);
+        if (program.window == nullptr) return 1;
+        InstallIn(program, L"C:\\Oru", false, true);
+        int pressed = 0;
+        const bool finished = WaitFor(
+            [&] {
+                if (Shows(program.window, L"Instalação concluída com sucesso!")) return true;
+                HWND page = WindowCaptioned(caption);
+                HWND button = page == nullptr ? nullptr : GetDlgItem(page, IDOK);
+                if (button != nullptr && IsWindowVisible(button) && IsWindowEnabled(button)) {
+                    if (pressed == 0) SaveScreenshot(page, shots + L"foreign.bmp");
+                    Press(button);
+                    ++pressed;
+                    std::this_thread::sleep_for(std::chrono::milliseconds(700));
+                }
+                return false;
+            },
+            120000);
+        Check(pressed > 0, "the installer carried inside shows its own pages");
+        Check(finished, "the wizard reaches the finished page once that installer ends");
+        HWND open = Child(program.window, L"Abrir o Oru!");
+        if (open != nullptr) {
+            Press(open);
+            WaitFor([&] { return !IsChecked(open); });
+        }
+        Press(Child(program.window, L"Concluir"));
+        ExpectExit(program, "Concluir");
         std::printf("%d check(s) failed\n", failures);
         return failures == 0 ? 0 : 1;
     }

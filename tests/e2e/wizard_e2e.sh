@@ -12,6 +12,9 @@ out=$3
 rm -rf "$out" && mkdir -p "$out"
 # Nothing of an earlier run may pass for this one's installation.
 rm -rf "$WINEPREFIX/drive_c/Oru" "$WINEPREFIX/drive_c/Pasta com espaços" "$WINEPREFIX/drive_c/Admin Oru"
+# A run killed part-way leaves its private temporary folder; this run must
+# show that it leaves none of its own.
+find "$WINEPREFIX/drive_c/users" -maxdepth 5 -type d -name 'oru-setup-*' -prune -exec rm -rf {} +
 timeout 60 "$WINE" reg delete 'HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall\Oru_is1' /reg:32 /f \
   >/dev/null 2>&1 || true
 # The stand-in programs the installer puts in place say here what happens to them.

@@ -1,0 +1,60 @@
+#include "payload/sha256.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "test_support.h"
+
+namespace oru {
+namespace {
+
+std::optional<std::string> HexOnProcessor(const std::string& text) {
+    const auto digest = Sha256OnProcessor({reinterpret_cast<const std::uint8_t*>(text.data()), text.size()});
+    if (!digest) return std::nullopt;
+    return ToHex(*digest);
+}
+
+// What coreutils' sha256sum says of the same bytes.
+std::string HexBySha256sum(const std::vector<std::uint8_t>& bytes) {
+    const test::TempDir folder;
+    const auto path = folder / "input";
+    test::WriteFileBytes(path, bytes);
+    FILE* pipe = popen(("sha256sum '" + path.string() + "'").c_str(), "r");
+    char line[65] = {};
+    const bool read = pipe != nullptr && std::fread(line, 1, 64, pipe) == 64;
+    if (pipe != nullptr) pclose(pipe);
+    return read ? std::string(line, 64) : std::string("sha256sum failed");
+}
+
+TEST(Sha256OnProcessor, GivesTheStandardDigests) {
+    if (!Sha256OnProcessor({})) GTEST_SKIP() << "this processor has no SHA extensions";
+    const struct {
+        std::string input;
+        const char* digest;
+    } cases[] = {
+        {"", "e3b0c44298fc1c149afbf4c8996fb92427ae41e4649b934ca495991b7852b855"},
+        {"abc", "ba7816bf8f01cfea414140de5dae2223b00361a396177a9cb410ff61f20015ad"},
+        {"abcdbcdecdefdefgefghfghighijhijkijkljklmklmnlmnomnopnopq",
+         "248d6a61d20638b8e5c026930c3e6039a33ce45964ff2167f6ecedd419db06c1"},
+        {std::string(1000000, 'a'), "cdc76e5c9914fb9281a1c7e284d73e67f1809a48a497200e046d39ccc7112cd0"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(HexOnProcessor(c.input), c.digest) << c.input.size() << " bytes";
+}
+
+// Every way the last block can be filled, and a run of whole blocks.
+TEST(Sha256OnProcessor, AgreesWithSha256sumAtEveryTailLength) {
+    if (!Sha256OnProcessor({})) GTEST_SKIP() << "this processor has no SHA extensions";
+    std::mt19937 random(7);
+    for (const std::size_t size : {1u, 55u, 56u, 63u, 64u, 65u, 119u, 120u, 127u, 128u, 1000u, 65536u, 1048577u}) {
+        std::vector<std::uint8_t> bytes(size);
+        for (auto& b : bytes) b = static_cast<std::uint8_t>(random());
+        EXPECT_EQ(ToHex(*Sha256OnProcessor(bytes)), HexBySha256sum(bytes)) << size << " bytes";
+    }
+}
+
+}  // namespace
+}  // namespace oru
