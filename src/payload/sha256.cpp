@@ -59,8 +59,8 @@ __attribute__((target("sha,sse4.1"))) void Compress(std::uint32_t state[8], cons
         for (int group = 0; group < 16; ++group) {
             __m128i& words = w[group % 4];
             if (group < 4) {
-                words = _mm_shuffle_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(blocks + 16 * group)),
-                                         byteSwap);
+                words =
+                    _mm_shuffle_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(blocks + 16 * group)), byteSwap);
             } else {
                 // words still holds the group four back; the others follow it.
                 const __m128i& threeBack = w[(group + 1) % 4];

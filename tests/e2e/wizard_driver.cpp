@@ -274,11 +274,11 @@ int wmain(int argc, wchar_t** argv) {
         if (program.window == nullptr) return 1;
         PROCESS_MEMORY_COUNTERS memory{sizeof memory};
         GetProcessMemoryInfo(program.process.hProcess, &memory, sizeof memory);
-        std::printf("startup_ms=%lld peak_private_bytes=%llu peak_working_set_bytes=%llu\n",
-                    static_cast<long long>(
-                        std::chrono::duration_cast<std::chrono::milliseconds>(shown - start).count()),
-                    static_cast<unsigned long long>(memory.PeakPagefileUsage),
-                    static_cast<unsigned long long>(memory.PeakWorkingSetSize));
+        std::printf(
+            "startup_ms=%lld peak_private_bytes=%llu peak_working_set_bytes=%llu\n",
+            static_cast<long long>(std::chrono::duration_cast<std::chrono::milliseconds>(shown - start).count()),
+            static_cast<unsigned long long>(memory.PeakPagefileUsage),
+            static_cast<unsigned long long>(memory.PeakWorkingSetSize));
         PostMessageW(program.window, WM_CLOSE, 0, 0);
         ExpectExit(program, "closing");
         return failures == 0 ? 0 : 1;

@@ -1,13 +1,12 @@
 #include "payload/sha256.h"
 
-#include <gtest/gtest.h>
-
 #include <cstdio>
 #include <random>
 #include <string>
 #include <vector>
 
 #include "test_support.h"
+#include <gtest/gtest.h>
 
 namespace oru {
 namespace {
