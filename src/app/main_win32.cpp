@@ -7,14 +7,15 @@
 
 #include "app/elevation_utils.h"
 #include "app/embedded_payload.h"
-#include "app/pending_steps.h"
 #include "app/startup.h"
 #include "install/install_step.h"
 #include "install/win32/win32_installer_host.h"
 #include "payload/stream.h"
 #include "payload/utf8_text.h"
 #include "platform/win32/com_automation.h"
+#include "platform/win32/win32_folders.h"
 #include "platform/win32/win32_processes.h"
+#include "platform/win32/win32_registry.h"
 #include "ui/win32/win32_ui.h"
 #include "wizard/frm_pri.h"
 
@@ -77,11 +78,11 @@ int RunWizard(HINSTANCE instance) {
     ui::win32::Win32Ui ui(instance, screen, wizard::kApplicationTitle);
     SystemSound sound;
     ShellLauncher launcher;
-    app::NoChoicesMemory choices;
-    app::NoFolderPicker folderPicker;
+    platform::win32::Win32Registry registry;
+    platform::win32::Win32Folders folders;
     install::RunState state;
     SystemInstallStep installStep(state);
-    wizard::TFrmPri form({screen, ui, sound, launcher, choices, folderPicker, installStep});
+    wizard::TFrmPri form({screen, ui, sound, launcher, registry, folders, ui, installStep});
     // The payload is loaded with the window: a damaged one stops here, not
     // after the user has walked through the wizard.
     try {

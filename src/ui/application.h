@@ -4,6 +4,7 @@
 #include <string>
 
 #include "ui/control.h"
+#include "ui/form.h"
 
 namespace oru::ui {
 
@@ -26,6 +27,14 @@ class MessageBoxes {
 public:
     virtual ~MessageBoxes() = default;
     virtual void ShowMessage(const std::wstring& text) = 0;
+};
+
+// Shows a form modally over the program's window: its OnShow runs once it is
+// shown, and the call returns its modal result once it has closed.
+class ModalDialogs {
+public:
+    virtual ~ModalDialogs() = default;
+    virtual int ShowModal(Form& form) = 0;
 };
 
 }  // namespace oru::ui

@@ -58,6 +58,7 @@ enum class ControlKind {
     Edit,
     Memo,
     Picture,
+    ShellTree,
 };
 
 // A control's native counterpart.

@@ -1,9 +1,15 @@
 #include "ui/controls.h"
 
+#include "ui/form.h"
+
 namespace oru::ui {
 
 void Button::Click() {
-    if (Usable() && OnClick) OnClick();
+    if (!Usable()) return;
+    if (OnClick) OnClick();
+    if (modalResult_ != 0) {
+        if (Form* form = OwnerForm()) form->SetModalResult(modalResult_);
+    }
 }
 
 LinkLabel::LinkLabel(std::wstring name) : Control(ControlKind::LinkLabel, std::move(name)) {

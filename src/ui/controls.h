@@ -20,6 +20,9 @@ public:
     void SetDefault(bool value) { default_ = value; }
     bool IsCancel() const { return cancel_; }
     void SetCancel(bool value) { cancel_ = value; }
+    // Non-zero: a click also gives the form this modal result, closing it.
+    int ModalResult() const { return modalResult_; }
+    void SetModalResult(int result) { modalResult_ = result; }
 
     // A press by mouse, key or accelerator; nothing happens while unusable.
     void Click();
@@ -29,6 +32,7 @@ private:
     Style style_;
     bool default_ = false;
     bool cancel_ = false;
+    int modalResult_ = 0;
 };
 
 // A label that behaves as a link: hand cursor, underlined, turning to the
@@ -91,6 +95,12 @@ public:
     explicit Edit(std::wstring name) : Control(ControlKind::Edit, std::move(name)) {}
     const std::wstring& Text() const { return Caption(); }
     void SetText(std::wstring text) { SetCaption(std::move(text)); }
+    // The user cannot type into a read-only edit; code still sets its text.
+    bool ReadOnly() const { return readOnly_; }
+    void SetReadOnly(bool value) { readOnly_ = value; }
+
+private:
+    bool readOnly_ = false;
 };
 
 // Read-only multi-line text with a vertical scroll bar; while it has the

@@ -35,10 +35,20 @@ bool Form::Close() {
     if (closed_) return true;
     bool canClose = true;
     if (OnCloseQuery) OnCloseQuery(canClose);
-    if (!canClose) return false;
+    if (!canClose) {
+        modalResult_ = 0;
+        return false;
+    }
+    if (modalResult_ == 0) modalResult_ = kModalCancel;
     closed_ = true;
+    if (OnClose) OnClose(closeAction_);
     if (OnClosed) OnClosed();
     return true;
+}
+
+void Form::SetModalResult(int result) {
+    modalResult_ = result;
+    if (result != 0) Close();
 }
 
 void Form::FocusControl(Control& control) {

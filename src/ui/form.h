@@ -10,6 +10,12 @@ namespace oru::ui {
 
 enum class Key { Enter, Escape, Tab, ShiftTab, NextInGroup, PreviousInGroup };
 
+inline constexpr int kModalOk = 1;
+inline constexpr int kModalCancel = 2;
+
+// What becomes of a form once it has closed: hidden, or its windows released.
+enum class CloseAction { Hide, Free };
+
 // A top-level window. Its bounds are the client area; its position is that
 // of the whole window on the desktop.
 class Form : public Control {
@@ -20,12 +26,22 @@ public:
     int Top() const { return top_; }
     void SetPosition(int left, int top);
 
-    // Asks OnCloseQuery; closes when it allows. Returns whether it closed.
+    // Asks OnCloseQuery; closes when it allows, with modal result Cancel
+    // unless one was given. Returns whether it closed.
     bool Close();
     bool Closed() const { return closed_; }
     std::function<void(bool& canClose)> OnCloseQuery;
+    // Asked once the form closes what becomes of it.
+    std::function<void(CloseAction& action)> OnClose;
+    CloseAction ClosedWith() const { return closeAction_; }
     // Told once the form has closed, so a native window can go.
     Event OnClosed;
+    // Told once the form's window has been shown.
+    Event OnShow;
+
+    int ModalResult() const { return modalResult_; }
+    // A non-zero result closes the form, as a modal form's buttons do.
+    void SetModalResult(int result);
 
     Control* FocusedControl() const { return focused_; }
     void FocusControl(Control& control);
@@ -45,6 +61,8 @@ private:
     int left_ = 0;
     int top_ = 0;
     bool closed_ = false;
+    int modalResult_ = 0;
+    CloseAction closeAction_ = CloseAction::Hide;
     Control* focused_ = nullptr;
 };
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "support/ignore_failures.h"
+#include "wizard/frm_folder.h"
 #include "wizard/terms_text.h"
 
 namespace oru::wizard {
@@ -216,7 +217,7 @@ void TFrmPri::WireEvents() {
 
 void TFrmPri::FormCreate() {
     Paginas.SetActivePageIndex(0);
-    IgnoreFailures([this] { services_.choices.LoadPreviousChoices(*this); });
+    IgnoreFailures([this] { LoadPreviousChoices(); });
 }
 
 void TFrmPri::FormCloseQuery(bool& canClose) {
@@ -234,7 +235,7 @@ void TFrmPri::btnAvancarClick() {
     switch (Paginas.ActivePageIndex()) {
         case 2:
             if (cbConcordo.Checked()) {
-                IgnoreFailures([this] { services_.choices.SaveChoices(*this); });
+                IgnoreFailures([this] { SaveChoices(); });
                 btnAvancar.SetEnabled(false);
                 btnVoltar.SetEnabled(false);
                 Paginas.SetEnabled(false);
@@ -279,7 +280,9 @@ void TFrmPri::btnCancelarClick() {
 }
 
 void TFrmPri::btnPastaClick() {
-    edPasta.SetText(services_.folderPicker.ObtemFolder(*this, edPasta.Text()));
+    // A fresh dialog for each use; it goes when the handler returns.
+    TFrmFolder dialog(services_.dialogs, services_.folders);
+    edPasta.SetText(dialog.ObtemFolder(edPasta.Text()));
 }
 
 void TFrmPri::rbLocalClick() {

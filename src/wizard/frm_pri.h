@@ -3,6 +3,7 @@
 #include <string>
 
 #include "payload/generic_list.h"
+#include "platform/registry_accessor.h"
 #include "ui/controls.h"
 #include "ui/form.h"
 #include "ui/page_control.h"
@@ -74,6 +75,13 @@ public:
 
     // Item 0 is the product installer.
     TLMDGenericList genList;
+
+    // The earlier installation's folder and mode, read from the registry;
+    // may throw, leaving what it set so far.
+    void LoadPreviousChoices();
+    void ReadInstallLocation(platform::RegistryAccessor& registry, const std::wstring& entry);
+    // Remembers the mode for the next run; may throw.
+    void SaveChoices();
 
     // Event handlers, named after the control and the event.
     void FormCloseQuery(bool& canClose);

@@ -2,6 +2,8 @@
 
 #include <string>
 
+#include "platform/folders.h"
+#include "platform/registry.h"
 #include "platform/sound.h"
 #include "ui/application.h"
 
@@ -19,23 +21,6 @@ public:
     virtual bool RunAsAdmin(const std::wstring& path, const std::wstring& parameters) = 0;
 };
 
-// The folder and mode of an earlier installation, and the mode chosen now.
-class ChoicesMemory {
-public:
-    virtual ~ChoicesMemory() = default;
-    // May set edPasta, rbRede or rbLocal, and cbServ; may throw.
-    virtual void LoadPreviousChoices(TFrmPri& form) = 0;
-    // Stores the states of rbRede and cbServ; may throw.
-    virtual void SaveChoices(const TFrmPri& form) = 0;
-};
-
-class FolderPicker {
-public:
-    virtual ~FolderPicker() = default;
-    // The folder the user picked, or folder unchanged when they cancel.
-    virtual std::wstring ObtemFolder(TFrmPri& owner, const std::wstring& folder) = 0;
-};
-
 // Run by the first tick of Timer2: installs the product and leaves the
 // wizard on its finished page, or closes it when the installer failed.
 class InstallStep {
@@ -49,8 +34,11 @@ struct WizardServices {
     ui::MessageBoxes& messages;
     platform::Sound& sound;
     ElevatedLauncher& launcher;
-    ChoicesMemory& choices;
-    FolderPicker& folderPicker;
+    // Where the earlier installation's folder and mode are remembered.
+    platform::Registry& registry;
+    // What the folder picker's tree shows.
+    platform::FolderSource& folders;
+    ui::ModalDialogs& dialogs;
     InstallStep& installStep;
 };
 

@@ -54,11 +54,12 @@ bool WaitFor(const std::function<bool()>& condition, int milliseconds = 8000) {
 struct Search {
     DWORD process;
     const wchar_t* className;
+    const wchar_t* caption;
     HWND found;
 };
 
-HWND TopWindow(DWORD process, const wchar_t* className) {
-    Search search{process, className, nullptr};
+HWND TopWindow(DWORD process, const wchar_t* className, const wchar_t* caption = kTitle) {
+    Search search{process, className, caption, nullptr};
     EnumWindows(
         [](HWND hwnd, LPARAM data) -> BOOL {
             auto* s = reinterpret_cast<Search*>(data);
@@ -66,7 +67,7 @@ HWND TopWindow(DWORD process, const wchar_t* className) {
             GetWindowThreadProcessId(hwnd, &owner);
             wchar_t name[64];
             GetClassNameW(hwnd, name, 64);
-            if (owner == s->process && IsWindowVisible(hwnd) && TextOf(hwnd) == kTitle &&
+            if (owner == s->process && IsWindowVisible(hwnd) && TextOf(hwnd) == s->caption &&
                 (s->className == nullptr || std::wstring(name) == s->className)) {
                 s->found = hwnd;
                 return FALSE;
@@ -222,16 +223,25 @@ std::wstring DemoLog() {
     return GetEnvironmentVariableW(L"ORU_DEMO_LOG", path, MAX_PATH) == 0 ? std::wstring() : ReadText(path);
 }
 
+// Under HKLM's uninstall entries, in the view the setup program uses.
+constexpr wchar_t kUninstall[] = L"Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\";
+
 std::wstring InstallLocation() {
-    HKEY key = nullptr;
-    if (RegOpenKeyExW(HKEY_LOCAL_MACHINE, L"Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\Oru_is1", 0,
-                      KEY_READ | KEY_WOW64_32KEY, &key) != ERROR_SUCCESS) {
-        return {};
-    }
     wchar_t value[MAX_PATH] = {};
-    DWORD size = sizeof value - sizeof(wchar_t);
-    RegQueryValueExW(key, L"InstallLocation", nullptr, nullptr, reinterpret_cast<BYTE*>(value), &size);
-    RegCloseKey(key);
+    DWORD size = sizeof value;
+    RegGetValueW(HKEY_LOCAL_MACHINE, (std::wstring(kUninstall) + L"Oru_is1").c_str(), L"InstallLocation", RRF_RT_REG_SZ,
+                 nullptr, value, &size);
+    return value;
+}
+
+// -1 when the value is missing or not a REG_DWORD.
+long long RememberedChoice(const wchar_t* name) {
+    DWORD value = 0;
+    DWORD size = sizeof value;
+    if (RegGetValueW(HKEY_LOCAL_MACHINE, (std::wstring(kUninstall) + L"Oru").c_str(), name, RRF_RT_REG_DWORD, nullptr,
+                     &value, &size) != ERROR_SUCCESS) {
+        return -1;
+    }
     return value;
 }
 
@@ -239,18 +249,38 @@ bool Exists(const std::wstring& path) {
     return GetFileAttributesW(path.c_str()) != INVALID_FILE_ATTRIBUTES;
 }
 
-// Walks a fresh wizard to the finished page in a mode and folder.
+// The visible single-line edit: the folder field on page 1.
+HWND FolderField(HWND window) {
+    HWND found = nullptr;
+    EnumChildWindows(
+        window,
+        [](HWND hwnd, LPARAM data) -> BOOL {
+            wchar_t name[16];
+            GetClassNameW(hwnd, name, 16);
+            if (IsWindowVisible(hwnd) && lstrcmpiW(name, L"Edit") == 0 &&
+                (GetWindowLongW(hwnd, GWL_STYLE) & ES_MULTILINE) == 0) {
+                *reinterpret_cast<HWND*>(data) = hwnd;
+                return FALSE;
+            }
+            return TRUE;
+        },
+        reinterpret_cast<LPARAM>(&found));
+    return found;
+}
+
+// Walks a fresh wizard to the finished page in a mode and folder, whatever
+// an earlier installation left in the fields.
 void InstallIn(Program& program, const std::wstring& folder, bool network, bool server) {
     HWND w = program.window;
     Press(Child(w, L"&Avançar >"));
     WaitFor([&] { return Shows(w, L"Onde instalar"); });
-    SendMessageW(Child(w, L"C:\\Oru"), WM_SETTEXT, 0, reinterpret_cast<LPARAM>(folder.c_str()));
-    if (network) {
-        Press(Child(w, L"Quero usar o ORU em rede (em mais de um computador)"));
-        WaitFor([&] { return IsWindowEnabled(Child(w, L"Essa máquina é meu servidor.")); });
-        if (!server) Press(Child(w, L"Essa máquina é meu servidor."));
-    }
-    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    SendMessageW(FolderField(w), WM_SETTEXT, 0, reinterpret_cast<LPARAM>(folder.c_str()));
+    Press(Child(w, network ? L"Quero usar o ORU em rede (em mais de um computador)"
+                           : L"Quero usar o ORU apenas nesse computador."));
+    HWND box = Child(w, L"Essa máquina é meu servidor.");
+    WaitFor([&] { return (IsWindowEnabled(box) != FALSE) == network; });
+    if (network && IsChecked(box) != server) Press(box);
+    WaitFor([&] { return IsChecked(box) == server; });
     Press(Child(w, L"Avançar >"));
     WaitFor([&] { return Shows(w, L"Termos de Serviço"); });
     Press(Child(w, L"Instalar!"));
@@ -393,6 +423,30 @@ int wmain(int argc, wchar_t** argv) {
     Check(Shows(w, L"Avançar >") && !Shows(w, L"&Avançar >"), "the caption loses its accelerator");
     SaveScreenshot(w, shots + L"page1.bmp");
 
+    // "Procurar..." opens the folder dialog on drive C: whatever the folder field holds.
+    HWND folderField = Child(w, L"C:\\Oru");
+    const auto browse = [&](const wchar_t* press, const std::string& how) {
+        Press(Child(w, L"Procurar..."));
+        HWND dialog = nullptr;
+        Check(WaitFor([&] {
+                  return (dialog = TopWindow(program.process.dwProcessId, L"OruContainer",
+                                             L"Selecione a pasta de instalação")) != nullptr;
+              }),
+              how + ": the folder dialog opens");
+        if (dialog == nullptr) return;
+        Check(WaitFor([&] { return Shows(dialog, L"C:\\Oru"); }), how + ": it starts on drive C: with C:\\Oru");
+        Check(!IsWindowEnabled(w), how + ": the wizard takes no input meanwhile");
+        if (std::wstring(press) == L"&Ok") SaveScreenshot(dialog, shots + L"folder.bmp");
+        Press(Child(dialog, press));
+        Check(WaitFor([&] { return !IsWindow(dialog); }), how + ": the dialog goes when it closes");
+        Check(WaitFor([&] { return IsWindowEnabled(w); }), how + ": the wizard takes input again");
+    };
+    SendMessageW(folderField, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(L"D:\\Antes"));
+    browse(L"&Cancelar", "Cancelar");
+    Check(TextOf(folderField) == L"D:\\Antes", "Cancelar keeps the folder field");
+    browse(L"&Ok", "Ok");
+    Check(TextOf(folderField) == L"C:\\Oru", "Ok at once gives C:\\Oru");
+
     Press(Child(w, L"Avançar >"));
     Check(WaitFor([&] { return Shows(w, L"Termos de Serviço"); }), "Avançar shows page 2");
     HWND install = Child(w, L"Instalar!");
@@ -500,10 +554,28 @@ int wmain(int argc, wchar_t** argv) {
         Check(WaitFor([&] { return Shows(fourth.window, L"Instalação concluída com sucesso!"); }, 60000),
               "network admin mode reaches the finished page");
         Check(ReadText(folder + L"\\tipo.txt") == L"Admin", "network admin mode installs the Admin type");
+        Check(RememberedChoice(L"rbRede") == 1 && RememberedChoice(L"cbServ") == 0,
+              "the mode is remembered: rbRede 1, cbServ 0");
         Press(Child(fourth.window, L"Concluir"));
         ExpectExit(fourth, "Concluir after a network admin installation");
         Check(WaitFor([&] { return DemoLog().find(L"Admin Oru\\OruAdmin.exe\"\r\n") != std::wstring::npos; }),
               "Concluir starts OruAdmin.exe without parameters");
+    }
+
+    // The next run shows the folder and mode of the last installation.
+    Program again = Start(exe);
+    if (again.window != nullptr) {
+        HWND v = again.window;
+        Press(Child(v, L"&Avançar >"));
+        Check(WaitFor([&] { return Shows(v, L"Onde instalar"); }), "the next run: page 1");
+        Check(Shows(v, L"C:\\Admin Oru"), "the next run shows the folder of the last installation");
+        HWND server = Child(v, L"Essa máquina é meu servidor.");
+        Check(IsChecked(Child(v, L"Quero usar o ORU em rede (em mais de um computador)")) && server != nullptr &&
+                  !IsChecked(server) && IsWindowEnabled(server),
+              "and its network administration mode");
+        SaveScreenshot(v, shots + L"remembered.bmp");
+        ClickLink(Child(v, L"Cancelar"));
+        ExpectExit(again, "Cancelar");
     }
 
     // A failing installer ends the setup program with its exit code.

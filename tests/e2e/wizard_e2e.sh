@@ -15,8 +15,13 @@ rm -rf "$WINEPREFIX/drive_c/Oru" "$WINEPREFIX/drive_c/Pasta com espaços" "$WINE
 # A run killed part-way leaves its private temporary folder; this run must
 # show that it leaves none of its own.
 find "$WINEPREFIX/drive_c/users" -maxdepth 5 -type d -name 'oru-setup-*' -prune -exec rm -rf {} +
-timeout 60 "$WINE" reg delete 'HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall\Oru_is1' /reg:32 /f \
-  >/dev/null 2>&1 || true
+# Nor may an earlier run's remembered installation.
+for entry in Oru_is1 Oru; do
+  for view in 32 64; do
+    timeout 60 "$WINE" reg delete "HKLM\\Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\$entry" \
+      /reg:$view /f >/dev/null 2>&1 || true
+  done
+done
 # The stand-in programs the installer puts in place say here what happens to them.
 export ORU_DEMO_LOG
 ORU_DEMO_LOG="$(realpath "$out")/demo.log"

@@ -2,10 +2,10 @@
 
 #include <stdexcept>
 
-#include "app/pending_steps.h"
 #include "install/install_command.h"
 #include "payload/errors.h"
 #include "wizard/frm_pri.h"
+#include "wizard_fixture.h"
 #include <gtest/gtest.h>
 
 namespace oru::install {
@@ -132,10 +132,11 @@ struct Scenario {
     StopServices stop{world, world, world};
     InstallServices services{stop, world, world};
     ui::Screen screen;
-    app::NoChoicesMemory choices;
-    app::NoFolderPicker picker;
+    platform::fake::MemoryRegistry registry;
+    platform::fake::MemoryFolders folders;
+    wizard::test::FakeDialogs dialogs;
     NotUsed unused;
-    wizard::TFrmPri form{{screen, world, world, world, choices, picker, unused}};
+    wizard::TFrmPri form{{screen, world, world, world, registry, folders, dialogs, unused}};
     RunState state;
 };
 

@@ -1,7 +1,5 @@
-#include <stdexcept>
-
-#include "app/pending_steps.h"
 #include "wizard/frm_pri.h"
+#include "wizard_fixture.h"
 #include <gtest/gtest.h>
 
 namespace oru::wizard {
@@ -9,80 +7,11 @@ namespace {
 
 using ui::Key;
 
-// What the user perceived, in order.
-std::vector<std::string> events;
+using namespace test;
 
-class FakeMessages final : public ui::MessageBoxes {
-public:
-    void ShowMessage(const std::wstring& text) override {
-        shown.push_back(text);
-        events.push_back("message");
-    }
-    std::vector<std::wstring> shown;
-};
+const std::wstring kOruKey = L"Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\Oru";
 
-class FakeSound final : public platform::Sound {
-public:
-    void DefaultBeep() override {
-        ++beeps;
-        events.push_back("beep");
-    }
-    int beeps = 0;
-};
-
-class FakeLauncher final : public ElevatedLauncher {
-public:
-    bool RunAsAdmin(const std::wstring& path, const std::wstring& parameters) override {
-        launches.emplace_back(path, parameters);
-        return false;
-    }
-    std::vector<std::pair<std::wstring, std::wstring>> launches;
-};
-
-class FakeChoices final : public ChoicesMemory {
-public:
-    void LoadPreviousChoices(TFrmPri& form) override {
-        if (load) load(form);
-    }
-    void SaveChoices(const TFrmPri&) override {
-        ++saves;
-        if (failSave) throw std::runtime_error("registry refused");
-    }
-    std::function<void(TFrmPri&)> load;
-    bool failSave = false;
-    int saves = 0;
-};
-
-class FakeFolderPicker final : public FolderPicker {
-public:
-    std::wstring ObtemFolder(TFrmPri& owner, const std::wstring& folder) override {
-        ownerSeen = &owner;
-        folderSeen = folder;
-        return answer;
-    }
-    std::wstring answer;
-    TFrmPri* ownerSeen = nullptr;
-    std::wstring folderSeen;
-};
-
-// Goes straight to the finished page, as the install step does after a
-// successful installer run.
-class CountingInstallStep final : public InstallStep {
-public:
-    void Run(TFrmPri& form) override {
-        ++runs;
-        form.Timer2.SetEnabled(false);
-        form.Services().screen.SetCursor(ui::Cursor::Default);
-        form.SetCursor(ui::Cursor::Default);
-        form.Paginas.SetEnabled(true);
-        form.btnAvancar.SetEnabled(true);
-        form.Paginas.SetActivePageIndex(3);
-        form.btnCancelar.SetEnabled(false);
-    }
-    int runs = 0;
-};
-
-class Wizard : public ::testing::Test {
+class Wizard : public ::testing::Test, protected FakeServices {
 protected:
     Wizard() { form.FormCreate(); }
 
@@ -92,14 +21,7 @@ protected:
         while (Page() < page) form.btnAvancar.Click();
     }
 
-    ui::Screen screen;
-    FakeMessages messages;
-    FakeSound sound;
-    FakeLauncher launcher;
-    FakeChoices choices;
-    FakeFolderPicker picker;
-    CountingInstallStep installStep;
-    TFrmPri form{{screen, messages, sound, launcher, choices, picker, installStep}};
+    TFrmPri form{Services()};
 };
 
 TEST_F(Wizard, StartsOnTheWelcomePageWithTheDefaults) {
@@ -241,22 +163,28 @@ TEST_F(Wizard, TermsNotAcceptedBeepsWarnsAndStays) {
     EXPECT_EQ(messages.shown, (std::vector<std::wstring>{L"É necessário estar de acordo com os termos de serviço"}));
     EXPECT_TRUE(form.cbConcordo.Focused());
     EXPECT_EQ(Page(), 2);
-    EXPECT_EQ(choices.saves, 0);
+    EXPECT_FALSE(registry.HasKey(kOruKey)) << "nothing is remembered";
     EXPECT_FALSE(form.Timer2.Enabled());
     EXPECT_TRUE(form.btnAvancar.Enabled());
 
     form.cbConcordo.Click();
     form.btnAvancar.Click();
     EXPECT_EQ(messages.shown.size(), 1u);
-    EXPECT_EQ(choices.saves, 1);
+    EXPECT_TRUE(registry.HasKey(kOruKey)) << "the mode is remembered";
     EXPECT_TRUE(form.Timer2.Enabled());
 }
 
-TEST_F(Wizard, InstallArmsTimer2AndLocksTheWizard) {
-    GoToPage(2);
-    choices.failSave = true;
+// Run without administrator rights, so remembering the mode fails.
+class WizardNotElevated : public ::testing::Test, protected FakeServices {
+protected:
+    WizardNotElevated() : FakeServices(false) { form.FormCreate(); }
+    TFrmPri form{Services()};
+};
+
+TEST_F(WizardNotElevated, InstallArmsTimer2AndLocksTheWizard) {
+    while (form.Paginas.ActivePageIndex() < 2) form.btnAvancar.Click();
     form.btnAvancar.Click();
-    EXPECT_EQ(choices.saves, 1) << "a failed save is ignored";
+    EXPECT_FALSE(registry.HasKey(kOruKey)) << "the failed save is ignored";
     EXPECT_FALSE(form.btnAvancar.Enabled());
     EXPECT_FALSE(form.btnVoltar.Enabled());
     EXPECT_FALSE(form.Paginas.Enabled());
@@ -273,7 +201,7 @@ TEST_F(Wizard, InstallArmsTimer2AndLocksTheWizard) {
     form.Timer2.Tick();
     form.Timer2.Tick();
     EXPECT_EQ(installStep.runs, 1);
-    EXPECT_EQ(Page(), 3);
+    EXPECT_EQ(form.Paginas.ActivePageIndex(), 3);
     EXPECT_EQ(screen.ScreenCursor(), ui::Cursor::Default);
     EXPECT_EQ(form.ControlCursor(), ui::Cursor::Default);
 }
@@ -332,7 +260,7 @@ TEST_F(Wizard, ConcluirStartsTheProgramOfTheMode) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         FakeLauncher caseLauncher;
-        TFrmPri wizard({screen, messages, sound, caseLauncher, choices, picker, installStep});
+        TFrmPri wizard({screen, messages, sound, caseLauncher, registry, folders, dialogs, installStep});
         wizard.FormCreate();
         wizard.btnAvancar.Click();
         wizard.edPasta.SetText(L"D:\\Oru");
@@ -364,31 +292,6 @@ TEST_F(Wizard, ValuesSurviveGoingBackAndForth) {
     EXPECT_TRUE(form.rbRede.Checked());
     EXPECT_FALSE(form.cbServ.Checked());
     EXPECT_FALSE(form.cbConcordo.Checked());
-}
-
-TEST_F(Wizard, PreviousChoicesLoadWhatTheyCanBeforeFailing) {
-    choices.load = [](TFrmPri& f) {
-        f.edPasta.SetText(L"D:\\Antigo");
-        f.rbRede.SetChecked(true);
-        throw std::runtime_error("registry gone");
-    };
-    TFrmPri wizard({screen, messages, sound, launcher, choices, picker, installStep});
-    wizard.FormCreate();
-    EXPECT_EQ(wizard.edPasta.Text(), L"D:\\Antigo");
-    EXPECT_TRUE(wizard.rbRede.Checked());
-    EXPECT_TRUE(wizard.cbServ.Enabled()) << "checking rbRede by code ran its handler";
-    EXPECT_TRUE(messages.shown.empty());
-    EXPECT_EQ(wizard.btnAvancar.Caption(), L"&Avançar >");
-}
-
-TEST_F(Wizard, BrowseAsksThePickerWithTheFolderText) {
-    GoToPage(1);
-    form.edPasta.SetText(L"C:\\Antes");
-    picker.answer = L"F:\\Escolhida";
-    form.btnPasta.Click();
-    EXPECT_EQ(picker.ownerSeen, &form);
-    EXPECT_EQ(picker.folderSeen, L"C:\\Antes");
-    EXPECT_EQ(form.edPasta.Text(), L"F:\\Escolhida");
 }
 
 TEST_F(Wizard, Timer1NudgesTheWindowUpOnce) {

@@ -7,8 +7,10 @@
 #include "ui/controls.h"
 #include "ui/form.h"
 #include "ui/page_control.h"
+#include "ui/shell_tree_view.h"
 #include "ui/win32/dpi.h"
 #include "ui/win32/png_image.h"
+#include "ui/win32/shell_tree_window.h"
 #include "ui/win32/win32_ui.h"
 
 namespace oru::ui::win32 {
@@ -82,7 +84,14 @@ NativeKind KindFor(const Control& control) {
         case ControlKind::LinkLabel:
             return {WC_STATICW, child | SS_NOTIFY | SS_NOPREFIX | SS_CENTERIMAGE, 0};
         case ControlKind::Edit:
-            return {WC_EDITW, child | WS_TABSTOP | ES_AUTOHSCROLL, WS_EX_CLIENTEDGE};
+            return {
+                WC_EDITW,
+                child | WS_TABSTOP | ES_AUTOHSCROLL | (static_cast<const Edit&>(control).ReadOnly() ? ES_READONLY : 0),
+                WS_EX_CLIENTEDGE};
+        case ControlKind::ShellTree:
+            return {WC_TREEVIEWW,
+                    child | WS_TABSTOP | TVS_HASBUTTONS | TVS_HASLINES | TVS_LINESATROOT | TVS_SHOWSELALWAYS,
+                    WS_EX_CLIENTEDGE};
         case ControlKind::Memo:
             return {WC_EDITW, child | WS_TABSTOP | WS_VSCROLL | ES_MULTILINE | ES_READONLY | ES_AUTOVSCROLL,
                     WS_EX_STATICEDGE};
@@ -131,6 +140,9 @@ NativeControl::NativeControl(Control& control, Win32Ui& ui, HWND parent) : contr
     if (!container) {
         SetWindowLongPtrW(hwnd_, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
         SetWindowSubclass(hwnd_, ChildProc, kSubclassId, reinterpret_cast<DWORD_PTR>(this));
+    }
+    if (control.Kind() == ControlKind::ShellTree) {
+        tree_ = std::make_unique<ShellTreeWindow>(hwnd_, static_cast<ShellTreeView&>(control), ui);
     }
     if (control.Kind() == ControlKind::Picture) {
         picture_ =
@@ -202,6 +214,10 @@ void NativeControl::Refresh() {
         SetWindowLongPtrW(hwnd_, GWL_STYLE,
                           (GetWindowLongPtrW(hwnd_, GWL_STYLE) & ~BS_DEFPUSHBUTTON) |
                               (button.IsDefault() ? BS_DEFPUSHBUTTON : BS_PUSHBUTTON));
+    }
+    if (tree_ != nullptr) {
+        tree_->SetIndent(ui_.Scale(static_cast<const ShellTreeView&>(control_).Indent()));
+        tree_->ShowSelection();
     }
     if (control_.Focused() && control_.Usable() && GetFocus() != hwnd_) SetFocus(hwnd_);
     InvalidateRect(hwnd_, nullptr, TRUE);
@@ -306,6 +322,13 @@ LRESULT NativeControl::HandleContainer(UINT message, WPARAM wParam, LPARAM lPara
                 return 0;
             }
             break;
+        case WM_NOTIFY: {
+            auto* header = reinterpret_cast<NMHDR*>(lParam);
+            if (NativeControl* child = FromHandle(header->hwndFrom); child != nullptr && child->tree_ != nullptr) {
+                return child->tree_->Notify(*header);
+            }
+            break;
+        }
         case WM_SETCURSOR:
             // Only over the container itself: its children show their own cursor.
             if (reinterpret_cast<HWND>(wParam) == hwnd_ && LOWORD(lParam) == HTCLIENT && SetCursorFor(control_)) {

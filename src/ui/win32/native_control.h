@@ -2,11 +2,14 @@
 
 #include <windows.h>
 
+#include <memory>
+
 #include "ui/control.h"
 
 namespace oru::ui::win32 {
 
 class Win32Ui;
+class ShellTreeWindow;
 
 // The native window of one control. It mirrors the control's state on every
 // change, and turns the user's clicks and typing into calls on the control.
@@ -40,6 +43,7 @@ private:
     HWND hwnd_ = nullptr;
     HBITMAP picture_ = nullptr;
     SIZE pictureSize_{};
+    std::unique_ptr<ShellTreeWindow> tree_;
     bool hot_ = false;
     bool refreshing_ = false;
 };

@@ -36,11 +36,17 @@ Button* FindAccelerated(Control& parent, wchar_t key) {
     return nullptr;
 }
 
+// Children first, so that each window is destroyed by its own peer.
+void ReleaseWindows(Control& control) {
+    for (Control* child : control.Children()) ReleaseWindows(*child);
+    control.AttachPeer(nullptr);
+}
+
 }  // namespace
 
 Win32Ui::Win32Ui(HINSTANCE instance, Screen& screen, std::wstring title)
     : instance_(instance), screen_(screen), title_(std::move(title)), dpi_(SystemDpi()) {
-    INITCOMMONCONTROLSEX controls{sizeof controls, ICC_STANDARD_CLASSES};
+    INITCOMMONCONTROLSEX controls{sizeof controls, ICC_STANDARD_CLASSES | ICC_TREEVIEW_CLASSES};
     InitCommonControlsEx(&controls);
     screen_.OnChanged = [] {
         // Show the new screen cursor at once, not only at the next mouse move.
@@ -133,13 +139,57 @@ bool Win32Ui::PreTranslate(MSG& message) {
     return false;
 }
 
-void Win32Ui::RunUntilClosed() {
+bool Win32Ui::PumpUntilClosed(const Form& form) {
     MSG message;
-    while (form_ != nullptr && !form_->Closed() && GetMessageW(&message, nullptr, 0, 0) > 0) {
+    while (!form.Closed()) {
+        if (GetMessageW(&message, nullptr, 0, 0) <= 0) {
+            // Left for the outer loop, which ends the program.
+            PostQuitMessage(static_cast<int>(message.wParam));
+            return false;
+        }
         if (Guarded([&] { return PreTranslate(message); })) continue;
         TranslateMessage(&message);
         DispatchMessageW(&message);
     }
+    return true;
+}
+
+int Win32Ui::ShowModal(Form& form) {
+    Form* const owner = form_;
+    const HWND ownerWindow = owner != nullptr ? static_cast<NativeControl*>(owner->Peer())->Handle() : nullptr;
+    NativeControl::CreateTree(form, *this, ownerWindow);
+    const HWND hwnd = static_cast<NativeControl*>(form.Peer())->Handle();
+    RECT window;
+    GetWindowRect(hwnd, &window);
+    form.SetPosition((GetSystemMetrics(SM_CXSCREEN) - (window.right - window.left)) / 2,
+                     (GetSystemMetrics(SM_CYSCREEN) - (window.bottom - window.top)) / 2);
+
+    form_ = &form;
+    if (ownerWindow != nullptr) EnableWindow(ownerWindow, FALSE);
+    ShowWindow(hwnd, SW_SHOWNORMAL);
+    Guarded([&] {
+        if (form.OnShow) form.OnShow();
+        return true;
+    });
+    if (Control* focused = form.FocusedControl(); focused != nullptr && focused->Peer() != nullptr) {
+        SetFocus(static_cast<NativeControl*>(focused->Peer())->Handle());
+    }
+    PumpUntilClosed(form);
+
+    // The owner is enabled first, so that it is the window activated next.
+    if (ownerWindow != nullptr) EnableWindow(ownerWindow, TRUE);
+    form_ = owner;
+    if (form.ClosedWith() == CloseAction::Free) {
+        ReleaseWindows(form);
+    } else {
+        ShowWindow(hwnd, SW_HIDE);
+    }
+    if (ownerWindow != nullptr) SetActiveWindow(ownerWindow);
+    return form.ModalResult();
+}
+
+void Win32Ui::RunUntilClosed() {
+    if (form_ != nullptr) PumpUntilClosed(*form_);
     // The form and its timers may go before this object does.
     for (Timer* timer : timers_) timer->OnEnabledChanged = nullptr;
     timers_.clear();

@@ -16,7 +16,7 @@
 // points a test calls, and timers tick from the message loop.
 namespace oru::ui::win32 {
 
-class Win32Ui final : public MessageBoxes {
+class Win32Ui final : public MessageBoxes, public ModalDialogs {
 public:
     Win32Ui(HINSTANCE instance, Screen& screen, std::wstring title);
     ~Win32Ui() override;
@@ -30,6 +30,8 @@ public:
     void RunUntilClosed();
 
     void ShowMessage(const std::wstring& text) override;
+    // Over the shown form, which takes no input meanwhile; centred on the screen.
+    int ShowModal(Form& form) override;
 
     // Used by the peers.
     HINSTANCE Instance() const { return instance_; }
@@ -48,6 +50,9 @@ public:
 
 private:
     bool PreTranslate(MSG& message);
+    // Dispatches messages until the form has closed; false when the
+    // program was told to quit.
+    bool PumpUntilClosed(const Form& form);
 
     HINSTANCE instance_;
     Screen& screen_;

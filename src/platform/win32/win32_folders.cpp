@@ -1,0 +1,79 @@
+#include <windows.h>
+
+#include "platform/win32/win32_folders.h"
+
+#include <algorithm>
+#include <functional>
+
+namespace oru::platform::win32 {
+namespace {
+
+// No "insert a disk" box from the system while a drive is looked at.
+class NoCriticalErrorBoxes {
+public:
+    NoCriticalErrorBoxes() { SetThreadErrorMode(SEM_FAILCRITICALERRORS, &previous_); }
+    ~NoCriticalErrorBoxes() { SetThreadErrorMode(previous_, nullptr); }
+    NoCriticalErrorBoxes(const NoCriticalErrorBoxes&) = delete;
+    NoCriticalErrorBoxes& operator=(const NoCriticalErrorBoxes&) = delete;
+
+private:
+    DWORD previous_ = 0;
+};
+
+bool IsShownFolder(const WIN32_FIND_DATAW& found) {
+    if ((found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) == 0) return false;
+    if ((found.dwFileAttributes & FILE_ATTRIBUTE_HIDDEN) != 0) return false;
+    const std::wstring name = found.cFileName;
+    return name != L"." && name != L"..";
+}
+
+// Calls visit with each folder shown inside folder until it returns false.
+void ForEachFolder(const std::wstring& folder, const std::function<bool(const std::wstring&)>& visit) {
+    const NoCriticalErrorBoxes quiet;
+    std::wstring pattern = folder;
+    if (pattern.empty() || pattern.back() != L'\\') pattern += L'\\';
+    pattern += L'*';
+    WIN32_FIND_DATAW found;
+    const HANDLE search = FindFirstFileExW(pattern.c_str(), FindExInfoBasic, &found, FindExSearchLimitToDirectories,
+                                           nullptr, FIND_FIRST_EX_LARGE_FETCH);
+    if (search == INVALID_HANDLE_VALUE) return;
+    do {
+        if (IsShownFolder(found) && !visit(found.cFileName)) break;
+    } while (FindNextFileW(search, &found));
+    FindClose(search);
+}
+
+}  // namespace
+
+std::vector<std::wstring> Win32Folders::Drives() {
+    std::vector<std::wstring> drives;
+    const DWORD mask = GetLogicalDrives();
+    for (int i = 0; i < 26; ++i) {
+        if ((mask & (1u << i)) != 0) drives.push_back(std::wstring(1, static_cast<wchar_t>(L'A' + i)) + L":\\");
+    }
+    return drives;
+}
+
+std::vector<std::wstring> Win32Folders::Subfolders(const std::wstring& folder) {
+    std::vector<std::wstring> names;
+    ForEachFolder(folder, [&](const std::wstring& name) {
+        names.push_back(name);
+        return true;
+    });
+    std::sort(names.begin(), names.end(), [](const std::wstring& a, const std::wstring& b) {
+        return CompareStringW(LOCALE_USER_DEFAULT, NORM_IGNORECASE | SORT_DIGITSASNUMBERS, a.c_str(),
+                              static_cast<int>(a.size()), b.c_str(), static_cast<int>(b.size())) == CSTR_LESS_THAN;
+    });
+    return names;
+}
+
+bool Win32Folders::HasSubfolders(const std::wstring& folder) {
+    bool any = false;
+    ForEachFolder(folder, [&](const std::wstring&) {
+        any = true;
+        return false;
+    });
+    return any;
+}
+
+}  // namespace oru::platform::win32

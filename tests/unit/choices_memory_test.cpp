@@ -1,0 +1,223 @@
+#include "wizard/choices_memory.h"
+
+#include <optional>
+
+#include "wizard_fixture.h"
+#include <gtest/gtest.h>
+
+namespace oru::wizard {
+namespace {
+
+using platform::RegistryType;
+using platform::RegistryValue;
+using platform::fake::MemoryRegistry;
+
+const std::wstring kInstallerKey = L"Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\Oru_is1";
+const std::wstring kOruKey = L"Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\Oru";
+
+TEST(FolderPartOf, KeepsTheFolderAPathLiesIn) {
+    const struct {
+        const wchar_t* path;
+        const wchar_t* folder;
+    } cases[] = {
+        {L"C:\\Oru\\", L"C:\\Oru"},
+        {L"D:\\Programas\\Oru\\", L"D:\\Programas\\Oru"},
+        {L"C:\\Oru", L"C:\\"},
+        {L"C:\\", L"C:\\"},
+        {L"C:", L"C:"},
+        {L"C:Oru", L"C:"},
+        {L"\\Oru", L"\\"},
+        {L"\\\\servidor\\Oru\\", L"\\\\servidor\\Oru"},
+        {L"Oru", L""},
+        {L"", L""},
+    };
+    for (const auto& c : cases) EXPECT_EQ(FolderPartOf(c.path), c.folder) << c.path;
+}
+
+struct Stored {
+    std::optional<RegistryValue> installLocation;  // the installer's key exists when set
+    bool installerKey = true;
+    std::optional<RegistryValue> rbRede;
+    std::optional<RegistryValue> cbServ;
+    bool oruKey = true;
+};
+
+struct Shown {
+    const wchar_t* folder;
+    bool network;
+    bool serverChecked;
+    bool serverEnabled;
+};
+
+RegistryValue Text(const std::wstring& text, RegistryType type = RegistryType::String) {
+    return MemoryRegistry::Text(text, type);
+}
+RegistryValue Dword(std::uint32_t number) {
+    return MemoryRegistry::Dword(number);
+}
+
+TEST(LoadPreviousChoices, ShowsTheEarlierInstallationsFolderAndMode) {
+    const RegistryValue binary{static_cast<std::uint32_t>(RegistryType::Binary), {0x43, 0x00, 0x3A, 0x00}};
+    const RegistryValue withNul = [] {
+        RegistryValue v = Text(L"D:\\Lojas\\");
+        v.data.pop_back();
+        v.data.pop_back();
+        const RegistryValue rest = Text(L"C:\\Outro\\");
+        v.data.insert(v.data.end(), {0, 0});
+        v.data.insert(v.data.end(), rest.data.begin(), rest.data.end());
+        return v;
+    }();
+    const struct {
+        const char* name;
+        bool elevated;
+        Stored stored;
+        Shown shown;
+    } cases[] = {
+        {"no earlier installation, even with the wizard's own key",
+         true,
+         {std::nullopt, false, Dword(1), Dword(0)},
+         {L"C:\\Oru", false, true, false}},
+        {"installer's entry only",
+         true,
+         {Text(L"D:\\Programas\\Oru\\"), true, {}, {}, false},
+         {L"D:\\Programas\\Oru", false, true, false}},
+        {"network administration",
+         true,
+         {Text(L"C:\\Oru\\"), true, Dword(1), Dword(0)},
+         {L"C:\\Oru", true, false, true}},
+        {"network server", true, {Text(L"E:\\Oru\\"), true, Dword(1), Dword(1)}, {L"E:\\Oru", true, true, true}},
+        {"local", true, {Text(L"E:\\Oru\\"), true, Dword(0), Dword(1)}, {L"E:\\Oru", false, true, false}},
+        {"any non-zero number is true",
+         true,
+         {Text(L"E:\\Oru\\"), true, Dword(7), Dword(0)},
+         {L"E:\\Oru", true, false, true}},
+        {"local with the box stored clear",
+         true,
+         {Text(L"E:\\Oru\\"), true, Dword(0), Dword(0)},
+         {L"E:\\Oru", false, false, false}},
+        {"no InstallLocation empties the folder", true, {std::nullopt, true, {}, {}, false}, {L"", false, true, false}},
+        {"an empty InstallLocation", true, {Text(L""), true, {}, {}, false}, {L"", false, true, false}},
+        {"no trailing backslash", true, {Text(L"C:\\Oru"), true, {}, {}, false}, {L"C:\\", false, true, false}},
+        {"REG_EXPAND_SZ is text too",
+         true,
+         {Text(L"F:\\Loja\\", RegistryType::ExpandString), true, {}, {}, false},
+         {L"F:\\Loja", false, true, false}},
+        {"the text ends at its first NUL", true, {withNul, true, {}, {}, false}, {L"D:\\Lojas", false, true, false}},
+        {"InstallLocation of another type stops before the folder",
+         true,
+         {binary, true, Dword(1), Dword(0)},
+         {L"C:\\Oru", false, true, false}},
+        {"rbRede missing keeps the mode's defaults",
+         true,
+         {Text(L"E:\\Oru\\"), true, {}, Dword(0)},
+         {L"E:\\Oru", false, true, false}},
+        {"rbRede stored as text keeps the mode's defaults",
+         true,
+         {Text(L"E:\\Oru\\"), true, Text(L"1"), Dword(0)},
+         {L"E:\\Oru", false, true, false}},
+        {"cbServ missing leaves the box as the form has it",
+         true,
+         {Text(L"E:\\Oru\\"), true, Dword(1), {}},
+         {L"E:\\Oru", true, true, true}},
+        {"without administrator rights the earlier choices still show",
+         false,
+         {Text(L"D:\\Oru\\"), true, Dword(1), Dword(0)},
+         {L"D:\\Oru", true, false, true}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        test::FakeServices fakes(c.elevated);
+        if (c.stored.installerKey) fakes.registry.PutKey(kInstallerKey);
+        if (c.stored.installLocation) fakes.registry.Put(kInstallerKey, L"InstallLocation", *c.stored.installLocation);
+        if (c.stored.oruKey) fakes.registry.PutKey(kOruKey);
+        if (c.stored.rbRede) fakes.registry.Put(kOruKey, L"rbRede", *c.stored.rbRede);
+        if (c.stored.cbServ) fakes.registry.Put(kOruKey, L"cbServ", *c.stored.cbServ);
+
+        TFrmPri form(fakes.Services());
+        form.FormCreate();
+        EXPECT_EQ(form.edPasta.Text(), c.shown.folder);
+        EXPECT_EQ(form.rbRede.Checked(), c.shown.network);
+        EXPECT_EQ(form.rbLocal.Checked(), !c.shown.network);
+        EXPECT_EQ(form.cbServ.Checked(), c.shown.serverChecked);
+        EXPECT_EQ(form.cbServ.Enabled(), c.shown.serverEnabled);
+        EXPECT_TRUE(fakes.messages.shown.empty());
+    }
+}
+
+TEST(SaveChoices, RemembersTheModeAsTheTwoBoxesStand) {
+    const struct {
+        const char* name;
+        bool network;
+        bool server;
+        std::uint32_t rbRede;
+        std::uint32_t cbServ;
+    } cases[] = {
+        {"local", false, true, 0, 1},
+        {"network server", true, true, 1, 1},
+        {"network administration", true, false, 1, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        test::FakeServices fakes;
+        fakes.registry.Put(kOruKey, L"rbRede", Text(L"stale"));
+        TFrmPri form(fakes.Services());
+        form.FormCreate();
+        form.btnAvancar.Click();
+        if (c.network) form.rbRede.Click();
+        if (!c.server) form.cbServ.Click();
+        form.SaveChoices();
+        const auto* values = fakes.registry.ValuesOf(kOruKey);
+        ASSERT_NE(values, nullptr);
+        EXPECT_EQ(values->size(), 2u) << "nothing else is stored";
+        EXPECT_EQ(values->at(L"rbRede").type, static_cast<std::uint32_t>(RegistryType::Dword));
+        EXPECT_EQ(values->at(L"rbRede").data, Dword(c.rbRede).data);
+        EXPECT_EQ(values->at(L"cbServ").data, Dword(c.cbServ).data);
+    }
+}
+
+TEST(SaveChoices, CreatesTheKeyWhenMissing) {
+    test::FakeServices fakes;
+    TFrmPri form(fakes.Services());
+    form.SaveChoices();
+    ASSERT_TRUE(fakes.registry.HasKey(kOruKey));
+    EXPECT_EQ(fakes.registry.ValuesOf(kOruKey)->size(), 2u);
+}
+
+TEST(SaveChoices, WritesNothingWithoutAdministratorRights) {
+    const struct {
+        const char* name;
+        bool keyExists;
+    } cases[] = {{"the key cannot be created", false}, {"the key cannot be opened for writing", true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        test::FakeServices fakes(false);
+        if (c.keyExists) fakes.registry.PutKey(kOruKey);
+        TFrmPri form(fakes.Services());
+        EXPECT_THROW(form.SaveChoices(), platform::RegistryError);
+        EXPECT_EQ(fakes.registry.HasKey(kOruKey), c.keyExists);
+        if (c.keyExists) EXPECT_TRUE(fakes.registry.ValuesOf(kOruKey)->empty());
+    }
+}
+
+// What one run saves, the next one shows.
+TEST(ChoicesMemory, ASecondRunShowsWhatTheFirstChose) {
+    test::FakeServices fakes;
+    fakes.registry.Put(kInstallerKey, L"InstallLocation", Text(L"D:\\Lojas Oru\\"));
+    {
+        TFrmPri first(fakes.Services());
+        first.FormCreate();
+        first.btnAvancar.Click();
+        first.rbRede.Click();
+        first.cbServ.Click();
+        first.SaveChoices();
+    }
+    TFrmPri second(fakes.Services());
+    second.FormCreate();
+    EXPECT_EQ(second.edPasta.Text(), L"D:\\Lojas Oru");
+    EXPECT_TRUE(second.rbRede.Checked());
+    EXPECT_FALSE(second.cbServ.Checked());
+    EXPECT_TRUE(second.cbServ.Enabled());
+}
+
+}  // namespace
+}  // namespace oru::wizard
