@@ -60,6 +60,9 @@ ShellTreeWindow::ShellTreeWindow(HWND tree, ShellTreeView& control, Win32Ui& ui)
     }
     selecting_ = true;
     root_ = Insert(TVI_ROOT, {L""}, rootName, rootIcon, rootIcon, 1);
+    // Loaded here: the tree's notifications reach this object only once its
+    // window is fully made.
+    LoadChildren(root_);
     TreeView_Expand(tree_, root_, TVE_EXPAND);
     TreeView_SelectItem(tree_, root_);
     selecting_ = false;
