@@ -29,7 +29,7 @@ public:
     virtual void ShowMessage(const std::wstring& text) = 0;
 };
 
-// Shows a form modally over the program's window: its OnShow runs once it is
+// Shows a form modally over the program's window: its OnShow runs as it is
 // shown, and the call returns its modal result once it has closed.
 class ModalDialogs {
 public:

@@ -97,7 +97,10 @@ public:
     void SetText(std::wstring text) { SetCaption(std::move(text)); }
     // The user cannot type into a read-only edit; code still sets its text.
     bool ReadOnly() const { return readOnly_; }
-    void SetReadOnly(bool value) { readOnly_ = value; }
+    void SetReadOnly(bool value) {
+        readOnly_ = value;
+        Changed();
+    }
 
 private:
     bool readOnly_ = false;

@@ -36,7 +36,7 @@ public:
     CloseAction ClosedWith() const { return closeAction_; }
     // Told once the form has closed, so a native window can go.
     Event OnClosed;
-    // Told once the form's window has been shown.
+    // Told as the form is shown, just before it appears.
     Event OnShow;
 
     int ModalResult() const { return modalResult_; }

@@ -45,14 +45,14 @@ bool ShellTreeView::SelectPath(const std::wstring& path) {
     if (levels.empty()) return false;
     const auto drive = Find(folders_.Drives(), levels.front() + L"\\");
     if (!drive) return false;
-    std::wstring found = *drive;
+    std::vector<std::wstring> walk{*drive};
     for (std::size_t i = 1; i < levels.size(); ++i) {
-        const auto name = Find(folders_.Subfolders(found), levels[i]);
+        const auto name = Find(folders_.Subfolders(walk.back()), levels[i]);
         if (!name) return false;
-        if (found.back() != L'\\') found += L'\\';
-        found += *name;
+        walk.push_back(walk.back().back() == L'\\' ? walk.back() + *name : walk.back() + L'\\' + *name);
     }
-    Select(found);
+    // Down the levels as a user would walk them, each one selected in turn.
+    for (const std::wstring& level : walk) Select(level);
     return true;
 }
 

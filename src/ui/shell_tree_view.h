@@ -19,9 +19,9 @@ public:
     // The selected node's absolute path: "C:\" for a drive, "C:\Apps" for a
     // folder, empty for the drives folder itself.
     const std::wstring& SelectedPath() const { return selected_; }
-    // Navigates to an absolute path level by level, matching names without
-    // regard to case, and selects it. Returns false, selecting nothing, when
-    // a level cannot be found.
+    // Navigates to an absolute path, selecting each level in turn and
+    // matching names without regard to case. Returns false, selecting
+    // nothing, when a level cannot be found.
     bool SelectPath(const std::wstring& path);
     // Selects the drives folder itself.
     void SelectRoot() { Select(L""); }

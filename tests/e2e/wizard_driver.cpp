@@ -574,8 +574,15 @@ int wmain(int argc, wchar_t** argv) {
                   !IsChecked(server) && IsWindowEnabled(server),
               "and its network administration mode");
         SaveScreenshot(v, shots + L"remembered.bmp");
-        ClickLink(Child(v, L"Cancelar"));
-        ExpectExit(again, "Cancelar");
+        // Closed from outside while its folder dialog is open, the program still ends.
+        Press(Child(v, L"Procurar..."));
+        Check(WaitFor([&] {
+                  return TopWindow(again.process.dwProcessId, L"OruContainer", L"Selecione a pasta de instalação") !=
+                         nullptr;
+              }),
+              "the folder dialog opens over the remembered folder");
+        PostMessageW(v, WM_CLOSE, 0, 0);
+        ExpectExit(again, "closing the wizard under the folder dialog");
     }
 
     // A failing installer ends the setup program with its exit code.

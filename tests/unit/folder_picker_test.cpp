@@ -84,6 +84,21 @@ TEST_F(FolderPicker, ANodeWithoutAPathLeavesTheAnswer) {
     EXPECT_EQ(form.edPasta.Text(), L"D:\\Backup\\Oru");
 }
 
+TEST_F(FolderPicker, APathIsWalkedLevelByLevel) {
+    std::vector<std::wstring> answers;
+    Browse([&](TFrmFolder& dialog) {
+        const auto tvChange = dialog.TV.OnChange;
+        dialog.TV.OnChange = [&] {
+            tvChange();
+            answers.push_back(dialog.Edit1.Text());
+        };
+        dialog.TV.SelectPath(L"D:\\Apps\\Oru");
+        dialog.btnOk.Click();
+    });
+    EXPECT_EQ(answers, (std::vector<std::wstring>{L"D:\\Oru", L"D:\\Apps\\Oru", L"D:\\Apps\\Oru\\Oru"}));
+    EXPECT_EQ(form.edPasta.Text(), L"D:\\Apps\\Oru\\Oru");
+}
+
 TEST_F(FolderPicker, AMissingFolderSelectsNothing) {
     Browse([](TFrmFolder& dialog) {
         int changes = 0;

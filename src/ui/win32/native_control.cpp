@@ -84,10 +84,7 @@ NativeKind KindFor(const Control& control) {
         case ControlKind::LinkLabel:
             return {WC_STATICW, child | SS_NOTIFY | SS_NOPREFIX | SS_CENTERIMAGE, 0};
         case ControlKind::Edit:
-            return {
-                WC_EDITW,
-                child | WS_TABSTOP | ES_AUTOHSCROLL | (static_cast<const Edit&>(control).ReadOnly() ? ES_READONLY : 0),
-                WS_EX_CLIENTEDGE};
+            return {WC_EDITW, child | WS_TABSTOP | ES_AUTOHSCROLL, WS_EX_CLIENTEDGE};
         case ControlKind::ShellTree:
             return {WC_TREEVIEWW,
                     child | WS_TABSTOP | TVS_HASBUTTONS | TVS_HASLINES | TVS_LINESATROOT | TVS_SHOWSELALWAYS,
@@ -204,7 +201,9 @@ void NativeControl::Refresh() {
     if (shown != text) SetWindowTextW(hwnd_, text.c_str());
     EnableWindow(hwnd_, control_.Enabled());
     SendMessageW(hwnd_, WM_SETFONT, reinterpret_cast<WPARAM>(ui_.FontFor(control_.ControlFont())), FALSE);
-    if (control_.Kind() == ControlKind::CheckBox) {
+    if (control_.Kind() == ControlKind::Edit) {
+        SendMessageW(hwnd_, EM_SETREADONLY, static_cast<const Edit&>(control_).ReadOnly() ? TRUE : FALSE, 0);
+    } else if (control_.Kind() == ControlKind::CheckBox) {
         SendMessageW(hwnd_, BM_SETCHECK, static_cast<CheckBox&>(control_).Checked() ? BST_CHECKED : BST_UNCHECKED, 0);
     } else if (control_.Kind() == ControlKind::RadioButton) {
         SendMessageW(hwnd_, BM_SETCHECK, static_cast<RadioButton&>(control_).Checked() ? BST_CHECKED : BST_UNCHECKED,

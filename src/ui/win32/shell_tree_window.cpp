@@ -101,9 +101,13 @@ void ShellTreeWindow::LoadChildren(HTREEITEM item) {
     if (item == root_) {
         const NoCriticalErrorBoxes quiet;
         for (const std::wstring& drive : folders.Drives()) {
+            // Only fixed drives are asked for their label: a removable, optical
+            // or network drive may keep the caller waiting on its device.
+            const bool fixed = GetDriveTypeW(drive.c_str()) == DRIVE_FIXED;
             SHFILEINFOW info{};
-            const bool named = SHGetFileInfoW(drive.c_str(), 0, &info, sizeof info,
-                                              SHGFI_SYSICONINDEX | SHGFI_SMALLICON | SHGFI_DISPLAYNAME) != 0;
+            const bool named = SHGetFileInfoW(drive.c_str(), fixed ? 0 : FILE_ATTRIBUTE_DIRECTORY, &info, sizeof info,
+                                              SHGFI_SYSICONINDEX | SHGFI_SMALLICON | SHGFI_DISPLAYNAME |
+                                                  (fixed ? 0 : SHGFI_USEFILEATTRIBUTES)) != 0;
             // A drive may hold folders until it is looked into.
             Insert(item, {drive}, named ? info.szDisplayName : drive, named ? info.iIcon : folderIcon_,
                    named ? info.iIcon : folderIcon_, 1);
@@ -165,6 +169,8 @@ LRESULT ShellTreeWindow::Notify(NMHDR& header) {
             if ((display.item.mask & TVIF_CHILDREN) != 0) {
                 const auto* node = reinterpret_cast<const Node*>(display.item.lParam);
                 display.item.cChildren = control_.Folders().HasSubfolders(node->path) ? 1 : 0;
+                // Asked once: the answer costs a look into the folder.
+                display.item.mask |= TVIF_DI_SETITEM;
             }
             return 0;
         }

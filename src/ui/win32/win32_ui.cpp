@@ -139,9 +139,9 @@ bool Win32Ui::PreTranslate(MSG& message) {
     return false;
 }
 
-bool Win32Ui::PumpUntilClosed(const Form& form) {
+bool Win32Ui::PumpUntilClosed(const Form& form, const Form* owner) {
     MSG message;
-    while (!form.Closed()) {
+    while (!form.Closed() && (owner == nullptr || !owner->Closed())) {
         if (GetMessageW(&message, nullptr, 0, 0) <= 0) {
             // Left for the outer loop, which ends the program.
             PostQuitMessage(static_cast<int>(message.wParam));
@@ -166,15 +166,19 @@ int Win32Ui::ShowModal(Form& form) {
 
     form_ = &form;
     if (ownerWindow != nullptr) EnableWindow(ownerWindow, FALSE);
-    ShowWindow(hwnd, SW_SHOWNORMAL);
+    // Shown as OnShow leaves it, not as it was a moment before.
     Guarded([&] {
         if (form.OnShow) form.OnShow();
         return true;
     });
+    ShowWindow(hwnd, SW_SHOWNORMAL);
     if (Control* focused = form.FocusedControl(); focused != nullptr && focused->Peer() != nullptr) {
         SetFocus(static_cast<NativeControl*>(focused->Peer())->Handle());
     }
-    PumpUntilClosed(form);
+    PumpUntilClosed(form, owner);
+    // The program's window closed under the dialog (closed from outside),
+    // taking the dialog's windows with it: the dialog ends as by its close box.
+    if (!form.Closed()) form.Close();
 
     // The owner is enabled first, so that it is the window activated next.
     if (ownerWindow != nullptr) EnableWindow(ownerWindow, TRUE);
@@ -189,7 +193,7 @@ int Win32Ui::ShowModal(Form& form) {
 }
 
 void Win32Ui::RunUntilClosed() {
-    if (form_ != nullptr) PumpUntilClosed(*form_);
+    if (form_ != nullptr) PumpUntilClosed(*form_, nullptr);
     // The form and its timers may go before this object does.
     for (Timer* timer : timers_) timer->OnEnabledChanged = nullptr;
     timers_.clear();

@@ -50,9 +50,9 @@ public:
 
 private:
     bool PreTranslate(MSG& message);
-    // Dispatches messages until the form has closed; false when the
-    // program was told to quit.
-    bool PumpUntilClosed(const Form& form);
+    // Dispatches messages until the form or its owner has closed; false
+    // when the program was told to quit.
+    bool PumpUntilClosed(const Form& form, const Form* owner);
 
     HINSTANCE instance_;
     Screen& screen_;
