@@ -5,20 +5,10 @@
 #include <algorithm>
 #include <functional>
 
+#include "platform/win32/no_critical_error_boxes.h"
+
 namespace oru::platform::win32 {
 namespace {
-
-// No "insert a disk" box from the system while a drive is looked at.
-class NoCriticalErrorBoxes {
-public:
-    NoCriticalErrorBoxes() { SetThreadErrorMode(SEM_FAILCRITICALERRORS, &previous_); }
-    ~NoCriticalErrorBoxes() { SetThreadErrorMode(previous_, nullptr); }
-    NoCriticalErrorBoxes(const NoCriticalErrorBoxes&) = delete;
-    NoCriticalErrorBoxes& operator=(const NoCriticalErrorBoxes&) = delete;
-
-private:
-    DWORD previous_ = 0;
-};
 
 bool IsShownFolder(const WIN32_FIND_DATAW& found) {
     if ((found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) == 0) return false;

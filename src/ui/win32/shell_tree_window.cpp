@@ -3,22 +3,11 @@
 #include <shellapi.h>
 #include <shlobj.h>
 
+#include "platform/win32/no_critical_error_boxes.h"
 #include "ui/win32/win32_ui.h"
 
 namespace oru::ui::win32 {
 namespace {
-
-// No "insert a disk" box while a drive's name and icon are looked up.
-class NoCriticalErrorBoxes {
-public:
-    NoCriticalErrorBoxes() { SetThreadErrorMode(SEM_FAILCRITICALERRORS, &previous_); }
-    ~NoCriticalErrorBoxes() { SetThreadErrorMode(previous_, nullptr); }
-    NoCriticalErrorBoxes(const NoCriticalErrorBoxes&) = delete;
-    NoCriticalErrorBoxes& operator=(const NoCriticalErrorBoxes&) = delete;
-
-private:
-    DWORD previous_ = 0;
-};
 
 int FolderIcon(UINT extra) {
     SHFILEINFOW info{};
@@ -99,7 +88,7 @@ void ShellTreeWindow::LoadChildren(HTREEITEM item) {
     platform::FolderSource& folders = control_.Folders();
     int count = 0;
     if (item == root_) {
-        const NoCriticalErrorBoxes quiet;
+        const platform::win32::NoCriticalErrorBoxes quiet;
         for (const std::wstring& drive : folders.Drives()) {
             // Only fixed drives are asked for their label: a removable, optical
             // or network drive may keep the caller waiting on its device.
