@@ -436,6 +436,11 @@ int wmain(int argc, wchar_t** argv) {
         if (dialog == nullptr) return;
         Check(WaitFor([&] { return Shows(dialog, L"C:\\Oru"); }), how + ": it starts on drive C: with C:\\Oru");
         Check(!IsWindowEnabled(w), how + ": the wizard takes no input meanwhile");
+        RECT box;
+        GetWindowRect(dialog, &box);
+        Check(box.left == (GetSystemMetrics(SM_CXSCREEN) - (box.right - box.left)) / 2 &&
+                  box.top == (GetSystemMetrics(SM_CYSCREEN) - (box.bottom - box.top)) / 2,
+              how + ": the dialog is centred on the screen");
         if (std::wstring(press) == L"&Ok") SaveScreenshot(dialog, shots + L"folder.bmp");
         Press(Child(dialog, press));
         Check(WaitFor([&] { return !IsWindow(dialog); }), how + ": the dialog goes when it closes");
