@@ -51,64 +51,49 @@ bool WaitFor(const std::function<bool()>& condition, int milliseconds = 8000) {
     return condition();
 }
 
-struct Search {
-    DWORD process;
-    const wchar_t* className;
-    const wchar_t* caption;
-    HWND found;
-};
-
-HWND TopWindow(DWORD process, const wchar_t* className, const wchar_t* caption = kTitle) {
-    Search search{process, className, caption, nullptr};
-    EnumWindows(
-        [](HWND hwnd, LPARAM data) -> BOOL {
-            auto* s = reinterpret_cast<Search*>(data);
-            DWORD owner = 0;
-            GetWindowThreadProcessId(hwnd, &owner);
-            wchar_t name[64];
-            GetClassNameW(hwnd, name, 64);
-            if (owner == s->process && IsWindowVisible(hwnd) && TextOf(hwnd) == s->caption &&
-                (s->className == nullptr || std::wstring(name) == s->className)) {
-                s->found = hwnd;
-                return FALSE;
-            }
-            return TRUE;
-        },
-        reinterpret_cast<LPARAM>(&search));
+// The first visible window that matches: a descendant of parent, or a
+// top-level window of any process when parent is null.
+HWND FirstWindow(HWND parent, const std::function<bool(HWND)>& matches) {
+    struct Search {
+        const std::function<bool(HWND)>& matches;
+        HWND found;
+    } search{matches, nullptr};
+    const WNDENUMPROC visit = [](HWND hwnd, LPARAM data) -> BOOL {
+        auto* s = reinterpret_cast<Search*>(data);
+        if (!IsWindowVisible(hwnd) || !s->matches(hwnd)) return TRUE;
+        s->found = hwnd;
+        return FALSE;
+    };
+    if (parent == nullptr) {
+        EnumWindows(visit, reinterpret_cast<LPARAM>(&search));
+    } else {
+        EnumChildWindows(parent, visit, reinterpret_cast<LPARAM>(&search));
+    }
     return search.found;
 }
 
-// A visible top-level window of any process whose caption begins with prefix.
-HWND WindowCaptioned(const std::wstring& prefix) {
-    std::pair<const std::wstring*, HWND> search{&prefix, nullptr};
-    EnumWindows(
-        [](HWND hwnd, LPARAM data) -> BOOL {
-            auto* s = reinterpret_cast<std::pair<const std::wstring*, HWND>*>(data);
-            if (IsWindowVisible(hwnd) && TextOf(hwnd).rfind(*s->first, 0) == 0) {
-                s->second = hwnd;
-                return FALSE;
-            }
-            return TRUE;
-        },
-        reinterpret_cast<LPARAM>(&search));
-    return search.second;
+std::wstring ClassOf(HWND hwnd) {
+    wchar_t name[64];
+    GetClassNameW(hwnd, name, 64);
+    return name;
 }
 
-// A visible descendant of parent whose text is exactly text.
+HWND TopWindow(DWORD process, const wchar_t* className, const wchar_t* caption = kTitle) {
+    return FirstWindow(nullptr, [&](HWND hwnd) {
+        DWORD owner = 0;
+        GetWindowThreadProcessId(hwnd, &owner);
+        return owner == process && TextOf(hwnd) == caption && ClassOf(hwnd) == className;
+    });
+}
+
+// A top-level window of any process whose caption begins with prefix.
+HWND WindowCaptioned(const std::wstring& prefix) {
+    return FirstWindow(nullptr, [&](HWND hwnd) { return TextOf(hwnd).rfind(prefix, 0) == 0; });
+}
+
+// A descendant of parent whose text is exactly text.
 HWND Child(HWND parent, const std::wstring& text) {
-    std::pair<const std::wstring*, HWND> search{&text, nullptr};
-    EnumChildWindows(
-        parent,
-        [](HWND hwnd, LPARAM data) -> BOOL {
-            auto* s = reinterpret_cast<std::pair<const std::wstring*, HWND>*>(data);
-            if (IsWindowVisible(hwnd) && TextOf(hwnd) == *s->first) {
-                s->second = hwnd;
-                return FALSE;
-            }
-            return TRUE;
-        },
-        reinterpret_cast<LPARAM>(&search));
-    return search.second;
+    return FirstWindow(parent, [&](HWND hwnd) { return TextOf(hwnd) == text; });
 }
 
 bool Shows(HWND parent, const std::wstring& text) {
@@ -251,21 +236,9 @@ bool Exists(const std::wstring& path) {
 
 // The visible single-line edit: the folder field on page 1.
 HWND FolderField(HWND window) {
-    HWND found = nullptr;
-    EnumChildWindows(
-        window,
-        [](HWND hwnd, LPARAM data) -> BOOL {
-            wchar_t name[16];
-            GetClassNameW(hwnd, name, 16);
-            if (IsWindowVisible(hwnd) && lstrcmpiW(name, L"Edit") == 0 &&
-                (GetWindowLongW(hwnd, GWL_STYLE) & ES_MULTILINE) == 0) {
-                *reinterpret_cast<HWND*>(data) = hwnd;
-                return FALSE;
-            }
-            return TRUE;
-        },
-        reinterpret_cast<LPARAM>(&found));
-    return found;
+    return FirstWindow(window, [](HWND hwnd) {
+        return lstrcmpiW(ClassOf(hwnd).c_str(), L"Edit") == 0 && (GetWindowLongW(hwnd, GWL_STYLE) & ES_MULTILINE) == 0;
+    });
 }
 
 // Walks a fresh wizard to the finished page in a mode and folder, whatever
