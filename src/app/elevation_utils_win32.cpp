@@ -1,5 +1,6 @@
 #include "app/elevation_utils.h"
 #include "app/startup.h"
+#include "platform/win32/elevation.h"
 
 namespace oru::app::ElevationUtils {
 
@@ -32,13 +33,7 @@ bool IsUacActive() {
 }
 
 bool IsProcessElevated() {
-    HANDLE token = nullptr;
-    if (!OpenProcessToken(GetCurrentProcess(), TOKEN_QUERY, &token)) return false;
-    TOKEN_ELEVATION elevation{};
-    DWORD returned = 0;
-    const BOOL ok = GetTokenInformation(token, TokenElevation, &elevation, sizeof elevation, &returned);
-    CloseHandle(token);
-    return ok && elevation.TokenIsElevated != 0;
+    return platform::win32::IsProcessElevated();
 }
 
 SHELLEXECUTEINFOW RunAsParameterBlock(HWND window, const std::wstring& path, const std::wstring& parameters) {

@@ -16,6 +16,7 @@
 #include "platform/win32/win32_folders.h"
 #include "platform/win32/win32_processes.h"
 #include "platform/win32/win32_registry.h"
+#include "support/exit_codes.h"
 #include "ui/win32/win32_ui.h"
 #include "wizard/frm_pri.h"
 
@@ -65,12 +66,10 @@ private:
     platform::win32::Win32WindowMessages windows_;
     platform::win32::Win32Sleeper sleeper_;
     platform::win32::ComAutomation automation_;
-    install::win32::Win32InstallerHost host_;
+    install::win32::Win32InstallerHost host_{app::ElevationUtils::IsProcessElevated()};
     install::StopServices stop_{processes_, windows_, sleeper_};
     install::InstallServices services_{stop_, automation_, host_};
 };
-
-constexpr int kDamagedPayloadExitCode = 2;
 
 // Runs the wizard; returns the program's exit code.
 int RunWizard(HINSTANCE instance) {
@@ -93,7 +92,7 @@ int RunWizard(HINSTANCE instance) {
     } catch (const std::exception& error) {
         ui.ShowMessage(L"O programa de instalação está danificado e não pode continuar. Baixe-o novamente.\n\n(" +
                        Utf8ToWide(error.what()) + L")");
-        return kDamagedPayloadExitCode;
+        return exit_codes::kDamagedProgram;
     }
     form.FormCreate();
     ui.Show(form, {&form.Timer1, &form.Timer2});

@@ -1,5 +1,6 @@
 #include "install/install_command.h"
 
+#include <algorithm>
 #include <cwchar>
 
 namespace oru::install {
@@ -13,12 +14,24 @@ std::wstring InstallCommandLine(const std::wstring& installer, const std::wstrin
     return installer + L" /dir=\"" + folder + L"\" /silent " + typeOption;
 }
 
-std::wstring PrivateFolderPath(const std::wstring& tempFolder, std::uint64_t unique) {
-    wchar_t name[32];
-    std::swprintf(name, std::size(name), L"oru-setup-%016llx", static_cast<unsigned long long>(unique));
-    std::wstring path = tempFolder;
+namespace {
+constexpr std::size_t kUniqueDigits = 16;
+}
+
+std::wstring PrivateFolderPath(const std::wstring& parent, std::uint64_t unique) {
+    wchar_t digits[kUniqueDigits + 1];
+    std::swprintf(digits, std::size(digits), L"%016llx", static_cast<unsigned long long>(unique));
+    const std::wstring name = kPrivateFolderPrefix + std::wstring(digits);
+    std::wstring path = parent;
     if (path.empty() || path.back() != L'\\') path += L'\\';
     return path + name;
+}
+
+bool IsPrivateFolderName(std::wstring_view name) {
+    const std::wstring_view prefix = kPrivateFolderPrefix;
+    if (name.size() != prefix.size() + kUniqueDigits || !name.starts_with(prefix)) return false;
+    return std::all_of(name.begin() + static_cast<std::ptrdiff_t>(prefix.size()), name.end(),
+                       [](wchar_t c) { return (c >= L'0' && c <= L'9') || (c >= L'a' && c <= L'f'); });
 }
 
 }  // namespace oru::install

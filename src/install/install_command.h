@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 // The product installer's command line, and what keeps it well-formed.
 namespace oru::install {
@@ -17,8 +18,13 @@ std::wstring SetupTypeOption(bool networkAdmin);
 std::wstring InstallCommandLine(const std::wstring& installer, const std::wstring& folder,
                                 const std::wstring& typeOption);
 
-// The folder made for one run under the temporary folder, its name of fixed
-// length so that the command line's length is known beforehand.
-std::wstring PrivateFolderPath(const std::wstring& tempFolder, std::uint64_t unique);
+inline constexpr const wchar_t* kPrivateFolderPrefix = L"oru-setup-";
+
+// The folder made for one run under parent, its name of fixed length so that
+// the command line's length is known beforehand.
+std::wstring PrivateFolderPath(const std::wstring& parent, std::uint64_t unique);
+
+// A name PrivateFolderPath gives, and nothing else.
+bool IsPrivateFolderName(std::wstring_view name);
 
 }  // namespace oru::install

@@ -2,6 +2,7 @@
 
 #include "install/firewall.h"
 #include "install/install_command.h"
+#include "support/exit_codes.h"
 #include "support/ignore_failures.h"
 #include "wizard/frm_pri.h"
 
@@ -35,7 +36,15 @@ void RegisterFirewallEntries(wizard::TFrmPri& form, bool server, platform::Autom
 void RunInstallStep(wizard::TFrmPri& form, RunState& state, InstallServices& services) {
     const bool server = form.IsServerMachine();
     const std::wstring typeOption = SetupTypeOption(form.rbRede.Checked() && !form.cbServ.Checked());
-    const std::wstring folder = PrivateFolderPath(services.host.GetTempFolder(), services.host.UniqueNumber());
+    const std::optional<std::wstring> parent = services.host.PrivateFolderParent();
+    // Without a folder of its own the installer would land wherever the
+    // current drive's root is, perhaps a share or a stick.
+    if (!parent) {
+        ReturnToTermsPage(form);
+        form.Services().messages.ShowMessage(kNoTemporaryFolderMessage);
+        return;
+    }
+    const std::wstring folder = PrivateFolderPath(*parent, services.host.UniqueNumber());
     const std::wstring installer = folder + L"\\" + kInstallerFileName;
     const std::wstring commandLine = InstallCommandLine(installer, form.edPasta.Text(), typeOption);
     // Refused before anything is stopped or written: the system could not take it.
@@ -59,11 +68,11 @@ void RunInstallStep(wizard::TFrmPri& form, RunState& state, InstallServices& ser
         ReturnToTermsPage(form);
         throw;
     }
-    const std::int32_t result = services.host.RunAndWait(file->Path(), commandLine, kShowNormal, true);
+    const std::optional<std::int32_t> result = file->RunAndWait(commandLine, kShowNormal, true);
     file.reset();
     if (result != 0) {
-        state.ExitCode = result == -1 ? 1 : result;
-        if (result == -1) form.Services().messages.ShowMessage(kInstallerNotStartedMessage);
+        state.ExitCode = result ? *result : exit_codes::kInstallerNotStarted;
+        if (!result) form.Services().messages.ShowMessage(kInstallerNotStartedMessage);
         form.Close();
     }
 

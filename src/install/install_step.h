@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <span>
 #include <string>
 
@@ -16,26 +17,34 @@ class TFrmPri;
 namespace oru::install {
 
 // The installer written for one run; removing the object removes the file
-// and its folder. While it exists, no other process can write or replace it.
+// and its folder. While it exists, no other process can write, replace or
+// move it.
 class ExtractedInstaller {
 public:
     virtual ~ExtractedInstaller() = default;
     virtual const std::wstring& Path() const = 0;
+    // Starts the file with commandLine, in its own folder, and waits for it
+    // when wait is set: its exit code (0 when not waited for), or nothing
+    // when it was not started, which includes a file that is no longer the
+    // one written.
+    virtual std::optional<std::int32_t> RunAndWait(const std::wstring& commandLine, std::uint16_t show,
+                                                   bool wait) = 0;
 };
 
 // What the step needs of the system to write and run the installer.
 class InstallerHost {
 public:
     virtual ~InstallerHost() = default;
-    virtual std::wstring GetTempFolder() = 0;
+    // Where the private folder goes: when elevated, a folder of the system
+    // that ordinary users cannot change; otherwise the user's temporary
+    // folder. Nothing when there is no usable one.
+    virtual std::optional<std::wstring> PrivateFolderParent() = 0;
     virtual std::uint64_t UniqueNumber() = 0;
-    // Creates folder (failing if it exists), private to administrators when
-    // elevated, and writes the bytes there as fileName. Throws on failure.
+    // Removes what earlier runs left behind, creates folder (failing if it
+    // exists), private to administrators when elevated, and writes the bytes
+    // there as fileName. Throws on failure.
     virtual std::unique_ptr<ExtractedInstaller> Extract(const std::wstring& folder, const std::wstring& fileName,
                                                         std::span<const std::uint8_t> bytes) = 0;
-    // The process's exit code, or -1 when it could not be created.
-    virtual std::int32_t RunAndWait(const std::wstring& program, const std::wstring& commandLine, std::uint16_t show,
-                                    bool wait) = 0;
 };
 
 struct InstallServices {
@@ -46,6 +55,8 @@ struct InstallServices {
 
 inline constexpr const wchar_t* kFolderTooLongMessage =
     L"O caminho da pasta de instalação é longo demais. Informe uma pasta com um caminho mais curto.";
+inline constexpr const wchar_t* kNoTemporaryFolderMessage =
+    L"Não foi possível usar a pasta temporária do Windows (variável TEMP). Verifique-a e tente de novo.";
 inline constexpr const wchar_t* kInstallerNotStartedMessage =
     L"Não foi possível iniciar o programa de instalação do Oru.";
 

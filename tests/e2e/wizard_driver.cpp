@@ -2,7 +2,7 @@
 // texts of its controls, presses its buttons, and saves a picture of each
 // page. Runs inside Wine next to the program.
 //   wizard_driver OruSetup.exe SCREENSHOT_FOLDER
-//                 [--startup | --damaged | --foreign INSTALLER_CAPTION_START]
+//                 [--startup | --damaged | --foreign INSTALLER_CAPTION_START | --install FOLDER]
 // Prints one line per check and exits 0 only when all passed.
 #include <windows.h>
 
@@ -234,6 +234,22 @@ bool Exists(const std::wstring& path) {
     return GetFileAttributesW(path.c_str()) != INVALID_FILE_ATTRIBUTES;
 }
 
+// A private folder of the setup in the user's or the system's temporary folder.
+bool AnyPrivateFolderLeft() {
+    wchar_t user[MAX_PATH];
+    GetTempPathW(MAX_PATH, user);
+    wchar_t windows[MAX_PATH];
+    GetSystemWindowsDirectoryW(windows, MAX_PATH);
+    for (const std::wstring& folder : {std::wstring(user), std::wstring(windows) + L"\\Temp\\"}) {
+        WIN32_FIND_DATAW found;
+        HANDLE search = FindFirstFileW((folder + L"oru-setup-*").c_str(), &found);
+        if (search == INVALID_HANDLE_VALUE) continue;
+        FindClose(search);
+        return true;
+    }
+    return false;
+}
+
 // The visible single-line edit: the folder field on page 1.
 HWND FolderField(HWND window) {
     return FirstWindow(window, [](HWND hwnd) {
@@ -317,7 +333,38 @@ int wmain(int argc, wchar_t** argv) {
         const DWORD waited = WaitForSingleObject(program.process.hProcess, 10000);
         DWORD code = 0;
         GetExitCodeProcess(program.process.hProcess, &code);
-        Check(waited == WAIT_OBJECT_0 && code == 2, "the program ends with exit code 2");
+        Check(waited == WAIT_OBJECT_0 && code == ERROR_INVALID_DATA, "the program ends with exit code 13");
+        std::printf("%d check(s) failed\n", failures);
+        return failures == 0 ? 0 : 1;
+    }
+
+    // One installation in local mode, whatever happens around it: prints
+    // "outcome=finished" or "outcome=message", then ends the program.
+    if (argc > 4 && std::wstring(argv[3]) == L"--install") {
+        Program program = Start(exe);
+        if (program.window == nullptr) return 1;
+        InstallIn(program, argv[4], false, true);
+        HWND message = nullptr;
+        const bool ended = WaitFor(
+            [&] {
+                message = TopWindow(program.process.dwProcessId, L"#32770");
+                return message != nullptr || Shows(program.window, L"Instalação concluída com sucesso!");
+            },
+            120000);
+        Check(ended, "the installation finishes or is refused with a message");
+        std::printf("outcome=%s\n", message != nullptr ? "message" : ended ? "finished" : "none");
+        if (message != nullptr) {
+            SaveScreenshot(message, shots + L"message.bmp");
+            PostMessageW(message, WM_COMMAND, IDOK, 0);
+            WaitFor([&] { return !IsWindow(message) || !IsWindowVisible(message); });
+            PostMessageW(program.window, WM_CLOSE, 0, 0);
+        } else if (ended) {
+            HWND open = Child(program.window, L"Abrir o Oru!");
+            if (open != nullptr) Press(open);
+            WaitFor([&] { return open == nullptr || !IsChecked(open); });
+            Press(Child(program.window, L"Concluir"));
+        }
+        ExpectExit(program, "ending the installation");
         std::printf("%d check(s) failed\n", failures);
         return failures == 0 ? 0 : 1;
     }
@@ -577,12 +624,7 @@ int wmain(int argc, wchar_t** argv) {
     }
     SetEnvironmentVariableW(L"ORU_DEMO_EXIT", nullptr);
 
-    wchar_t temp[MAX_PATH];
-    GetTempPathW(MAX_PATH, temp);
-    WIN32_FIND_DATAW found;
-    HANDLE search = FindFirstFileW((std::wstring(temp) + L"oru-setup-*").c_str(), &found);
-    Check(search == INVALID_HANDLE_VALUE, "the temporary folder is clean afterwards");
-    if (search != INVALID_HANDLE_VALUE) FindClose(search);
+    Check(!AnyPrivateFolderLeft(), "the temporary folders are clean afterwards");
 
     std::printf("%d check(s) failed\n", failures);
     return failures == 0 ? 0 : 1;

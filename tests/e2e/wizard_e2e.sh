@@ -14,7 +14,8 @@ rm -rf "$out" && mkdir -p "$out"
 rm -rf "$WINEPREFIX/drive_c/Oru" "$WINEPREFIX/drive_c/Pasta com espaços" "$WINEPREFIX/drive_c/Admin Oru"
 # A run killed part-way leaves its private temporary folder; this run must
 # show that it leaves none of its own.
-find "$WINEPREFIX/drive_c/users" -maxdepth 5 -type d -name 'oru-setup-*' -prune -exec rm -rf {} +
+find "$WINEPREFIX/drive_c/users" "$WINEPREFIX/drive_c/windows/temp" -maxdepth 5 -type d -name 'oru-setup-*' -prune \
+  -exec rm -rf {} +
 # Nor may an earlier run's remembered installation.
 for entry in Oru_is1 Oru; do
   for view in 32 64; do

@@ -4,6 +4,7 @@
 
 #include "install/install_command.h"
 #include "payload/errors.h"
+#include "support/exit_codes.h"
 #include "wizard/frm_pri.h"
 #include "wizard_fixture.h"
 #include <gtest/gtest.h>
@@ -22,8 +23,8 @@ struct World final : platform::ProcessTable,
                      wizard::ElevatedLauncher {
     std::vector<std::wstring> log;
     std::vector<std::string> running;  // programs with one copy each
-    std::wstring tempFolder = L"C:\\Temp\\";
-    std::int32_t exitCode = 0;
+    std::optional<std::wstring> parentFolder = L"C:\\Temp\\";
+    std::optional<std::int32_t> exitCode = 0;  // nothing: the installer is not started
     bool failWrite = false;
 
     struct Process final : platform::IProcess {
@@ -83,22 +84,22 @@ struct World final : platform::ProcessTable,
         File(World& w, std::wstring p) : world(w), path(std::move(p)) {}
         ~File() override { world.log.push_back(L"remove " + path); }
         const std::wstring& Path() const override { return path; }
+        std::optional<std::int32_t> RunAndWait(const std::wstring& commandLine, std::uint16_t show,
+                                               bool wait) override {
+            world.log.push_back(L"run " + commandLine + L" (program " + path + L", show " + std::to_wstring(show) +
+                                (wait ? L", wait)" : L")"));
+            return world.exitCode;
+        }
         World& world;
         std::wstring path;
     };
-    std::wstring GetTempFolder() override { return tempFolder; }
+    std::optional<std::wstring> PrivateFolderParent() override { return parentFolder; }
     std::uint64_t UniqueNumber() override { return 0xABCDEF; }
     std::unique_ptr<ExtractedInstaller> Extract(const std::wstring& folder, const std::wstring& fileName,
                                                 std::span<const std::uint8_t> bytes) override {
         if (failWrite) throw FileCreateError("C:\\Temp\\x\\setup_oru_.exe", "Disco cheio.");
         log.push_back(L"write " + folder + L"\\" + fileName + L" " + std::to_wstring(bytes.size()) + L" bytes");
         return std::make_unique<File>(*this, folder + L"\\" + fileName);
-    }
-    std::int32_t RunAndWait(const std::wstring& program, const std::wstring& commandLine, std::uint16_t show,
-                            bool wait) override {
-        log.push_back(L"run " + commandLine + L" (program " + program + L", show " + std::to_wstring(show) +
-                      (wait ? L", wait)" : L")"));
-        return exitCode;
     }
 
     void ShowMessage(const std::wstring& text) override { log.push_back(L"message " + text); }
@@ -206,15 +207,37 @@ TEST_F(InstallStep, CommandLines) {
     EXPECT_EQ(PrivateFolderPath(L"C:\\Temp", 0xABCDEF), kFolder) << "a backslash added only when missing";
 }
 
+// Earlier runs' folders are removed by name first: nothing else may match.
+TEST_F(InstallStep, OnlyThePrivateFolderNamingIsRecognised) {
+    const struct {
+        std::wstring name;
+        bool ours;
+    } names[] = {
+        {L"oru-setup-0000000000abcdef", true},  {L"oru-setup-ffffffffffffffff", true},
+        {L"oru-setup-0000000000ABCDEF", false}, {L"oru-setup-0000000000abcde", false},
+        {L"oru-setup-0000000000abcdef0", false}, {L"oru-setup-0000000000abcdeg", false},
+        {L"oru-setup-", false},                 {L"xoru-setup-0000000000abcdef", false},
+    };
+    for (const auto& n : names) EXPECT_EQ(IsPrivateFolderName(n.name), n.ours) << std::string(n.name.begin(), n.name.end());
+    EXPECT_TRUE(IsPrivateFolderName(PrivateFolderPath(L"", 0).substr(1)));
+}
+
+// Refused with message before anything was stopped or written, and the
+// wizard back in the user's hands.
+void ExpectRefusedBeforeAnythingHappens(const Scenario& scenario, const wchar_t* message) {
+    EXPECT_EQ(scenario.world.log, (std::vector<std::wstring>{L"message " + std::wstring(message)}));
+    const auto& form = scenario.form;
+    EXPECT_EQ(form.Paginas.ActivePageIndex(), 2);
+    EXPECT_FALSE(form.Timer2.Enabled());
+    EXPECT_TRUE(form.btnAvancar.Enabled() && form.btnVoltar.Enabled() && form.Paginas.Enabled());
+    EXPECT_EQ(scenario.screen.ScreenCursor(), ui::Cursor::Default);
+}
+
 TEST_F(InstallStep, ACommandLineOf512FitsAnd513IsRefusedBeforeAnythingHappens) {
     const std::size_t fixed = InstallCommandLine(kInstaller, L"", SetupTypeOption(false)).size();
     world.running = {"OruAdmin.exe"};
     Install(false, true, std::wstring(kMaxCommandLine - fixed + 1, L'x'));
-    EXPECT_EQ(world.log, (std::vector<std::wstring>{L"message " + std::wstring(kFolderTooLongMessage)}));
-    EXPECT_EQ(form.Paginas.ActivePageIndex(), 2);
-    EXPECT_FALSE(form.Timer2.Enabled());
-    EXPECT_TRUE(form.btnAvancar.Enabled() && form.btnVoltar.Enabled() && form.Paginas.Enabled());
-    EXPECT_EQ(screen.ScreenCursor(), ui::Cursor::Default);
+    ExpectRefusedBeforeAnythingHappens(*this, kFolderTooLongMessage);
 
     world.log.clear();
     form.edPasta.SetText(std::wstring(kMaxCommandLine - fixed, L'x'));
@@ -225,12 +248,19 @@ TEST_F(InstallStep, ACommandLineOf512FitsAnd513IsRefusedBeforeAnythingHappens) {
     EXPECT_EQ(form.Paginas.ActivePageIndex(), 3);
 }
 
+TEST_F(InstallStep, NoUsableTemporaryFolderIsRefusedBeforeAnythingHappens) {
+    world.parentFolder = std::nullopt;
+    world.running = {"OruAdmin.exe"};
+    Install(false, true, L"C:\\Oru");
+    ExpectRefusedBeforeAnythingHappens(*this, kNoTemporaryFolderMessage);
+}
+
 TEST_F(InstallStep, AFailedInstallerEndsTheProgramWithItsExitCode) {
     const struct {
-        std::int32_t result;
+        std::optional<std::int32_t> result;
         int exitCode;
         bool message;
-    } cases[] = {{3, 3, false}, {-1, 1, true}};
+    } cases[] = {{3, 3, false}, {-1, -1, false}, {std::nullopt, exit_codes::kInstallerNotStarted, true}};
     for (const auto& c : cases) {
         Scenario scenario;
         scenario.world.exitCode = c.result;

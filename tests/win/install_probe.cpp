@@ -4,9 +4,12 @@
 //   install_probe close|quit|exit|terminate NAME     (on the first listed process)
 //   install_probe stop NAME
 //   install_probe firewall DISPLAY_NAME PATH
-//   install_probe temp
+//   install_probe parent                             (where the private folder goes)
 //   install_probe run PROGRAM COMMAND_LINE
+//   install_probe abandon                            (leaves its private folder behind)
+//   install_probe run-extracted PROGRAM [MOVE_FROM MOVE_TO]
 //   install_probe extract                            (a private folder under the temporary folder)
+// The last four act as an elevated setup, or as one without rights with --unelevated last.
 #include <windows.h>
 
 #include <objbase.h>
@@ -19,6 +22,7 @@
 #include "install/firewall.h"
 #include "install/install_command.h"
 #include "install/stop_running_program.h"
+#include "install/win32/run_and_wait.h"
 #include "install/win32/win32_installer_host.h"
 #include "payload/ansi_text.h"
 #include "payload/utf8_text.h"
@@ -123,17 +127,47 @@ int wmain(int argc, wchar_t** argv) {
         CoUninitialize();
         return 0;
     }
-    install::win32::Win32InstallerHost host;
-    if (command == L"temp") {
-        std::printf("temp=%s\n", WideToUtf8(host.GetTempFolder()).c_str());
+    // The host as an elevated setup has it, or as one without rights with --unelevated last.
+    install::win32::Win32InstallerHost host(std::wstring(argv[argc - 1]) != L"--unelevated");
+    if (command == L"parent") {
+        const auto parent = host.PrivateFolderParent();
+        std::printf("parent=%s\n", parent ? WideToUtf8(*parent).c_str() : "none");
         return 0;
     }
     if (command == L"run" && argc > 3) {
-        std::printf("result=%d\n", host.RunAndWait(argv[2], argv[3], SW_SHOWNORMAL, true));
+        const auto result = install::win32::RunAndWait(argv[2], argv[3], SW_SHOWNORMAL, true, L"");
+        if (result) std::printf("result=%d\n", *result);
+        if (!result) std::printf("result=not started\n");
+        return 0;
+    }
+    // A run ended while its installer runs: the folder and the file stay behind.
+    if (command == L"abandon") {
+        const std::wstring folder = install::PrivateFolderPath(host.PrivateFolderParent().value(), host.UniqueNumber());
+        const auto file = host.Extract(folder, install::kInstallerFileName, std::vector<std::uint8_t>(10, 0x4D));
+        std::printf("folder=%s\n", WideToUtf8(folder).c_str());
+        std::fflush(stdout);
+        ExitProcess(0);
+    }
+    // PROGRAM's bytes extracted and run as the installer, after an ancestor
+    // of the private folder was moved away when asked.
+    if (command == L"run-extracted" && named) {
+        HANDLE source = CreateFileW(argv[2], GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
+        std::vector<std::uint8_t> bytes(GetFileSize(source, nullptr));
+        DWORD got = 0;
+        ReadFile(source, bytes.data(), static_cast<DWORD>(bytes.size()), &got, nullptr);
+        CloseHandle(source);
+        const std::wstring folder = install::PrivateFolderPath(host.PrivateFolderParent().value(), host.UniqueNumber());
+        const auto file = host.Extract(folder, install::kInstallerFileName, bytes);
+        if (argc > 4 && std::wstring(argv[3]) != L"--unelevated") {
+            std::printf("moved=%d\n", MoveFileW(argv[3], argv[4]) != FALSE);
+        }
+        const auto result = file->RunAndWait(file->Path() + L" recorded", SW_SHOWNORMAL, true);
+        if (result) std::printf("result=%d\n", *result);
+        if (!result) std::printf("result=not started\n");
         return 0;
     }
     if (command == L"extract") {
-        const std::wstring folder = install::PrivateFolderPath(host.GetTempFolder(), host.UniqueNumber());
+        const std::wstring folder = install::PrivateFolderPath(host.PrivateFolderParent().value(), host.UniqueNumber());
         const std::vector<std::uint8_t> bytes(100000, 0x4D);
         std::wstring path;
         {
@@ -145,6 +179,9 @@ int wmain(int argc, wchar_t** argv) {
             std::printf("writable_while_held=%d\n", writer != INVALID_HANDLE_VALUE);
             if (writer != INVALID_HANDLE_VALUE) CloseHandle(writer);
             std::printf("deletable_while_held=%d\n", DeleteFileW(path.c_str()) != FALSE);
+            const bool moved = MoveFileW(folder.c_str(), (folder + L"-moved").c_str()) != FALSE;
+            std::printf("folder_movable_while_held=%d folder_deletable_while_held=%d\n", moved,
+                        RemoveDirectoryW(folder.c_str()) != FALSE);
             HANDLE reader =
                 CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
             std::printf("readable_while_held=%d\n", reader != INVALID_HANDLE_VALUE);

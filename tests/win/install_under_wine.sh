@@ -6,7 +6,8 @@ set -euo pipefail
 probe=$1
 server=$2
 admin=$3
-work=$4
+recorder=$4
+work=$5
 rm -rf "$work" && mkdir -p "$work" && cd "$work"
 export ORU_DEMO_LOG="$work/demo.log"
 : >"$ORU_DEMO_LOG"
@@ -75,17 +76,66 @@ out=$(WINEDLLOVERRIDES="hnetcfg=d;$WINEDLLOVERRIDES" probe firewall "Oru Admin" 
 grep -q '^failed create HNetCfg.FwMgr' <<<"$out" || fail "the objects should be unavailable: $out"
 grep -qx 'returned' <<<"$out" || fail "without firewall objects the call must return: $out"
 
-# The installer's host: the temporary folder, running and waiting, the private held file.
-out=$(probe temp); grep -q '^temp=.*\\$' <<<"$out" || fail "temporary folder: $out"
+# The installer's host. Wine runs every program elevated: the private folder
+# goes under the system's temporary folder; as a setup without rights it
+# goes under the user's, unless TEMP leads nowhere usable.
+out=$(probe parent); grep -qix 'parent=C:\\windows\\temp' <<<"$out" || fail "elevated parent: $out"
+out=$(probe parent --unelevated); grep -q '^parent=C:\\users\\.*[^\\]$' <<<"$out" || fail "user's parent: $out"
+windows_path() { local p; p=$(realpath "$1"); echo "Z:${p//\//\\}"; }
+with_temp() { # TEMP_VALUE PROBE_ARGUMENTS...: the probe with TEMP and TMP set as a user could set them
+  local value=$1; shift
+  timeout 60 "$WINE" cmd /c "set TEMP=$value&& set TMP=$value&& $(windows_path "$probe") $*" | tr -d '\r'
+}
+out=$(with_temp "C:\\$(printf '%0300d' 0)" parent --unelevated)
+grep -qx 'parent=none' <<<"$out" || fail "a TEMP longer than MAX_PATH must give no folder, not the drive's root: $out"
+
 out=$(probe run 'C:\windows\system32\cmd.exe' 'cmd.exe /c exit 0'); grep -qx 'result=0' <<<"$out" || fail "run 0: $out"
 out=$(probe run 'C:\windows\system32\cmd.exe' 'cmd.exe /c exit 3'); grep -qx 'result=3' <<<"$out" || fail "run 3: $out"
-out=$(probe run 'C:\nowhere\missing.exe' 'missing.exe'); grep -qx 'result=-1' <<<"$out" || fail "missing: $out"
+out=$(probe run 'C:\windows\system32\cmd.exe' 'cmd.exe /c exit -1'); grep -qx 'result=-1' <<<"$out" || fail "run -1: $out"
+out=$(probe run 'C:\nowhere\missing.exe' 'missing.exe'); grep -qx 'result=not started' <<<"$out" || fail "missing: $out"
 out=$(probe extract)
-grep -q '^path=.*\\oru-setup-[0-9a-f]\{16\}\\setup_oru_.exe$' <<<"$out" || fail "extract path: $out"
+grep -q '^path=C:\\windows\\temp\\oru-setup-[0-9a-f]\{16\}\\setup_oru_.exe$' <<<"$out" || fail "extract path: $out"
 grep -qx 'writable_while_held=0' <<<"$out" || fail "the held installer must not be writable: $out"
 grep -qx 'deletable_while_held=0' <<<"$out" || fail "the held installer must not be deletable: $out"
+grep -qx 'folder_movable_while_held=0 folder_deletable_while_held=0' <<<"$out" ||
+  fail "the held folder must not be movable or deletable: $out"
 grep -qx 'readable_while_held=1' <<<"$out" || fail "the held installer stays readable: $out"
 grep -qx 'second_extract=refused' <<<"$out" || fail "an existing private folder must be refused: $out"
 grep -qx 'file_left=0 folder_left=0' <<<"$out" || fail "the file and folder must go: $out"
+
+# The installer starts in its own folder, not in the setup's (often Downloads).
+export ORU_RECORD_FILE="$work/record.txt" ORU_RECORD_DIRECTORY=1
+out=$(probe run-extracted "$recorder"); grep -qx 'result=0' <<<"$out" || fail "run-extracted: $out"
+line=$(tr -d '\r' <"$ORU_RECORD_FILE")
+grep -q '^C:\\windows\\temp\\oru-setup-[0-9a-f]*\\setup_oru_.exe recorded$' <<<"$line" || fail "command line: $line"
+folder=$(sed -n 's/^\(.*\)\\setup_oru_.exe recorded$/\1/p' <<<"$line")
+grep -qxF "directory=$folder" <<<"$line" || fail "the installer must start in its private folder: $line"
+# Where the system lets a folder above the private one move, the file found
+# by its path is no longer the one held: nothing is started.
+rm -f "$ORU_RECORD_FILE"; rm -rf "$WINEPREFIX/drive_c/ancestor" "$WINEPREFIX/drive_c/moved"
+mkdir -p "$WINEPREFIX/drive_c/ancestor/tmp"
+out=$(with_temp 'C:\ancestor\tmp' run-extracted "$(windows_path "$recorder")" \
+  'C:\ancestor' 'C:\moved' --unelevated)
+grep -qx 'moved=1' <<<"$out" || fail "the ancestor should have moved: $out"
+grep -qx 'result=not started' <<<"$out" || fail "a moved installer must not be started: $out"
+[[ ! -e $ORU_RECORD_FILE ]] || fail "the moved installer ran"
+unset ORU_RECORD_FILE ORU_RECORD_DIRECTORY
+
+# A run ended part-way leaves its folder; the next removes only folders it
+# can prove are a setup's: its naming, owned by the administrators. Wine
+# reports every file as owned by the user, so here nothing may be removed:
+# neither a leftover nor a look-alike a user made, nor a link's target.
+temp="$WINEPREFIX/drive_c/windows/temp"
+rm -rf "$temp"/oru-setup-* "$work/victim"
+leftover=$(probe abandon | sed -n 's/^folder=C:\\windows\\temp\\//p')
+[[ -f $temp/$leftover/setup_oru_.exe ]] || fail "abandon leaves its folder: $leftover"
+mkdir -p "$temp/oru-setup-00000000000000aa" "$work/victim"
+touch "$temp/oru-setup-00000000000000aa/keep" "$work/victim/keep"
+ln -s "$work/victim" "$temp/oru-setup-00000000000000bb"
+probe extract >/dev/null
+[[ -f $temp/oru-setup-00000000000000aa/keep ]] || fail "a user's look-alike folder was emptied"
+[[ -f $work/victim/keep ]] || fail "a link was followed"
+[[ -f $temp/$leftover/setup_oru_.exe ]] || fail "a leftover Wine shows as the user's was removed"
+rm -rf "$temp"/oru-setup-*
 
 echo "process layer, stopping, firewall and installer host under Wine: all checks passed"

@@ -2,14 +2,15 @@
 
 #include "install/win32/win32_installer_host.h"
 
-#include <bcrypt.h>
-#include <sddl.h>
+#include <ntsecapi.h>
 
 #include <cstring>
 #include <vector>
 
-#include "app/elevation_utils.h"
-#include "install/install_command.h"
+#include "install/win32/earlier_runs.h"
+#include "install/win32/final_path.h"
+#include "install/win32/held_folder.h"
+#include "install/win32/run_and_wait.h"
 #include "payload/errors.h"
 #include "payload/file_system.h"
 #include "payload/utf8_text.h"
@@ -17,75 +18,38 @@
 namespace oru::install::win32 {
 namespace {
 
-[[noreturn]] void FailCreate(const std::wstring& path) {
-    const DWORD error = GetLastError();
+[[noreturn]] void FailCreate(const std::wstring& path, DWORD error) {
     throw FileCreateError(WideToUtf8(path), SystemErrorText(error));
 }
 
-// The installer file, held open so that nobody can change or remove it
-// until it has run; then removed with its folder.
-class HeldInstaller final : public ExtractedInstaller {
-public:
-    HeldInstaller(std::wstring folder, std::wstring path, HANDLE held)
-        : folder_(std::move(folder)), path_(std::move(path)), held_(held) {}
-    ~HeldInstaller() override {
-        CloseHandle(held_);
-        DeleteFileW(path_.c_str());
-        RemoveDirectoryW(folder_.c_str());
-    }
-    const std::wstring& Path() const override { return path_; }
-
-private:
-    std::wstring folder_;
-    std::wstring path_;
-    HANDLE held_;
-};
-
-}  // namespace
-
-std::wstring Win32InstallerHost::GetTempFolder() {
-    wchar_t buffer[MAX_PATH] = {};
-    GetTempPathW(MAX_PATH, buffer);
-    return buffer;
+// Ordinary users may add to the system's temporary folder but not remove or
+// rename what others put there, unlike their own temporary folder.
+std::optional<std::wstring> SystemTemporaryFolder() {
+    wchar_t windows[MAX_PATH];
+    const UINT length = GetSystemWindowsDirectoryW(windows, MAX_PATH);
+    if (length == 0 || length >= MAX_PATH) return std::nullopt;
+    return std::wstring(windows, length) + L"\\Temp";
 }
 
-std::uint64_t Win32InstallerHost::UniqueNumber() {
-    std::uint64_t number = 0;
-    if (!BCRYPT_SUCCESS(BCryptGenRandom(nullptr, reinterpret_cast<PUCHAR>(&number), sizeof number,
-                                        BCRYPT_USE_SYSTEM_PREFERRED_RNG))) {
-        number = (static_cast<std::uint64_t>(GetTickCount()) << 32) ^ GetCurrentProcessId();
-    }
-    return number;
+// Nothing when the system has no answer, or one too long for it to give,
+// as when TEMP names a path longer than MAX_PATH.
+std::optional<std::wstring> UserTemporaryFolder() {
+    wchar_t buffer[MAX_PATH + 1];
+    const DWORD length = GetTempPathW(MAX_PATH + 1, buffer);
+    if (length == 0 || length > MAX_PATH) return std::nullopt;
+    return std::wstring(buffer, length);
 }
 
-std::unique_ptr<ExtractedInstaller> Win32InstallerHost::Extract(const std::wstring& folder,
-                                                                const std::wstring& fileName,
-                                                                std::span<const std::uint8_t> bytes) {
-    // Elevated, the folder admits only administrators and the system, so no
-    // ordinary process can plant or swap a file in it.
-    SECURITY_ATTRIBUTES security{sizeof security, nullptr, FALSE};
-    PSECURITY_DESCRIPTOR descriptor = nullptr;
-    if (app::ElevationUtils::IsProcessElevated() &&
-        ConvertStringSecurityDescriptorToSecurityDescriptorW(L"D:P(A;OICI;FA;;;SY)(A;OICI;FA;;;BA)", SDDL_REVISION_1,
-                                                             &descriptor, nullptr)) {
-        security.lpSecurityDescriptor = descriptor;
-    }
-    const BOOL made = CreateDirectoryW(folder.c_str(), &security);
-    if (descriptor != nullptr) LocalFree(descriptor);
-    if (!made) FailCreate(folder);
-
-    const std::wstring path = folder + L"\\" + fileName;
-    const auto discard = [&] {
-        DeleteFileW(path.c_str());
-        RemoveDirectoryW(folder.c_str());
-    };
+// Writes bytes to path, which must not exist yet, and returns the file open
+// for reading with only reading shared: from then on nobody can write,
+// replace or delete it. On failure nothing is left.
+HANDLE WriteAndHold(const std::wstring& path, std::span<const std::uint8_t> bytes) {
     HANDLE writer = CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (writer == INVALID_HANDLE_VALUE) {
-        const DWORD error = GetLastError();
-        RemoveDirectoryW(folder.c_str());
-        SetLastError(error);
-        FailCreate(path);
-    }
+    if (writer == INVALID_HANDLE_VALUE) FailCreate(path, GetLastError());
+    const auto discard = [&](DWORD error) {
+        DeleteFileW(path.c_str());
+        FailCreate(path, error);
+    };
     std::size_t done = 0;
     while (done < bytes.size()) {
         const DWORD chunk = static_cast<DWORD>(std::min<std::size_t>(bytes.size() - done, 1u << 30));
@@ -93,26 +57,17 @@ std::unique_ptr<ExtractedInstaller> Win32InstallerHost::Extract(const std::wstri
         if (!WriteFile(writer, bytes.data() + done, chunk, &written, nullptr) || written == 0) {
             const DWORD error = GetLastError();
             CloseHandle(writer);
-            discard();
-            SetLastError(error);
-            FailCreate(path);
+            discard(error);
         }
         done += written;
     }
     CloseHandle(writer);
 
-    // Reopened for reading only, sharing only reading: from here on nobody
-    // can write, replace or delete it; and what is there is checked to be
-    // what was written, so the short moment between the two opens cannot
-    // slip another program in.
+    // What the reopened file holds is compared with what was written, so the
+    // moment between the two opens cannot slip another program in.
     HANDLE held = CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
                               FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (held == INVALID_HANDLE_VALUE) {
-        const DWORD error = GetLastError();
-        discard();
-        SetLastError(error);
-        FailCreate(path);
-    }
+    if (held == INVALID_HANDLE_VALUE) discard(GetLastError());
     std::vector<std::uint8_t> check(1u << 20);
     std::size_t compared = 0;
     bool same = true;
@@ -123,36 +78,75 @@ std::unique_ptr<ExtractedInstaller> Win32InstallerHost::Extract(const std::wstri
     }
     if (!same || compared != bytes.size()) {
         CloseHandle(held);
-        discard();
+        DeleteFileW(path.c_str());
         throw FileCreateError(WideToUtf8(path), "O arquivo foi alterado depois de gravado.");
     }
-    return std::make_unique<HeldInstaller>(folder, path, held);
+    return held;
 }
 
-std::int32_t Win32InstallerHost::RunAndWait(const std::wstring& program, const std::wstring& commandLine,
-                                            std::uint16_t show, bool wait) {
-    if (commandLine.size() > kMaxCommandLine) return -1;
-    wchar_t buffer[kMaxCommandLine + 1];
-    std::memcpy(buffer, commandLine.c_str(), (commandLine.size() + 1) * sizeof(wchar_t));
-    STARTUPINFOW startup{};
-    startup.cb = sizeof startup;
-    startup.dwFlags = STARTF_USESHOWWINDOW;
-    startup.wShowWindow = show;
-    PROCESS_INFORMATION process{};
-    // The program is named as well as begun by the command line, so a space
-    // in its path cannot make the system start something else.
-    if (!CreateProcessW(program.empty() ? nullptr : program.c_str(), buffer, nullptr, nullptr, FALSE,
-                        CREATE_NEW_CONSOLE | NORMAL_PRIORITY_CLASS, nullptr, nullptr, &startup, &process)) {
-        return -1;
+// The installer file, held open in its held folder until it has run; then
+// removed with the folder.
+class HeldInstaller final : public ExtractedInstaller {
+public:
+    HeldInstaller(std::unique_ptr<HeldFolder> folder, std::wstring path, HANDLE held)
+        : folder_(std::move(folder)), path_(std::move(path)), held_(held) {}
+    ~HeldInstaller() override {
+        CloseHandle(held_);
+        DeleteFileW(path_.c_str());
     }
-    DWORD exitCode = 0;
-    if (wait) {
-        WaitForSingleObject(process.hProcess, INFINITE);
-        GetExitCodeProcess(process.hProcess, &exitCode);
+    const std::wstring& Path() const override { return path_; }
+
+    std::optional<std::int32_t> RunAndWait(const std::wstring& commandLine, std::uint16_t show, bool wait) override {
+        // The system opens the program by its path; it must lead to the very
+        // file held here, not to another put in its place.
+        const std::optional<std::wstring> held = FinalPath(held_);
+        if (!held || !SamePath(*held, path_)) return std::nullopt;
+        // Started in its own folder, so that a DLL planted in the setup's
+        // folder (often Downloads) is not on its search path.
+        return win32::RunAndWait(path_, commandLine, show, wait, folder_->Path());
     }
-    CloseHandle(process.hProcess);
-    CloseHandle(process.hThread);
-    return static_cast<std::int32_t>(exitCode);
+
+private:
+    std::unique_ptr<HeldFolder> folder_;
+    std::wstring path_;
+    HANDLE held_;
+};
+
+}  // namespace
+
+std::optional<std::wstring> Win32InstallerHost::PrivateFolderParent() {
+    const std::optional<std::wstring> temporary =
+        elevated_ ? SystemTemporaryFolder() : UserTemporaryFolder();
+    if (!temporary) return std::nullopt;
+    // Named as the system names it when asked by handle (long names, links
+    // resolved), so that the installer's path can be checked that way.
+    HANDLE folder = CreateFileW(temporary->c_str(), FILE_READ_ATTRIBUTES,
+                                FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
+                                FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+    if (folder == INVALID_HANDLE_VALUE) return std::nullopt;
+    std::optional<std::wstring> named = FinalPath(folder);
+    CloseHandle(folder);
+    return named;
+}
+
+std::uint64_t Win32InstallerHost::UniqueNumber() {
+    std::uint64_t number = 0;
+    if (!RtlGenRandom(&number, sizeof number)) {
+        number = (static_cast<std::uint64_t>(GetTickCount()) << 32) ^ GetCurrentProcessId();
+    }
+    return number;
+}
+
+std::unique_ptr<ExtractedInstaller> Win32InstallerHost::Extract(const std::wstring& folder,
+                                                                const std::wstring& fileName,
+                                                                std::span<const std::uint8_t> bytes) {
+    RemoveEarlierRuns(folder.substr(0, folder.rfind(L'\\')));
+    // Elevated, the folder admits only administrators and the system, so no
+    // ordinary process can plant or swap a file in it.
+    auto held = std::make_unique<HeldFolder>(folder, elevated_);
+    const std::wstring path = folder + L"\\" + fileName;
+    HANDLE file = WriteAndHold(path, bytes);
+    return std::make_unique<HeldInstaller>(std::move(held), path, file);
 }
 
 }  // namespace oru::install::win32

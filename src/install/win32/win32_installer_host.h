@@ -6,12 +6,16 @@ namespace oru::install::win32 {
 
 class Win32InstallerHost final : public InstallerHost {
 public:
-    std::wstring GetTempFolder() override;
+    // elevated: whether this process runs with administrator rights, which
+    // decides where the private folder goes and who may enter it.
+    explicit Win32InstallerHost(bool elevated) : elevated_(elevated) {}
+    std::optional<std::wstring> PrivateFolderParent() override;
     std::uint64_t UniqueNumber() override;
     std::unique_ptr<ExtractedInstaller> Extract(const std::wstring& folder, const std::wstring& fileName,
                                                 std::span<const std::uint8_t> bytes) override;
-    std::int32_t RunAndWait(const std::wstring& program, const std::wstring& commandLine, std::uint16_t show,
-                            bool wait) override;
+
+private:
+    bool elevated_;
 };
 
 }  // namespace oru::install::win32

@@ -1,0 +1,84 @@
+#include <windows.h>
+
+#include "install/win32/earlier_runs.h"
+
+#include <aclapi.h>
+
+#include "install/install_command.h"
+
+namespace oru::install::win32 {
+namespace {
+
+// Opens the entry itself, never what a link in its place points to.
+HANDLE OpenWithoutFollowing(const std::wstring& path, DWORD access) {
+    return CreateFileW(path.c_str(), access, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
+                       FILE_FLAG_BACKUP_SEMANTICS | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
+}
+
+bool IsPlain(HANDLE handle, bool folder) {
+    BY_HANDLE_FILE_INFORMATION info{};
+    return GetFileInformationByHandle(handle, &info) && (info.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) == 0 &&
+           ((info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0) == folder;
+}
+
+bool OwnedByAdministrators(HANDLE handle) {
+    PSID owner = nullptr;
+    PSECURITY_DESCRIPTOR descriptor = nullptr;
+    if (GetSecurityInfo(handle, SE_FILE_OBJECT, OWNER_SECURITY_INFORMATION, &owner, nullptr, nullptr, nullptr,
+                        &descriptor) != ERROR_SUCCESS) {
+        return false;
+    }
+    BYTE administrators[SECURITY_MAX_SID_SIZE];
+    DWORD size = sizeof administrators;
+    const bool owned = CreateWellKnownSid(WinBuiltinAdministratorsSid, nullptr, administrators, &size) &&
+                       EqualSid(owner, administrators);
+    LocalFree(descriptor);
+    return owned;
+}
+
+// Marks the open entry for removal when its last handle closes.
+bool RemoveOnClose(HANDLE handle) {
+    FILE_DISPOSITION_INFO removal{TRUE};
+    return SetFileInformationByHandle(handle, FileDispositionInfo, &removal, sizeof removal) != FALSE;
+}
+
+void RemovePlainFiles(const std::wstring& folder) {
+    WIN32_FIND_DATAW found;
+    HANDLE search = FindFirstFileW((folder + L"\\*").c_str(), &found);
+    if (search == INVALID_HANDLE_VALUE) return;
+    do {
+        if ((found.dwFileAttributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT)) != 0) continue;
+        HANDLE file = OpenWithoutFollowing(folder + L"\\" + found.cFileName, DELETE | FILE_READ_ATTRIBUTES);
+        if (file == INVALID_HANDLE_VALUE) continue;
+        if (IsPlain(file, false)) RemoveOnClose(file);
+        CloseHandle(file);
+    } while (FindNextFileW(search, &found));
+    FindClose(search);
+}
+
+void RemoveEarlierRun(const std::wstring& folder) {
+    // Opened for removal without delete sharing: a setup still running holds
+    // its folder the same way, so it is passed over, and this one cannot be
+    // swapped for another while it is emptied.
+    HANDLE handle = OpenWithoutFollowing(folder, DELETE | READ_CONTROL | FILE_LIST_DIRECTORY | FILE_READ_ATTRIBUTES);
+    if (handle == INVALID_HANDLE_VALUE) return;
+    if (IsPlain(handle, true) && OwnedByAdministrators(handle)) {
+        RemovePlainFiles(folder);
+        RemoveOnClose(handle);
+    }
+    CloseHandle(handle);
+}
+
+}  // namespace
+
+void RemoveEarlierRuns(const std::wstring& parent) {
+    WIN32_FIND_DATAW found;
+    HANDLE search = FindFirstFileW((parent + L"\\" + kPrivateFolderPrefix + L"*").c_str(), &found);
+    if (search == INVALID_HANDLE_VALUE) return;
+    do {
+        if (IsPrivateFolderName(found.cFileName)) RemoveEarlierRun(parent + L"\\" + found.cFileName);
+    } while (FindNextFileW(search, &found));
+    FindClose(search);
+}
+
+}  // namespace oru::install::win32

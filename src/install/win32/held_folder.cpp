@@ -1,0 +1,64 @@
+#include "install/win32/held_folder.h"
+
+#include <sddl.h>
+#include <winternl.h>
+
+#include "payload/errors.h"
+#include "payload/file_system.h"
+#include "payload/utf8_text.h"
+
+namespace oru::install::win32 {
+namespace {
+
+constexpr const wchar_t* kAdminOnly = L"O:BAD:P(A;OICI;FA;;;SY)(A;OICI;FA;;;BA)";
+
+[[noreturn]] void Fail(const std::wstring& path, DWORD error) {
+    throw FileCreateError(WideToUtf8(path), SystemErrorText(error));
+}
+
+// The name the kernel knows a drive-letter or \\server\share path by.
+std::wstring NtPath(const std::wstring& path) {
+    if (path.starts_with(L"\\\\?\\")) return L"\\??\\" + path.substr(4);
+    if (path.starts_with(L"\\\\")) return L"\\??\\UNC\\" + path.substr(2);
+    return L"\\??\\" + path;
+}
+
+}  // namespace
+
+HeldFolder::HeldFolder(std::wstring path, bool adminOnly) : path_(std::move(path)) {
+    PSECURITY_DESCRIPTOR descriptor = nullptr;
+    if (adminOnly &&
+        !ConvertStringSecurityDescriptorToSecurityDescriptorW(kAdminOnly, SDDL_REVISION_1, &descriptor, nullptr)) {
+        Fail(path_, GetLastError());
+    }
+    // Made and opened in one call: CreateDirectoryW would leave a moment in
+    // which someone else could remove the new folder and put their own there.
+    std::wstring ntPath = NtPath(path_);
+    UNICODE_STRING name{static_cast<USHORT>(ntPath.size() * sizeof(wchar_t)),
+                        static_cast<USHORT>(ntPath.size() * sizeof(wchar_t)), ntPath.data()};
+    OBJECT_ATTRIBUTES attributes;
+    InitializeObjectAttributes(&attributes, &name, OBJ_CASE_INSENSITIVE, nullptr, descriptor);
+    IO_STATUS_BLOCK status{};
+    const NTSTATUS created =
+        NtCreateFile(&handle_, FILE_LIST_DIRECTORY | FILE_TRAVERSE | FILE_READ_ATTRIBUTES | SYNCHRONIZE, &attributes,
+                     &status, nullptr, FILE_ATTRIBUTE_NORMAL, FILE_SHARE_READ | FILE_SHARE_WRITE, FILE_CREATE,
+                     FILE_DIRECTORY_FILE | FILE_SYNCHRONOUS_IO_NONALERT | FILE_OPEN_REPARSE_POINT, nullptr, 0);
+    if (descriptor != nullptr) LocalFree(descriptor);
+    if (!NT_SUCCESS(created)) {
+        handle_ = INVALID_HANDLE_VALUE;
+        Fail(path_, RtlNtStatusToDosError(created));
+    }
+    BY_HANDLE_FILE_INFORMATION info{};
+    if (!GetFileInformationByHandle(handle_, &info) || (info.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0) {
+        CloseHandle(handle_);
+        RemoveDirectoryW(path_.c_str());
+        throw FileCreateError(WideToUtf8(path_), "A pasta não é uma pasta comum.");
+    }
+}
+
+HeldFolder::~HeldFolder() {
+    CloseHandle(handle_);
+    RemoveDirectoryW(path_.c_str());
+}
+
+}  // namespace oru::install::win32
