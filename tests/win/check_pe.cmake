@@ -3,7 +3,7 @@ cmake_minimum_required(VERSION 3.25)
 # -DSUBSYSTEM=2|3 -P check_pe.cmake. What we ship must run on a bare Windows, so every DLL it
 # imports has to be one that comes with the system.
 set(SYSTEM_DLLS
-  advapi32.dll bcrypt.dll comctl32.dll comdlg32.dll gdi32.dll gdiplus.dll kernel32.dll msvcrt.dll ole32.dll
+  advapi32.dll bcrypt.dll comctl32.dll comdlg32.dll gdi32.dll gdiplus.dll kernel32.dll msvcrt.dll ntdll.dll ole32.dll
   oleaut32.dll shell32.dll shlwapi.dll user32.dll uxtheme.dll version.dll windowscodecs.dll)
 
 execute_process(COMMAND ${OBJDUMP} -p ${FILE} OUTPUT_VARIABLE headers RESULT_VARIABLE failed)
