@@ -31,8 +31,8 @@ public:
     virtual bool Set(const std::wstring& name, const RegistryValue& value) = 0;
 };
 
-// HKEY_LOCAL_MACHINE in the view the system gives this process (no view
-// flag: the 32-bit program sees the 32-bit view). Paths are relative to it.
+// HKEY_LOCAL_MACHINE in its 32-bit view, whichever build asks. Paths are
+// relative to it.
 class Registry {
 public:
     virtual ~Registry() = default;

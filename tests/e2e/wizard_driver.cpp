@@ -208,26 +208,33 @@ std::wstring DemoLog() {
     return GetEnvironmentVariableW(L"ORU_DEMO_LOG", path, MAX_PATH) == 0 ? std::wstring() : ReadText(path);
 }
 
-// Under HKLM's uninstall entries, in the view the setup program uses.
+// Under HKLM's uninstall entries, in the 32-bit view where the product's
+// installer records its entry and the setup program keeps its own.
 constexpr wchar_t kUninstall[] = L"Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\";
 
-std::wstring InstallLocation() {
+// view: KEY_WOW64_32KEY, the setup's, or KEY_WOW64_64KEY.
+bool ReadValue(const wchar_t* entry, const wchar_t* name, DWORD type, void* data, DWORD size,
+               REGSAM view = KEY_WOW64_32KEY) {
+    HKEY key = nullptr;
+    if (RegOpenKeyExW(HKEY_LOCAL_MACHINE, (std::wstring(kUninstall) + entry).c_str(), 0, KEY_QUERY_VALUE | view,
+                      &key) != ERROR_SUCCESS) {
+        return false;
+    }
+    const LONG result = RegGetValueW(key, nullptr, name, type, nullptr, data, &size);
+    RegCloseKey(key);
+    return result == ERROR_SUCCESS;
+}
+
+std::wstring InstallLocation(REGSAM view = KEY_WOW64_32KEY) {
     wchar_t value[MAX_PATH] = {};
-    DWORD size = sizeof value;
-    RegGetValueW(HKEY_LOCAL_MACHINE, (std::wstring(kUninstall) + L"Oru_is1").c_str(), L"InstallLocation", RRF_RT_REG_SZ,
-                 nullptr, value, &size);
+    ReadValue(L"Oru_is1", L"InstallLocation", RRF_RT_REG_SZ, value, sizeof value, view);
     return value;
 }
 
 // -1 when the value is missing or not a REG_DWORD.
 long long RememberedChoice(const wchar_t* name) {
     DWORD value = 0;
-    DWORD size = sizeof value;
-    if (RegGetValueW(HKEY_LOCAL_MACHINE, (std::wstring(kUninstall) + L"Oru").c_str(), name, RRF_RT_REG_DWORD, nullptr,
-                     &value, &size) != ERROR_SUCCESS) {
-        return -1;
-    }
-    return value;
+    return ReadValue(L"Oru", name, RRF_RT_REG_DWORD, &value, sizeof value) ? value : -1;
 }
 
 bool Exists(const std::wstring& path) {
@@ -543,6 +550,7 @@ int wmain(int argc, wchar_t** argv) {
     Check(Exists(L"C:\\Oru\\OruServ.exe") && Exists(L"C:\\Oru\\OruAdmin.exe"), "the stand-ins were installed");
     Check(ReadText(L"C:\\Oru\\tipo.txt") == L"Servidor", "local mode installs the Servidor type");
     Check(InstallLocation() == L"C:\\Oru\\", "the installer wrote its uninstall entry");
+    Check(InstallLocation(KEY_WOW64_64KEY).empty(), "only in the 32-bit view, as the product's installer does");
 
     // Network server mode into a folder with spaces, with the server running.
     {

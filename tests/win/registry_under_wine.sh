@@ -1,9 +1,10 @@
 #!/bin/bash
 # The registry accessor over Wine's registry: values written with wine reg
 # under a key of the test's own are read back by the probe, and what the probe
-# creates and writes is read back with wine reg. wine reg and the probe are
-# both 64-bit programs, so both see the same view of HKLM\Software without
-# naming one.
+# creates and writes is read back with wine reg. The accessor works in the
+# 32-bit view, where a 32-bit installer records its entry, also from this
+# 64-bit build: wine reg names that view's key, under Wow6432Node, and a key
+# of the same name in the 64-bit view stays unseen.
 set -euo pipefail
 : "${WINE:?}" "${WINEPREFIX:?}"
 # Wine reads the command lines of wine reg and the probe in the locale's
@@ -15,9 +16,10 @@ rm -rf "$work" && mkdir -p "$work" && cd "$work"
 
 fail() { echo "FAIL: $*" >&2; exit 1; }
 wine_reg() { timeout 60 "$WINE" reg "$@" | tr -d '\r'; }
-root='HKLM\Software\OruRegistryTest'
+root='HKLM\Software\Wow6432Node\OruRegistryTest'
+root64='HKLM\Software\OruRegistryTest'
 key='\Software\OruRegistryTest' # the same key as the accessor names it
-remove_key() { wine_reg delete "$root" /f >/dev/null 2>&1 || true; }
+remove_key() { wine_reg delete "$root" /f >/dev/null 2>&1 || true; wine_reg delete "$root64" /f >/dev/null 2>&1 || true; }
 remove_key
 trap remove_key EXIT
 
@@ -34,6 +36,7 @@ One REG_DWORD 1
 Zero REG_DWORD 0
 Seven REG_DWORD 7
 EOF
+wine_reg add "$root64" /v Only64 /t REG_SZ /d 'the 64-bit view' /f >/dev/null
 # Data that wine reg add cannot write: the exact bytes of a text with a NUL
 # inside, a text without its closing NUL, and a REG_DWORD of one byte. The
 # file is UTF-16 as regedit writes it: wine reg reads a text's bytes from an
@@ -41,7 +44,7 @@ EOF
 { printf '\xff\xfe'; iconv -f UTF-8 -t UTF-16LE; } >values.reg <<'EOF'
 Windows Registry Editor Version 5.00
 
-[HKEY_LOCAL_MACHINE\Software\OruRegistryTest]
+[HKEY_LOCAL_MACHINE\Software\Wow6432Node\OruRegistryTest]
 "InnerNul"=hex(1):61,00,62,00,00,00,63,00,00,00
 "Unterminated"=hex(1):61,00,62,00
 "ShortDword"=hex(4):01
@@ -55,6 +58,7 @@ read-string $key Text -> "C:\Oru Sistemas\Servidor"
 read-string $key Accented -> "Instalação concluída"
 read-string $key Empty -> ""
 read-string $key Missing -> ""
+read-string $key Only64 -> ""
 read-string $key Expand -> "%SystemRoot%\x"
 read-string $key InnerNul -> "ab"
 read-string $key Unterminated -> "ab"

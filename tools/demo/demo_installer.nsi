@@ -55,14 +55,9 @@ Section "Oru"
   FileOpen $0 "$INSTDIR\tipo.txt" w
   FileWrite $0 "$Type"
   FileClose $0
-  ; The product's installer is 32-bit and writes the 32-bit view, where the
-  ; shipped 32-bit setup program reads it. The x64 build's demo writes the
-  ; view its own x64 setup program reads.
-  !if ${TARGET} == amd64-unicode
-    SetRegView 64
-  !else
-    SetRegView 32
-  !endif
+  ; The product's installer is 32-bit and writes the 32-bit view; so does
+  ; this one in both builds.
+  SetRegView 32
   WriteRegStr HKLM "Software\Microsoft\Windows\CurrentVersion\Uninstall\Oru_is1" "InstallLocation" "$INSTDIR\"
   WriteRegStr HKLM "Software\Microsoft\Windows\CurrentVersion\Uninstall\Oru_is1" "DisplayName" "Oru"
   SetErrorLevel 0

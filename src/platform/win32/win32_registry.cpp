@@ -6,6 +6,9 @@ namespace oru::platform::win32 {
 namespace {
 
 constexpr REGSAM kReadRights = STANDARD_RIGHTS_READ | KEY_QUERY_VALUE | KEY_ENUMERATE_SUB_KEYS;
+// The product's installer is a 32-bit program and records its entry in the
+// 32-bit view; the 64-bit build must read and write that view too.
+constexpr REGSAM k32BitView = KEY_WOW64_32KEY;
 
 class Win32Key final : public RegistryKey {
 public:
@@ -47,13 +50,13 @@ private:
 std::unique_ptr<RegistryKey> Win32Registry::Open(const std::wstring& path, RegistryRights rights) {
     HKEY key = nullptr;
     const REGSAM access = rights == RegistryRights::Full ? KEY_ALL_ACCESS : kReadRights;
-    if (RegOpenKeyExW(HKEY_LOCAL_MACHINE, path.c_str(), 0, access, &key) != ERROR_SUCCESS) return nullptr;
+    if (RegOpenKeyExW(HKEY_LOCAL_MACHINE, path.c_str(), 0, access | k32BitView, &key) != ERROR_SUCCESS) return nullptr;
     return std::make_unique<Win32Key>(key);
 }
 
 std::unique_ptr<RegistryKey> Win32Registry::Create(const std::wstring& path) {
     HKEY key = nullptr;
-    if (RegCreateKeyExW(HKEY_LOCAL_MACHINE, path.c_str(), 0, nullptr, REG_OPTION_NON_VOLATILE, KEY_ALL_ACCESS, nullptr,
+    if (RegCreateKeyExW(HKEY_LOCAL_MACHINE, path.c_str(), 0, nullptr, REG_OPTION_NON_VOLATILE, KEY_ALL_ACCESS | k32BitView, nullptr,
                         &key, nullptr) != ERROR_SUCCESS) {
         return nullptr;
     }
