@@ -17,6 +17,18 @@ constexpr int kHeaderHeight = 59;
 constexpr int kBannerWidth = 164;
 constexpr std::uint32_t kWhite = 0xFFFFFF;
 
+// Why the folder text cannot be installed into, or nothing. With no folder
+// the installer would get /dir="" and the firewall entries the drive's root.
+// The folder goes into the installer's command line between quotes; a quote
+// or a control character would change its meaning.
+const wchar_t* FolderProblem(const std::wstring& folder) {
+    if (folder.find_first_not_of(L' ') == std::wstring::npos) return kEmptyFolderMessage;
+    if (std::any_of(folder.begin(), folder.end(), [](wchar_t c) { return c == L'"' || c < 0x20 || c == 0x7F; })) {
+        return kUnsafeFolderMessage;
+    }
+    return nullptr;
+}
+
 ui::Font SegoeUi(int height, bool bold = false, std::uint32_t color = ui::kSystemColor) {
     return {L"Segoe UI", height, bold, false, color};
 }
@@ -255,11 +267,8 @@ void TFrmPri::btnAvancarClick() {
             Close();
             return;
         case 1:
-            // The folder goes into the installer's command line between
-            // quotes; a quote or a control character would change its meaning.
-            if (std::any_of(edPasta.Text().begin(), edPasta.Text().end(),
-                            [](wchar_t c) { return c == L'"' || c < 0x20 || c == 0x7F; })) {
-                services_.messages.ShowMessage(kUnsafeFolderMessage);
+            if (const wchar_t* problem = FolderProblem(edPasta.Text())) {
+                services_.messages.ShowMessage(problem);
                 edPasta.SetFocus();
                 return;
             }

@@ -12,6 +12,7 @@
 namespace oru::wizard {
 
 inline constexpr const wchar_t* kApplicationTitle = L"Oru - Programa de Instalação";
+inline constexpr const wchar_t* kEmptyFolderMessage = L"Informe a pasta onde o Oru será instalado.";
 inline constexpr const wchar_t* kUnsafeFolderMessage =
     L"A pasta de instalação não pode conter aspas (\") nem caracteres de controle. Informe outra pasta.";
 

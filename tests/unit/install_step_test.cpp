@@ -291,11 +291,20 @@ TEST_F(InstallStep, AFailedWriteLeavesAUsableWizard) {
 
 TEST_F(InstallStep, TheDestinationPageRefusesAFolderThatWouldBreakTheCommandLine) {
     form.btnAvancar.Click();
-    for (const std::wstring& bad : {std::wstring(L"C:\\Oru\" /type=Admin"), std::wstring(L"C:\\Oru\nX")}) {
-        form.edPasta.SetText(bad);
+    const struct {
+        std::wstring folder;
+        const wchar_t* message;
+    } refused[] = {
+        {L"C:\\Oru\" /type=Admin", wizard::kUnsafeFolderMessage},
+        {L"C:\\Oru\nX", wizard::kUnsafeFolderMessage},
+        {L"", wizard::kEmptyFolderMessage},
+        {L"   ", wizard::kEmptyFolderMessage},
+    };
+    for (const auto& r : refused) {
+        form.edPasta.SetText(r.folder);
         form.btnAvancar.Click();
         EXPECT_EQ(form.Paginas.ActivePageIndex(), 1);
-        EXPECT_EQ(world.log.back(), L"message " + std::wstring(wizard::kUnsafeFolderMessage));
+        EXPECT_EQ(world.log.back(), L"message " + std::wstring(r.message));
         EXPECT_TRUE(form.edPasta.Focused());
     }
     form.edPasta.SetText(L"C:\\Pasta com espaços e acentuação");
