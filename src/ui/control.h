@@ -67,6 +67,8 @@ public:
     virtual ~ControlPeer() = default;
     // The control changed; show its current state.
     virtual void Refresh() = 0;
+    // The control has just been given the keyboard focus; show it there.
+    virtual void TakeFocus() = 0;
 };
 
 class Form;
@@ -115,7 +117,10 @@ public:
     void SetTabOrder(int order) { tabOrder_ = order; }
     // Enabled and visible, and so are all its parents.
     bool Usable() const;
+    // Can hold the keyboard focus: in the keyboard order, and usable.
     virtual bool CanFocus() const { return tabOrder_ >= 0 && Usable(); }
+    // Tab and the first focus of a page stop here.
+    virtual bool IsTabStop() const { return CanFocus(); }
     bool Focused() const;
     // Gives the control the keyboard focus, as a click or Tab would.
     void SetFocus();

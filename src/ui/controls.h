@@ -70,8 +70,9 @@ public:
     void Click() {
         if (Usable()) SetChecked(true);
     }
-    // Only the checked button of a group is a tab stop.
-    bool CanFocus() const override { return checked_ && Control::CanFocus(); }
+    // Only the checked button of a group is a tab stop; any of them holds
+    // the focus a click gives it, even before the click has checked it.
+    bool IsTabStop() const override { return checked_ && CanFocus(); }
     Event OnClick;
 
 private:

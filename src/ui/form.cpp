@@ -11,7 +11,7 @@ void CollectTabStops(const Control& parent, std::vector<Control*>& stops) {
                      [](const Control* a, const Control* b) { return a->TabOrder() < b->TabOrder(); });
     for (Control* child : children) {
         if (!child->Visible()) continue;
-        if (child->CanFocus()) stops.push_back(child);
+        if (child->IsTabStop()) stops.push_back(child);
         CollectTabStops(*child, stops);
     }
 }
@@ -52,9 +52,9 @@ void Form::SetModalResult(int result) {
 }
 
 void Form::FocusControl(Control& control) {
-    if (&control == focused_ || !control.CanFocus()) return;
+    if (!control.CanFocus()) return;
     focused_ = &control;
-    if (control.Peer() != nullptr) control.Peer()->Refresh();
+    if (control.Peer() != nullptr) control.Peer()->TakeFocus();
 }
 
 std::vector<Control*> Form::TabStops() const {
@@ -125,10 +125,15 @@ bool Form::PressKey(Key key) {
     return false;
 }
 
-void Form::KeepFocusUsable(Control& holder) {
-    if (focused_ == nullptr || focused_->CanFocus()) return;
-    focused_ = &holder;
-    if (holder.Peer() != nullptr) holder.Peer()->Refresh();
+void Form::KeepFocusUsable(Control& area) {
+    if (focused_ != nullptr && focused_->CanFocus()) return;
+    focused_ = nullptr;
+    std::vector<Control*> stops;
+    CollectTabStops(area, stops);
+    Button* const byDefault = FindButton(true);
+    if (stops.empty() && byDefault != nullptr && byDefault->CanFocus()) stops.push_back(byDefault);
+    if (stops.empty()) stops = TabStops();
+    if (!stops.empty()) FocusControl(*stops.front());
 }
 
 }  // namespace oru::ui

@@ -51,9 +51,10 @@ public:
     // move between radio buttons. Returns whether the form used the key.
     bool PressKey(Key key);
     // When the focused control can no longer take the focus (its page was
-    // hidden), the holder takes it: keys then go to the form's default and
-    // cancel buttons, and Tab to the first control.
-    void KeepFocusUsable(Control& holder);
+    // hidden), it goes to area's first tab stop; with none there, to the
+    // default button, or else to the form's first tab stop. So the focus
+    // always shows on a visible control.
+    void KeepFocusUsable(Control& area);
 
 private:
     Button* FindButton(bool isDefault) const;

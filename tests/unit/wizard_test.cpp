@@ -122,9 +122,32 @@ TEST_F(Wizard, EnterGoesForwardAndEscBack) {
 
     form.btnPasta.SetFocus();
     form.btnAvancar.Click();
-    EXPECT_EQ(form.FocusedControl(), &form.tsInstalar) << "the focus leaves the hidden page with it";
+    EXPECT_TRUE(form.meTermos.Focused()) << "the focus goes to the new page's first control";
+    form.PressKey(Key::Tab);
     form.PressKey(Key::Enter);
     EXPECT_TRUE(form.Timer2.Enabled()) << "a button left behind on another page no longer takes Enter";
+}
+
+TEST_F(Wizard, APageChangeMovesTheFocusFromTheHiddenPageToAVisibleControl) {
+    const struct {
+        int page;
+        ui::Control* focus;
+        Key key;
+        int newPage;
+        const ui::Control* newFocus;
+    } cases[] = {
+        {1, &form.edPasta, Key::Enter, 2, &form.meTermos},
+        {2, &form.cbConcordo, Key::Escape, 1, &form.edPasta},
+        {1, &form.rbLocal, Key::Escape, 0, &form.btnAvancar},  // no control on the page: the default button
+    };
+    for (const auto& c : cases) {
+        GoToPage(c.page);
+        ASSERT_EQ(Page(), c.page);
+        c.focus->SetFocus();
+        form.PressKey(c.key);
+        ASSERT_EQ(Page(), c.newPage);
+        EXPECT_EQ(form.FocusedControl(), c.newFocus) << "to page " << c.newPage;
+    }
 }
 
 TEST_F(Wizard, ArrowKeysMoveBetweenTheModes) {

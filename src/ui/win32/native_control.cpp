@@ -96,6 +96,11 @@ NativeKind KindFor(const Control& control) {
     return {kContainerClass, child, 0};
 }
 
+std::wstring WithoutAccelerator(std::wstring caption) {
+    std::erase(caption, L'&');
+    return caption;
+}
+
 LPCWSTR CursorResource(Cursor cursor) {
     switch (cursor) {
         case Cursor::HourGlass:
@@ -218,9 +223,12 @@ void NativeControl::Refresh() {
         tree_->SetIndent(ui_.Scale(static_cast<const ShellTreeView&>(control_).Indent()));
         tree_->ShowSelection();
     }
-    if (control_.Focused() && control_.Usable() && GetFocus() != hwnd_) SetFocus(hwnd_);
     InvalidateRect(hwnd_, nullptr, TRUE);
     refreshing_ = false;
+}
+
+void NativeControl::TakeFocus() {
+    if (hwnd_ != nullptr && control_.Usable() && GetFocus() != hwnd_) SetFocus(hwnd_);
 }
 
 COLORREF NativeControl::Background() const {
@@ -412,13 +420,36 @@ LRESULT NativeControl::HandleChild(UINT message, WPARAM wParam, LPARAM lParam) {
             hot_ = false;
             InvalidateRect(hwnd_, nullptr, TRUE);
             break;
-        case WM_LBUTTONUP:
-            // A link acts when the button is released over it, as a button does.
+        case WM_LBUTTONDOWN:
+            // A link acts as a button does: pressed on it and released on it.
             if (control_.Kind() == ControlKind::LinkLabel) {
+                pressed_ = true;
+                SetCapture(hwnd_);
+                return 0;
+            }
+            captionAtPress_ = control_.Caption();
+            break;
+        case WM_LBUTTONDBLCLK:
+            // The second click of a double click belongs to the button the
+            // first one pressed, not to one that took its place meanwhile
+            // ("Instalar!" where "Avançar >" was).
+            if (control_.Kind() == ControlKind::Button &&
+                WithoutAccelerator(control_.Caption()) != WithoutAccelerator(captionAtPress_)) {
+                return 0;
+            }
+            captionAtPress_ = control_.Caption();
+            break;
+        case WM_CAPTURECHANGED:
+            pressed_ = false;
+            break;
+        case WM_LBUTTONUP:
+            if (control_.Kind() == ControlKind::LinkLabel) {
+                const bool pressedHere = pressed_;
+                if (pressedHere) ReleaseCapture();
                 RECT client;
                 GetClientRect(hwnd_, &client);
                 const POINT at{static_cast<short>(LOWORD(lParam)), static_cast<short>(HIWORD(lParam))};
-                if (PtInRect(&client, at)) {
+                if (pressedHere && PtInRect(&client, at)) {
                     ui_.Guarded([&] {
                         static_cast<LinkLabel&>(control_).Click();
                         return true;

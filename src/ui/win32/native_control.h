@@ -19,6 +19,7 @@ public:
     ~NativeControl() override;
 
     void Refresh() override;
+    void TakeFocus() override;
     HWND Handle() const { return hwnd_; }
     Control& Subject() { return control_; }
 
@@ -45,6 +46,8 @@ private:
     SIZE pictureSize_{};
     std::unique_ptr<ShellTreeWindow> tree_;
     bool hot_ = false;
+    bool pressed_ = false;  // a link pressed and not yet released
+    std::wstring captionAtPress_;
     bool refreshing_ = false;
 };
 
