@@ -2,7 +2,7 @@
 // texts of its controls, presses its buttons, and saves a picture of each
 // page. Runs inside Wine next to the program.
 //   wizard_driver OruSetup.exe SCREENSHOT_FOLDER
-//                 [--startup | --damaged | --foreign INSTALLER_CAPTION_START | --install FOLDER]
+//                 [--startup | --damaged | --foreign INSTALLER_CAPTION_START | --install FOLDER | --input]
 // Prints one line per check and exits 0 only when all passed.
 #include <windows.h>
 
@@ -10,203 +10,15 @@
 
 #include <chrono>
 #include <cstdio>
-#include <functional>
 #include <string>
 #include <thread>
-#include <vector>
+
+#include "driver_support.h"
+#include "input_scenarios.h"
 
 namespace {
 
-constexpr wchar_t kTitle[] = L"Oru - Programa de Instalação";
-int failures = 0;
-
-void Check(bool ok, const std::string& what) {
-    std::printf("%s: %s\n", ok ? "ok" : "FAIL", what.c_str());
-    std::fflush(stdout);
-    if (!ok) ++failures;
-}
-
-// Empty while the window's thread is busy: the setup program does not answer
-// while it waits for the installer.
-std::wstring TextOf(HWND hwnd) {
-    DWORD_PTR length = 0;
-    if (SendMessageTimeoutW(hwnd, WM_GETTEXTLENGTH, 0, 0, SMTO_NORMAL, 500, &length) == 0) return {};
-    std::wstring text(static_cast<std::size_t>(length) + 1, L'\0');
-    DWORD_PTR copied = 0;
-    if (SendMessageTimeoutW(hwnd, WM_GETTEXT, static_cast<WPARAM>(text.size()), reinterpret_cast<LPARAM>(text.data()),
-                            SMTO_NORMAL, 500, &copied) == 0) {
-        return {};
-    }
-    text.resize(static_cast<std::size_t>(copied));
-    return text;
-}
-
-// Waits up to a few seconds for a condition, polling.
-bool WaitFor(const std::function<bool()>& condition, int milliseconds = 8000) {
-    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(milliseconds);
-    while (std::chrono::steady_clock::now() < end) {
-        if (condition()) return true;
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    }
-    return condition();
-}
-
-// The first visible window that matches: a descendant of parent, or a
-// top-level window of any process when parent is null.
-HWND FirstWindow(HWND parent, const std::function<bool(HWND)>& matches) {
-    struct Search {
-        const std::function<bool(HWND)>& matches;
-        HWND found;
-    } search{matches, nullptr};
-    const WNDENUMPROC visit = [](HWND hwnd, LPARAM data) -> BOOL {
-        auto* s = reinterpret_cast<Search*>(data);
-        if (!IsWindowVisible(hwnd) || !s->matches(hwnd)) return TRUE;
-        s->found = hwnd;
-        return FALSE;
-    };
-    if (parent == nullptr) {
-        EnumWindows(visit, reinterpret_cast<LPARAM>(&search));
-    } else {
-        EnumChildWindows(parent, visit, reinterpret_cast<LPARAM>(&search));
-    }
-    return search.found;
-}
-
-std::wstring ClassOf(HWND hwnd) {
-    wchar_t name[64];
-    GetClassNameW(hwnd, name, 64);
-    return name;
-}
-
-HWND TopWindow(DWORD process, const wchar_t* className, const wchar_t* caption = kTitle) {
-    return FirstWindow(nullptr, [&](HWND hwnd) {
-        DWORD owner = 0;
-        GetWindowThreadProcessId(hwnd, &owner);
-        return owner == process && TextOf(hwnd) == caption && ClassOf(hwnd) == className;
-    });
-}
-
-// A top-level window of any process whose caption begins with prefix.
-HWND WindowCaptioned(const std::wstring& prefix) {
-    return FirstWindow(nullptr, [&](HWND hwnd) { return TextOf(hwnd).rfind(prefix, 0) == 0; });
-}
-
-// A descendant of parent whose text is exactly text.
-HWND Child(HWND parent, const std::wstring& text) {
-    return FirstWindow(parent, [&](HWND hwnd) { return TextOf(hwnd) == text; });
-}
-
-bool Shows(HWND parent, const std::wstring& text) {
-    return Child(parent, text) != nullptr;
-}
-
-void Press(HWND control) {
-    PostMessageW(control, BM_CLICK, 0, 0);
-}
-
-void ClickLink(HWND control) {
-    PostMessageW(control, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(5, 5));
-    PostMessageW(control, WM_LBUTTONUP, 0, MAKELPARAM(5, 5));
-}
-
-void SaveScreenshot(HWND window, const std::wstring& path) {
-    RECT rect;
-    GetWindowRect(window, &rect);
-    const int width = rect.right - rect.left;
-    const int height = rect.bottom - rect.top;
-    HDC screen = GetDC(nullptr);
-    HDC memory = CreateCompatibleDC(screen);
-    BITMAPINFO info{};
-    info.bmiHeader = {sizeof(BITMAPINFOHEADER), width, -height, 1, 24, BI_RGB, 0, 0, 0, 0, 0};
-    void* bits = nullptr;
-    HBITMAP bitmap = CreateDIBSection(screen, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
-    const HGDIOBJ old = SelectObject(memory, bitmap);
-    BitBlt(memory, 0, 0, width, height, screen, rect.left, rect.top, SRCCOPY);
-    GdiFlush();
-    const DWORD stride = static_cast<DWORD>((width * 3 + 3) & ~3);
-    const DWORD imageSize = stride * static_cast<DWORD>(height);
-    BITMAPFILEHEADER header{0x4D42, static_cast<DWORD>(sizeof(BITMAPFILEHEADER) + sizeof(BITMAPINFOHEADER)) + imageSize,
-                            0, 0, sizeof(BITMAPFILEHEADER) + sizeof(BITMAPINFOHEADER)};
-    HANDLE file = CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
-    DWORD written = 0;
-    WriteFile(file, &header, sizeof header, &written, nullptr);
-    WriteFile(file, &info.bmiHeader, sizeof info.bmiHeader, &written, nullptr);
-    WriteFile(file, bits, imageSize, &written, nullptr);
-    CloseHandle(file);
-    SelectObject(memory, old);
-    DeleteObject(bitmap);
-    DeleteDC(memory);
-    ReleaseDC(nullptr, screen);
-}
-
-struct Program {
-    PROCESS_INFORMATION process{};
-    HWND window = nullptr;
-};
-
-Program Start(const std::wstring& exe) {
-    Program program;
-    std::wstring commandLine = L"\"" + exe + L"\" NOELEV";
-    STARTUPINFOW startup{sizeof startup};
-    if (!CreateProcessW(exe.c_str(), commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup,
-                        &program.process)) {
-        Check(false, "OruSetup.exe starts");
-        return program;
-    }
-    WaitFor([&] { return (program.window = TopWindow(program.process.dwProcessId, L"OruContainer")) != nullptr; },
-            30000);
-    Check(program.window != nullptr, "the wizard window appears with its caption");
-    return program;
-}
-
-void ExpectExit(Program& program, const std::string& how) {
-    const DWORD waited = WaitForSingleObject(program.process.hProcess, 10000);
-    DWORD code = 1;
-    GetExitCodeProcess(program.process.hProcess, &code);
-    Check(waited == WAIT_OBJECT_0 && code == 0, how + " ends the program with exit code 0");
-    if (waited != WAIT_OBJECT_0) TerminateProcess(program.process.hProcess, 1);
-    CloseHandle(program.process.hProcess);
-    CloseHandle(program.process.hThread);
-}
-
-bool IsChecked(HWND box) {
-    return SendMessageW(box, BM_GETCHECK, 0, 0) == BST_CHECKED;
-}
-
-HWND FocusOf(const Program& program) {
-    GUITHREADINFO info{sizeof info};
-    GetGUIThreadInfo(program.process.dwThreadId, &info);
-    return info.hwndFocus;
-}
-
-// A key typed into whatever control has the focus.
-void PressKey(const Program& program, WPARAM key) {
-    HWND target = FocusOf(program);
-    if (target == nullptr) target = program.window;
-    PostMessageW(target, WM_KEYDOWN, key, 1);
-    PostMessageW(target, WM_KEYUP, key, 0xC0000001);
-    std::this_thread::sleep_for(std::chrono::milliseconds(300));
-}
-
-std::wstring ReadText(const std::wstring& path) {
-    HANDLE file =
-        CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING, 0, nullptr);
-    if (file == INVALID_HANDLE_VALUE) return {};
-    std::string bytes(1 << 16, '\0');
-    DWORD got = 0;
-    ReadFile(file, bytes.data(), static_cast<DWORD>(bytes.size()), &got, nullptr);
-    CloseHandle(file);
-    bytes.resize(got);
-    const int size = MultiByteToWideChar(CP_UTF8, 0, bytes.data(), static_cast<int>(bytes.size()), nullptr, 0);
-    std::wstring text(static_cast<std::size_t>(size), L'\0');
-    MultiByteToWideChar(CP_UTF8, 0, bytes.data(), static_cast<int>(bytes.size()), text.data(), size);
-    return text;
-}
-
-std::wstring DemoLog() {
-    wchar_t path[MAX_PATH];
-    return GetEnvironmentVariableW(L"ORU_DEMO_LOG", path, MAX_PATH) == 0 ? std::wstring() : ReadText(path);
-}
+using namespace e2e;
 
 // Under HKLM's uninstall entries, in the 32-bit view where the product's
 // installer records its entry and the setup program keeps its own.
@@ -237,51 +49,6 @@ long long RememberedChoice(const wchar_t* name) {
     return ReadValue(L"Oru", name, RRF_RT_REG_DWORD, &value, sizeof value) ? value : -1;
 }
 
-bool Exists(const std::wstring& path) {
-    return GetFileAttributesW(path.c_str()) != INVALID_FILE_ATTRIBUTES;
-}
-
-// A private folder of the setup in the user's or the system's temporary folder.
-bool AnyPrivateFolderLeft() {
-    wchar_t user[MAX_PATH];
-    GetTempPathW(MAX_PATH, user);
-    wchar_t windows[MAX_PATH];
-    GetSystemWindowsDirectoryW(windows, MAX_PATH);
-    for (const std::wstring& folder : {std::wstring(user), std::wstring(windows) + L"\\Temp\\"}) {
-        WIN32_FIND_DATAW found;
-        HANDLE search = FindFirstFileW((folder + L"oru-setup-*").c_str(), &found);
-        if (search == INVALID_HANDLE_VALUE) continue;
-        FindClose(search);
-        return true;
-    }
-    return false;
-}
-
-// The visible single-line edit: the folder field on page 1.
-HWND FolderField(HWND window) {
-    return FirstWindow(window, [](HWND hwnd) {
-        return lstrcmpiW(ClassOf(hwnd).c_str(), L"Edit") == 0 && (GetWindowLongW(hwnd, GWL_STYLE) & ES_MULTILINE) == 0;
-    });
-}
-
-// Walks a fresh wizard to the finished page in a mode and folder, whatever
-// an earlier installation left in the fields.
-void InstallIn(Program& program, const std::wstring& folder, bool network, bool server) {
-    HWND w = program.window;
-    Press(Child(w, L"&Avançar >"));
-    WaitFor([&] { return Shows(w, L"Onde instalar"); });
-    SendMessageW(FolderField(w), WM_SETTEXT, 0, reinterpret_cast<LPARAM>(folder.c_str()));
-    Press(Child(w, network ? L"Quero usar o ORU em rede (em mais de um computador)"
-                           : L"Quero usar o ORU apenas nesse computador."));
-    HWND box = Child(w, L"Essa máquina é meu servidor.");
-    WaitFor([&] { return (IsWindowEnabled(box) != FALSE) == network; });
-    if (network && IsChecked(box) != server) Press(box);
-    WaitFor([&] { return IsChecked(box) == server; });
-    Press(Child(w, L"Avançar >"));
-    WaitFor([&] { return Shows(w, L"Termos de Serviço"); });
-    Press(Child(w, L"Instalar!"));
-}
-
 }  // namespace
 
 int wmain(int argc, wchar_t** argv) {
@@ -307,7 +74,12 @@ int wmain(int argc, wchar_t** argv) {
             static_cast<unsigned long long>(memory.PeakWorkingSetSize));
         PostMessageW(program.window, WM_CLOSE, 0, 0);
         ExpectExit(program, "closing");
-        return failures == 0 ? 0 : 1;
+        return Summary();
+    }
+
+    if (argc > 3 && std::wstring(argv[3]) == L"--input") {
+        RunRealInputScenarios(exe);
+        return Summary();
     }
 
     // A program whose payload was damaged refuses to start the wizard.
@@ -341,8 +113,7 @@ int wmain(int argc, wchar_t** argv) {
         DWORD code = 0;
         GetExitCodeProcess(program.process.hProcess, &code);
         Check(waited == WAIT_OBJECT_0 && code == ERROR_INVALID_DATA, "the program ends with exit code 13");
-        std::printf("%d check(s) failed\n", failures);
-        return failures == 0 ? 0 : 1;
+        return Summary();
     }
 
     // One installation in local mode, whatever happens around it: prints
@@ -372,8 +143,7 @@ int wmain(int argc, wchar_t** argv) {
             Press(Child(program.window, L"Concluir"));
         }
         ExpectExit(program, "ending the installation");
-        std::printf("%d check(s) failed\n", failures);
-        return failures == 0 ? 0 : 1;
+        return Summary();
     }
 
     // A product installer that shows its own pages, as one not made for this
@@ -408,8 +178,7 @@ int wmain(int argc, wchar_t** argv) {
         }
         Press(Child(program.window, L"Concluir"));
         ExpectExit(program, "Concluir");
-        std::printf("%d check(s) failed\n", failures);
-        return failures == 0 ? 0 : 1;
+        return Summary();
     }
 
     // A full walk: pages 0 to 3, the terms refusal, going back, finishing.
@@ -602,9 +371,9 @@ int wmain(int argc, wchar_t** argv) {
         Press(Child(v, L"&Avançar >"));
         Check(WaitFor([&] { return Shows(v, L"Onde instalar"); }), "the next run: page 1");
         Check(Shows(v, L"C:\\Admin Oru"), "the next run shows the folder of the last installation");
-        HWND server = Child(v, L"Essa máquina é meu servidor.");
-        Check(IsChecked(Child(v, L"Quero usar o ORU em rede (em mais de um computador)")) && server != nullptr &&
-                  !IsChecked(server) && IsWindowEnabled(server),
+        HWND serverBox = Child(v, L"Essa máquina é meu servidor.");
+        Check(IsChecked(Child(v, L"Quero usar o ORU em rede (em mais de um computador)")) && serverBox != nullptr &&
+                  !IsChecked(serverBox) && IsWindowEnabled(serverBox),
               "and its network administration mode");
         SaveScreenshot(v, shots + L"remembered.bmp");
         // Closed from outside while its folder dialog is open, the program still ends.
@@ -634,6 +403,5 @@ int wmain(int argc, wchar_t** argv) {
 
     Check(!AnyPrivateFolderLeft(), "the temporary folders are clean afterwards");
 
-    std::printf("%d check(s) failed\n", failures);
-    return failures == 0 ? 0 : 1;
+    return Summary();
 }

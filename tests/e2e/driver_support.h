@@ -1,0 +1,65 @@
+#pragma once
+
+// What the end-to-end drivers share: checks that print one line each, and
+// finding, reading and pressing the real program's windows.
+#include <windows.h>
+
+#include <functional>
+#include <string>
+
+namespace e2e {
+
+inline constexpr wchar_t kTitle[] = L"Oru - Programa de Instalação";
+
+// Prints "ok: what" or "FAIL: what" and counts the failures.
+void Check(bool ok, const std::string& what);
+// Prints how many checks failed; the driver's exit code.
+int Summary();
+
+// A window's text; empty while the window's thread is busy.
+std::wstring TextOf(HWND hwnd);
+// Waits up to milliseconds for a condition, polling.
+bool WaitFor(const std::function<bool()>& condition, int milliseconds = 8000);
+// The first visible window that matches: a descendant of parent, or a
+// top-level window of any process when parent is null.
+HWND FirstWindow(HWND parent, const std::function<bool(HWND)>& matches);
+std::wstring ClassOf(HWND hwnd);
+HWND TopWindow(DWORD process, const wchar_t* className, const wchar_t* caption = kTitle);
+// A top-level window of any process whose caption begins with prefix.
+HWND WindowCaptioned(const std::wstring& prefix);
+// A descendant of parent whose text is exactly text.
+HWND Child(HWND parent, const std::wstring& text);
+bool Shows(HWND parent, const std::wstring& text);
+bool IsChecked(HWND box);
+
+// Presses a button by message, where the test is not about input.
+void Press(HWND control);
+void ClickLink(HWND control);
+void SaveScreenshot(HWND window, const std::wstring& path);
+
+struct Program {
+    PROCESS_INFORMATION process{};
+    HWND window = nullptr;
+};
+
+// Starts the setup program with NOELEV and waits for its wizard window.
+Program Start(const std::wstring& exe);
+void ExpectExit(Program& program, const std::string& how);
+HWND FocusOf(const Program& program);
+// A key posted to whatever control has the focus.
+void PressKey(const Program& program, WPARAM key);
+
+std::wstring ReadText(const std::wstring& path);
+bool Exists(const std::wstring& path);
+// What the demo product's stand-in programs wrote of their starts and stops.
+std::wstring DemoLog();
+// A private folder of the setup in the user's or the system's temporary folder.
+bool AnyPrivateFolderLeft();
+
+// The visible single-line edit: the folder field on page 1.
+HWND FolderField(HWND window);
+// Walks a fresh wizard to "Instalar!" in a mode and folder, whatever an
+// earlier installation left in the fields, and presses it.
+void InstallIn(Program& program, const std::wstring& folder, bool network, bool server);
+
+}  // namespace e2e
