@@ -103,6 +103,11 @@ void Control::SetCursor(Cursor cursor) {
     Changed();
 }
 
+void Control::SetWordWrap(bool wordWrap) {
+    wordWrap_ = wordWrap;
+    Changed();
+}
+
 void Control::SetFont(Font font) {
     font_ = std::move(font);
     Changed();

@@ -98,6 +98,9 @@ public:
     void SetVisible(bool visible);
     Cursor ControlCursor() const { return cursor_; }
     void SetCursor(Cursor cursor);
+    // A caption that takes more than one line when it does not fit in one.
+    bool WordWrap() const { return wordWrap_; }
+    void SetWordWrap(bool wordWrap);
     const Font& ControlFont() const { return font_; }
     void SetFont(Font font);
     std::uint32_t Color() const { return color_; }
@@ -141,6 +144,7 @@ private:
     bool enabled_ = true;
     bool visible_ = true;
     Cursor cursor_ = Cursor::Default;
+    bool wordWrap_ = false;
     Font font_;
     std::uint32_t color_ = kSystemColor;
     Margins margins_;

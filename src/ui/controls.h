@@ -83,11 +83,6 @@ class Label : public Control {
 public:
     explicit Label(std::wstring name) : Control(ControlKind::Label, std::move(name)) {}
     bool CanFocus() const override { return false; }
-    bool WordWrap() const { return wordWrap_; }
-    void SetWordWrap(bool value) { wordWrap_ = value; }
-
-private:
-    bool wordWrap_ = false;
 };
 
 // Single-line text entry; its text is the caption.

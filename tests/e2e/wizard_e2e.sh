@@ -1,14 +1,14 @@
 #!/bin/bash
 # The real OruSetup.exe under Wine, driven through its window by
-# wizard_driver.exe inside a Wine virtual desktop (which draws the window
-# frames). Screenshots of each page land in OUTPUT_FOLDER as PNG. Needs a
-# display: run it through tests/win/with_display.sh.
+# wizard_driver.exe on a Wine virtual desktop. Screenshots of each page land
+# in OUTPUT_FOLDER as PNG. Needs a display: run it through
+# tests/win/with_display.sh.
 #   wizard_e2e.sh wizard_driver.exe OruSetup.exe OUTPUT_FOLDER [--damaged]
 set -euo pipefail
 driver=$1
 program=$2
 out=$3
-: "${WINE:?}" "${WINEPREFIX:?}"
+source "$(dirname "$0")/desktop.sh"
 rm -rf "$out" && mkdir -p "$out"
 # Nothing of an earlier run may pass for this one's installation.
 rm -rf "$WINEPREFIX/drive_c/Oru" "$WINEPREFIX/drive_c/Pasta com espaços" "$WINEPREFIX/drive_c/Admin Oru"
@@ -28,22 +28,9 @@ export ORU_DEMO_LOG
 ORU_DEMO_LOG="$(realpath "$out")/demo.log"
 : >"$ORU_DEMO_LOG"
 
-windows_path() { local p; p=$(realpath "$1"); echo "Z:${p//\//\\}"; }
-
-cleanup() { timeout 20 "$(dirname "$WINE")/wineserver" -k >/dev/null 2>&1 || true; }
-trap cleanup EXIT
-: "${DISPLAY:?run through tests/win/with_display.sh}"
-
-status=0
-# Heap warnings tell of memory freed twice or written after it was freed.
-WINEDEBUG=warn+heap timeout 300 "$WINE" explorer /desktop=OruE2E,1024x768 "$(windows_path "$driver")" "$(windows_path "$program")" \
-  "$(windows_path "$out")" "${@:4}" >"$out/driver.log" 2>&1 || status=$?
-tr -d '\r' <"$out/driver.log"
-
-for bitmap in "$out"/*.bmp; do
-  [[ -e $bitmap ]] || continue
-  /usr/bin/convert "$bitmap" "${bitmap%.bmp}.png" && rm "$bitmap"
-done
-grep -qx '0 check(s) failed' < <(tr -d '\r' <"$out/driver.log") || { echo "wizard end-to-end: failed (status $status)"; exit 1; }
-if grep -q 'heap:' "$out/driver.log"; then echo "wizard end-to-end: the heap was misused"; exit 1; fi
+trap end_wine EXIT
+on_desktop "$out/driver.log" "$(windows_path "$driver")" "$(windows_path "$program")" "$(windows_path "$out")" \
+  "${@:4}" || true
+pictures_to_png "$out"
+passed "wizard end-to-end" "$out/driver.log"
 echo "wizard end-to-end: all checks passed; screenshots in $out"

@@ -79,8 +79,7 @@ NativeKind KindFor(const Control& control) {
             return {WC_BUTTONW, child | WS_TABSTOP | BS_RADIOBUTTON, 0};
         case ControlKind::Label:
             return {WC_STATICW,
-                    child | SS_NOPREFIX | (static_cast<const Label&>(control).WordWrap() ? SS_LEFT : SS_LEFTNOWORDWRAP),
-                    0};
+                    child | SS_NOPREFIX | (control.WordWrap() ? SS_LEFT : SS_LEFTNOWORDWRAP), 0};
         case ControlKind::LinkLabel:
             return {WC_STATICW, child | SS_NOTIFY | SS_NOPREFIX | SS_CENTERIMAGE, 0};
         case ControlKind::Edit:
@@ -94,6 +93,11 @@ NativeKind KindFor(const Control& control) {
                     WS_EX_STATICEDGE};
     }
     return {kContainerClass, child, 0};
+}
+
+void SetStyleBits(HWND hwnd, LONG_PTR mask, LONG_PTR bits) {
+    const LONG_PTR style = GetWindowLongPtrW(hwnd, GWL_STYLE);
+    if ((style & mask) != bits) SetWindowLongPtrW(hwnd, GWL_STYLE, (style & ~mask) | bits);
 }
 
 std::wstring WithoutAccelerator(std::wstring caption) {
@@ -214,10 +218,13 @@ void NativeControl::Refresh() {
         SendMessageW(hwnd_, BM_SETCHECK, static_cast<RadioButton&>(control_).Checked() ? BST_CHECKED : BST_UNCHECKED,
                      0);
     } else if (control_.Kind() == ControlKind::Button) {
-        const auto& button = static_cast<const Button&>(control_);
-        SetWindowLongPtrW(hwnd_, GWL_STYLE,
-                          (GetWindowLongPtrW(hwnd_, GWL_STYLE) & ~BS_DEFPUSHBUTTON) |
-                              (button.IsDefault() ? BS_DEFPUSHBUTTON : BS_PUSHBUTTON));
+        SetStyleBits(hwnd_, BS_DEFPUSHBUTTON,
+                     static_cast<const Button&>(control_).IsDefault() ? BS_DEFPUSHBUTTON : BS_PUSHBUTTON);
+    }
+    if (control_.Kind() == ControlKind::Label) {
+        SetStyleBits(hwnd_, SS_TYPEMASK, control_.WordWrap() ? SS_LEFT : SS_LEFTNOWORDWRAP);
+    } else if (control_.Kind() == ControlKind::CheckBox || control_.Kind() == ControlKind::RadioButton) {
+        SetStyleBits(hwnd_, BS_MULTILINE, control_.WordWrap() ? BS_MULTILINE : 0);
     }
     if (tree_ != nullptr) {
         tree_->SetIndent(ui_.Scale(static_cast<const ShellTreeView&>(control_).Indent()));

@@ -8,6 +8,7 @@
 #include "payload/utf8_text.h"
 #include "ui/win32/dpi.h"
 #include "ui/win32/native_control.h"
+#include "ui/win32/text_measure.h"
 
 namespace oru::ui::win32 {
 
@@ -67,7 +68,7 @@ void Win32Ui::Show(Form& form, const std::vector<Timer*>& timers) {
     NativeControl::CreateTree(form, *this, nullptr);
     const HWND hwnd = static_cast<NativeControl*>(form.Peer())->Handle();
     // The monitor the window was created on may have a DPI of its own.
-    if (const UINT dpi = WindowDpi(hwnd); dpi != dpi_) SetDpi(dpi);
+    SetDpi(WindowDpi(hwnd));
 
     // The window's outer size, for centring on the whole desktop.
     RECT window;
@@ -158,6 +159,7 @@ int Win32Ui::ShowModal(Form& form) {
     Form* const owner = form_;
     const HWND ownerWindow = owner != nullptr ? static_cast<NativeControl*>(owner->Peer())->Handle() : nullptr;
     NativeControl::CreateTree(form, *this, ownerWindow);
+    FitTexts(form, Win32TextMeasure(*this));
     const HWND hwnd = static_cast<NativeControl*>(form.Peer())->Handle();
     RECT window;
     GetWindowRect(hwnd, &window);
@@ -246,7 +248,6 @@ HBRUSH Win32Ui::BrushFor(COLORREF color) {
 
 void Win32Ui::SetDpi(UINT dpi) {
     dpi_ = dpi;
-    // Every control takes its bounds and font again at the new scale.
     std::vector<Control*> pending{form_};
     while (!pending.empty()) {
         Control* control = pending.back();
@@ -254,6 +255,7 @@ void Win32Ui::SetDpi(UINT dpi) {
         if (control->Peer() != nullptr) control->Peer()->Refresh();
         for (Control* child : control->Children()) pending.push_back(child);
     }
+    FitTexts(*form_, Win32TextMeasure(*this));
 }
 
 }  // namespace oru::ui::win32

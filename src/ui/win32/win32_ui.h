@@ -37,10 +37,14 @@ public:
     HINSTANCE Instance() const { return instance_; }
     UINT Dpi() const { return dpi_; }
     int Scale(int pixelsAt96) const { return MulDiv(pixelsAt96, static_cast<int>(dpi_), 96); }
+    // Rounded up, so that what is measured at this DPI never loses a pixel.
+    int Unscale(int pixels) const { return (pixels * 96 + static_cast<int>(dpi_) - 1) / static_cast<int>(dpi_); }
     HFONT FontFor(const Font& font);
     HBRUSH BrushFor(COLORREF color);
     Screen& ScreenState() { return screen_; }
     Form* ShownForm() const { return form_; }
+    // Every control takes its bounds and font at the new scale, and its
+    // caption the room it needs in that font.
     void SetDpi(UINT dpi);
     void OnTimerMessage(UINT_PTR id);
     // Runs an event handler the way the framework's default handler does: an
