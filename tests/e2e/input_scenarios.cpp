@@ -34,6 +34,15 @@ bool ShowsTerms(HWND window) {
     return Shows(window, L"Termos de Serviço");
 }
 
+// A fresh wizard moved on to page 1 with Alt+A.
+Program OnDestinationPage(const std::wstring& exe) {
+    Program program = StartInFront(exe);
+    if (program.window == nullptr) return program;
+    TypeKey('A', {VK_MENU});
+    WaitFor([&] { return ShowsDestination(program.window); });
+    return program;
+}
+
 // A control a person can see the focus on, not one of the page containers.
 bool FocusIsVisible(const Program& program) {
     HWND focus = FocusOf(program);
@@ -58,11 +67,9 @@ void Accelerators(const std::wstring& exe) {
 // The focus on Voltar, then a click on a mode: Enter must press the default
 // button, and the arrow keys move between the modes.
 void ClickOnAModeTakesTheFocus(const std::wstring& exe) {
-    Program program = StartInFront(exe);
+    Program program = OnDestinationPage(exe);
     if (program.window == nullptr) return;
     HWND w = program.window;
-    TypeKey('A', {VK_MENU});
-    WaitFor([&] { return ShowsDestination(w); });
     HWND back = Child(w, L"< &Voltar");
     for (int i = 0; i < 8 && FocusOf(program) != back; ++i) TypeKey(VK_TAB);
     Check(FocusOf(program) == back, "Tab reaches Voltar on page 1");
@@ -83,11 +90,9 @@ void ClickOnAModeTakesTheFocus(const std::wstring& exe) {
 }
 
 void FocusStaysOnTheClickedMode(const std::wstring& exe) {
-    Program program = StartInFront(exe);
+    Program program = OnDestinationPage(exe);
     if (program.window == nullptr) return;
     HWND w = program.window;
-    TypeKey('A', {VK_MENU});
-    WaitFor([&] { return ShowsDestination(w); });
     HWND network = Child(w, kNetwork);
     HWND server = Child(w, kServer);
     for (HWND control : {network, server, Child(w, kLocal), network}) ClickOn(control);
@@ -99,11 +104,9 @@ void FocusStaysOnTheClickedMode(const std::wstring& exe) {
 }
 
 void PageChangesLeaveAVisibleFocus(const std::wstring& exe) {
-    Program program = StartInFront(exe);
+    Program program = OnDestinationPage(exe);
     if (program.window == nullptr) return;
     HWND w = program.window;
-    TypeKey('A', {VK_MENU});
-    WaitFor([&] { return ShowsDestination(w); });
     ClickOn(FolderField(w));
     TypeKey(VK_RETURN);
     Check(WaitFor([&] { return ShowsTerms(w); }), "Enter in the folder field goes to the terms page");
@@ -118,11 +121,9 @@ void PageChangesLeaveAVisibleFocus(const std::wstring& exe) {
 // "Instalar!" takes the place of "Avançar >" under the pointer; the second
 // click of a double click must not press it.
 void DoubleClickMovesOnePage(const std::wstring& exe) {
-    Program program = StartInFront(exe);
+    Program program = OnDestinationPage(exe);
     if (program.window == nullptr) return;
     HWND w = program.window;
-    TypeKey('A', {VK_MENU});
-    WaitFor([&] { return ShowsDestination(w); });
     DoubleClickOn(Child(w, L"Avançar >"));
     Check(WaitFor([&] { return ShowsTerms(w); }), "a double click on Avançar shows the terms page");
     std::this_thread::sleep_for(std::chrono::seconds(1));
@@ -147,11 +148,9 @@ void ReleaseAloneOnCancelarEndsNothing(const std::wstring& exe) {
 
 void ClosingBeforeTheInstallWritesNothing(const std::wstring& exe) {
     const std::wstring folder = L"C:\\Fechado";
-    Program program = StartInFront(exe);
+    Program program = OnDestinationPage(exe);
     if (program.window == nullptr) return;
     HWND w = program.window;
-    TypeKey('A', {VK_MENU});
-    WaitFor([&] { return ShowsDestination(w); });
     SendMessageW(FolderField(w), WM_SETTEXT, 0, reinterpret_cast<LPARAM>(folder.c_str()));
     TypeKey(VK_RETURN);
     WaitFor([&] { return ShowsTerms(w); });
