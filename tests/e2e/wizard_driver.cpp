@@ -2,7 +2,8 @@
 // texts of its controls, presses its buttons, and saves a picture of each
 // page. Runs inside Wine next to the program.
 //   wizard_driver OruSetup.exe SCREENSHOT_FOLDER
-//                 [--startup | --damaged | --foreign INSTALLER_CAPTION_START | --install FOLDER | --input]
+//                 [--startup | --damaged | --foreign INSTALLER_CAPTION_START | --install FOLDER | --input
+//                  | --unelevated]
 // Prints one line per check and exits 0 only when all passed.
 #include <windows.h>
 
@@ -15,6 +16,7 @@
 
 #include "driver_support.h"
 #include "input_scenarios.h"
+#include "unelevated_scenarios.h"
 
 namespace {
 
@@ -79,6 +81,10 @@ int wmain(int argc, wchar_t** argv) {
 
     if (argc > 3 && std::wstring(argv[3]) == L"--input") {
         RunRealInputScenarios(exe);
+        return Summary();
+    }
+    if (argc > 3 && std::wstring(argv[3]) == L"--unelevated") {
+        RunUnelevatedScenarios(exe);
         return Summary();
     }
 

@@ -4,12 +4,14 @@
 //   elevation_probe runas PATH [PARAMETERS]
 //   elevation_probe relaunch PATH PARAMETERS   (this process's first argument is not "afterinst")
 //   elevation_probe afterinst [MORE...]        (relaunches ORU_RELAUNCH_TARGET with "ELEV")
+//   elevation_probe limited COMMAND [ARGS...]  (one of the above, run with the limited linked token)
 #include <windows.h>
 
 #include <cstdio>
 #include <string>
 
 #include "app/elevation_utils.h"
+#include "limited_token.h"
 #include "support/ascii_text.h"
 
 using namespace oru::app;
@@ -21,6 +23,21 @@ int wmain(int argc, wchar_t** argv) {
                     ElevationUtils::IsVistaOrLater(), ElevationUtils::IsLuaEnabled(), ElevationUtils::IsUacActive(),
                     ElevationUtils::IsProcessElevated());
         return 0;
+    }
+    if (command == L"limited" && argc > 2) {
+        std::wstring commandLine = L"\"" + ElevationUtils::OwnExecutablePath() + L"\"";
+        for (int i = 2; i < argc; ++i) commandLine += std::wstring(L" ") + argv[i];
+        PROCESS_INFORMATION started{};
+        if (!e2e::StartWithLimitedToken(commandLine, started, true)) {
+            std::printf("no limited token\n");
+            return 1;
+        }
+        WaitForSingleObject(started.hProcess, INFINITE);
+        DWORD code = 1;
+        GetExitCodeProcess(started.hProcess, &code);
+        CloseHandle(started.hProcess);
+        CloseHandle(started.hThread);
+        return static_cast<int>(code);
     }
     if (command == L"block" && argc > 2) {
         const std::wstring parameters = argc > 3 ? argv[3] : L"";
@@ -48,6 +65,6 @@ int wmain(int argc, wchar_t** argv) {
     }
     std::fprintf(stderr,
                  "usage: elevation_probe checks | block PATH [PARAMETERS] | runas PATH [PARAMETERS] | "
-                 "relaunch PATH PARAMETERS\n");
+                 "relaunch PATH PARAMETERS | limited COMMAND [ARGS...]\n");
     return 2;
 }

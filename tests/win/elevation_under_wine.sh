@@ -20,7 +20,12 @@ expect_lua() {
   grep -qx "IsLuaEnabled=$1" <<<"$checks" || fail "EnableLUA $2: $checks"
   grep -qx "IsUacActive=$1" <<<"$checks" || fail "EnableLUA $2 (UAC): $checks"
   grep -qx "IsVistaOrLater=1" <<<"$checks" || fail "version: $checks"
-  grep -qx "IsProcessElevated=[01]" <<<"$checks" || fail "token: $checks"
+  # Wine starts every program with an administrator's elevated token, which
+  # has a limited one linked to it, as Windows gives an administrator.
+  grep -qx "IsProcessElevated=1" <<<"$checks" || fail "elevated token: $checks"
+  checks=$(wine_run "$probe" limited checks)
+  grep -qx "IsProcessElevated=0" <<<"$checks" || fail "limited token: $checks"
+  grep -qx "IsUacActive=$1" <<<"$checks" || fail "EnableLUA $2 (UAC, limited token): $checks"
 }
 
 set_lua absent; expect_lua 0 absent

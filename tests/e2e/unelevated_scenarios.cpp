@@ -1,0 +1,151 @@
+#include "unelevated_scenarios.h"
+
+#include <windows.h>
+
+#include <tlhelp32.h>
+#include <winternl.h>
+
+#include <optional>
+
+#include "driver_support.h"
+#include "limited_token.h"
+
+namespace e2e {
+namespace {
+
+// UAC on, as the policy sets it, for as long as this lives.
+class UacOn {
+public:
+    UacOn() {
+        RegCreateKeyExW(HKEY_LOCAL_MACHINE, L"Software\\Microsoft\\Windows\\CurrentVersion\\Policies\\System", 0,
+                        nullptr, 0, KEY_SET_VALUE, nullptr, &key_, nullptr);
+        const DWORD on = 1;
+        RegSetValueExW(key_, L"EnableLUA", 0, REG_DWORD, reinterpret_cast<const BYTE*>(&on), sizeof on);
+    }
+    ~UacOn() {
+        RegDeleteValueW(key_, L"EnableLUA");
+        RegCloseKey(key_);
+    }
+    UacOn(const UacOn&) = delete;
+    UacOn& operator=(const UacOn&) = delete;
+
+private:
+    HKEY key_ = nullptr;
+};
+
+std::optional<DWORD> ChildOf(DWORD parent) {
+    HANDLE snapshot = CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0);
+    PROCESSENTRY32W entry{sizeof entry};
+    std::optional<DWORD> child;
+    for (BOOL more = Process32FirstW(snapshot, &entry); more && !child; more = Process32NextW(snapshot, &entry)) {
+        if (entry.th32ParentProcessID == parent) child = entry.th32ProcessID;
+    }
+    CloseHandle(snapshot);
+    return child;
+}
+
+// The command line another process was started with, read from its memory.
+std::wstring CommandLineOf(HANDLE process) {
+    PROCESS_BASIC_INFORMATION basic{};
+    if (NtQueryInformationProcess(process, ProcessBasicInformation, &basic, sizeof basic, nullptr) != 0) return {};
+    PEB peb{};
+    RTL_USER_PROCESS_PARAMETERS parameters{};
+    if (!ReadProcessMemory(process, basic.PebBaseAddress, &peb, sizeof peb, nullptr) ||
+        !ReadProcessMemory(process, peb.ProcessParameters, &parameters, sizeof parameters, nullptr)) {
+        return {};
+    }
+    std::wstring text(parameters.CommandLine.Length / sizeof(wchar_t), L'\0');
+    if (!ReadProcessMemory(process, parameters.CommandLine.Buffer, text.data(), parameters.CommandLine.Length,
+                           nullptr)) {
+        return {};
+    }
+    return text;
+}
+
+// What follows the program's own name on a command line.
+std::wstring Arguments(const std::wstring& commandLine) {
+    std::size_t end = commandLine[0] == L'"' ? commandLine.find(L'"', 1) + 1 : commandLine.find(L' ');
+    if (end == std::wstring::npos || end > commandLine.size()) return {};
+    while (end < commandLine.size() && commandLine[end] == L' ') ++end;
+    return commandLine.substr(end);
+}
+
+std::string Narrow(const std::wstring& text) {
+    return std::string(text.begin(), text.end());
+}
+
+void Finish(PROCESS_INFORMATION& process, const std::string& how) {
+    const DWORD waited = WaitForSingleObject(process.hProcess, 10000);
+    DWORD code = 1;
+    GetExitCodeProcess(process.hProcess, &code);
+    Check(waited == WAIT_OBJECT_0 && code == 0, how + " ends with exit code 0");
+    if (waited != WAIT_OBJECT_0) TerminateProcess(process.hProcess, 1);
+    CloseHandle(process.hProcess);
+    CloseHandle(process.hThread);
+}
+
+void RefusesWhenStillNotElevated(const std::wstring& exe) {
+    PROCESS_INFORMATION process{};
+    if (!StartWithLimitedToken(L"\"" + exe + L"\" ELEV afterinst", process, false)) {
+        Check(false, "the program starts with the limited token");
+        return;
+    }
+    HWND message = nullptr;
+    Check(WaitFor([&] { return (message = TopWindow(process.dwProcessId, L"#32770")) != nullptr; }, 30000),
+          "started with ELEV and still not elevated, it shows a message");
+    if (message != nullptr) {
+        Check(Shows(message, L"O instalador do program ORU só pode ser executado com usuário que tenha direito de "
+                             L"Administrador no Windows."),
+              "the administrator-rights message");
+        Check(TopWindow(process.dwProcessId, L"OruContainer") == nullptr && !ChildOf(process.dwProcessId),
+              "and neither the wizard nor another relaunch");
+        PostMessageW(message, WM_COMMAND, IDOK, 0);
+    }
+    Finish(process, "the refusal");
+}
+
+void RelaunchesWithElev(const std::wstring& exe) {
+    struct Case {
+        const wchar_t* arguments;
+        const wchar_t* relaunchedWith;
+    };
+    const Case cases[] = {
+        {L"", L"ELEV"},
+        {L"afterinst", L"ELEV afterinst"},
+        {L"AfterInst mais dois", L"ELEV afterinst"},
+        {L"mais \"/dir=C:\\x\" afterinst", L"ELEV"},
+    };
+    for (const Case& c : cases) {
+        const std::string name = "started with '" + Narrow(c.arguments) + "'";
+        PROCESS_INFORMATION process{};
+        if (!StartWithLimitedToken(L"\"" + exe + L"\" " + c.arguments, process, false)) {
+            Check(false, name + ": the program starts with the limited token");
+            continue;
+        }
+        std::optional<DWORD> relaunched;
+        WaitFor([&] { return (relaunched = ChildOf(process.dwProcessId)).has_value(); }, 30000);
+        Check(relaunched.has_value(), name + ": the program relaunches itself");
+        if (relaunched) {
+            HANDLE copy = OpenProcess(PROCESS_QUERY_INFORMATION | PROCESS_VM_READ | PROCESS_TERMINATE | SYNCHRONIZE,
+                                      FALSE, *relaunched);
+            std::wstring arguments;
+            WaitFor([&] { return !(arguments = Arguments(CommandLineOf(copy))).empty(); });
+            Check(arguments == c.relaunchedWith,
+                  name + ": relaunched with '" + Narrow(arguments) + "', expected '" + Narrow(c.relaunchedWith) + "'");
+            TerminateProcess(copy, 0);
+            WaitForSingleObject(copy, 10000);
+            CloseHandle(copy);
+        }
+        Finish(process, name);
+    }
+}
+
+}  // namespace
+
+void RunUnelevatedScenarios(const std::wstring& exe) {
+    const UacOn uac;
+    RefusesWhenStillNotElevated(exe);
+    RelaunchesWithElev(exe);
+}
+
+}  // namespace e2e
