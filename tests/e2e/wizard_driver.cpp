@@ -292,7 +292,8 @@ int wmain(int argc, wchar_t** argv) {
     const std::wstring exe = argv[1];
     const std::wstring shots = std::wstring(argv[2]) + L"\\";
 
-    // For the start-up benchmark: time to the wizard's window, and peak memory.
+    // Starts the program and closes its window. For the start-up benchmark:
+    // time to the wizard's window, and peak memory.
     if (argc > 3 && std::wstring(argv[3]) == L"--startup") {
         const auto start = std::chrono::steady_clock::now();
         Program program = Start(exe);
@@ -307,6 +308,7 @@ int wmain(int argc, wchar_t** argv) {
             static_cast<unsigned long long>(memory.PeakWorkingSetSize));
         PostMessageW(program.window, WM_CLOSE, 0, 0);
         ExpectExit(program, "closing");
+        std::printf("%d check(s) failed\n", failures);
         return failures == 0 ? 0 : 1;
     }
 
