@@ -4,6 +4,7 @@
 
 #include "app/embedded_payload.h"
 #include "payload/sha256.h"
+#include "payload/stream.h"
 
 namespace oru::app {
 namespace {
@@ -17,15 +18,26 @@ std::span<const std::uint8_t> Resource(HINSTANCE instance, const wchar_t* name) 
     return {bytes, size};
 }
 
+// checksum names a resource holding the SHA-256 of bytes in hex.
+void ExpectChecksum(HINSTANCE instance, std::span<const std::uint8_t> bytes, const wchar_t* checksum,
+                    const char* mismatch) {
+    const auto expected = Resource(instance, checksum);
+    if (std::string(expected.begin(), expected.end()).substr(0, 64) != ToHex(Sha256(bytes))) {
+        throw std::runtime_error(mismatch);
+    }
+}
+
 }  // namespace
 
-std::span<const std::uint8_t> EmbeddedPayloadRecord(HINSTANCE instance) {
+std::unique_ptr<TLMDGenericListItem> EmbeddedInstaller(HINSTANCE instance) {
     const auto record = Resource(instance, L"PAYLOAD");
-    const auto expected = Resource(instance, L"PAYLOAD_SHA256");
-    if (std::string(expected.begin(), expected.end()).substr(0, 64) != ToHex(Sha256(record))) {
-        throw std::runtime_error("o instalador do produto não confere com a sua soma de verificação");
-    }
-    return record;
+    ExpectChecksum(instance, record, L"PAYLOAD_SHA256", "o instalador do produto não confere com a sua soma de verificação");
+    ReadOnlyMemoryStream stream(record);
+    auto installer = std::make_unique<TLMDGenericListItem>();
+    installer->ReadRecord(stream);
+    ExpectChecksum(instance, installer->Data().Bytes(), L"INSTALLER_SHA256",
+                   "o instalador do produto, descompactado, não confere com a sua soma de verificação");
+    return installer;
 }
 
 }  // namespace oru::app

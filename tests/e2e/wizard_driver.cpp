@@ -343,6 +343,8 @@ int wmain(int argc, wchar_t** argv) {
         DWORD code = 0;
         GetExitCodeProcess(program.process.hProcess, &code);
         Check(waited == WAIT_OBJECT_0 && code == ERROR_INVALID_DATA, "the program ends with exit code 13");
+        // A program that took its payload for sound keeps its wizard open.
+        if (waited != WAIT_OBJECT_0) TerminateProcess(program.process.hProcess, 1);
         std::printf("%d check(s) failed\n", failures);
         return failures == 0 ? 0 : 1;
     }
