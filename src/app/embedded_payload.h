@@ -2,15 +2,19 @@
 
 #include <windows.h>
 
-#include <cstdint>
-#include <span>
+#include <memory>
 #include <stdexcept>
+
+#include "payload/generic_list_item.h"
 
 namespace oru::app {
 
-// The payload record the program carries, after its checksum was found to
-// match. Throws std::runtime_error, with a reason in Portuguese (UTF-8),
-// when it is missing or damaged.
-std::span<const std::uint8_t> EmbeddedPayloadRecord(HINSTANCE instance);
+// The product installer the program carries, decoded from its payload
+// record once the record's checksum matched, and returned once the decoded
+// bytes matched the installer's own checksum: a record consistently rebuilt
+// around a fault (a lost block) passes the first and fails the second.
+// Throws std::exception, with a reason in Portuguese (UTF-8), when it is
+// missing or damaged.
+std::unique_ptr<TLMDGenericListItem> EmbeddedInstaller(HINSTANCE instance);
 
 }  // namespace oru::app

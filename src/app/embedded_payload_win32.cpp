@@ -1,11 +1,10 @@
 #include <windows.h>
 
-#include <bcrypt.h>
-
 #include <string>
 
 #include "app/embedded_payload.h"
 #include "payload/sha256.h"
+#include "payload/stream.h"
 
 namespace oru::app {
 namespace {
@@ -19,34 +18,26 @@ std::span<const std::uint8_t> Resource(HINSTANCE instance, const wchar_t* name) 
     return {bytes, size};
 }
 
-Sha256Digest SystemSha256(std::span<const std::uint8_t> bytes) {
-    BCRYPT_ALG_HANDLE algorithm = nullptr;
-    BCRYPT_HASH_HANDLE hash = nullptr;
-    Sha256Digest digest;
-    const bool ok =
-        BCRYPT_SUCCESS(BCryptOpenAlgorithmProvider(&algorithm, BCRYPT_SHA256_ALGORITHM, nullptr, 0)) &&
-        BCRYPT_SUCCESS(BCryptCreateHash(algorithm, &hash, nullptr, 0, nullptr, 0, 0)) &&
-        BCRYPT_SUCCESS(BCryptHashData(hash, const_cast<PUCHAR>(bytes.data()), static_cast<ULONG>(bytes.size()), 0)) &&
-        BCRYPT_SUCCESS(BCryptFinishHash(hash, digest.data(), static_cast<ULONG>(digest.size()), 0));
-    if (hash != nullptr) BCryptDestroyHash(hash);
-    if (algorithm != nullptr) BCryptCloseAlgorithmProvider(algorithm, 0);
-    if (!ok) throw std::runtime_error("a soma de verificação não pode ser calculada");
-    return digest;
+// checksum names a resource holding the SHA-256 of bytes in hex.
+void ExpectChecksum(HINSTANCE instance, std::span<const std::uint8_t> bytes, const wchar_t* checksum,
+                    const char* mismatch) {
+    const auto expected = Resource(instance, checksum);
+    if (std::string(expected.begin(), expected.end()).substr(0, 64) != ToHex(Sha256(bytes))) {
+        throw std::runtime_error(mismatch);
+    }
 }
 
 }  // namespace
 
-std::span<const std::uint8_t> EmbeddedPayloadRecord(HINSTANCE instance) {
+std::unique_ptr<TLMDGenericListItem> EmbeddedInstaller(HINSTANCE instance) {
     const auto record = Resource(instance, L"PAYLOAD");
-    const auto expected = Resource(instance, L"PAYLOAD_SHA256");
-    // The system's implementation is much slower under some runtimes, and
-    // this check stands between the user and the first window.
-    const std::optional<Sha256Digest> onProcessor = Sha256OnProcessor(record);
-    const Sha256Digest digest = onProcessor ? *onProcessor : SystemSha256(record);
-    if (std::string(expected.begin(), expected.end()).substr(0, 64) != ToHex(digest)) {
-        throw std::runtime_error("o instalador do produto não confere com a sua soma de verificação");
-    }
-    return record;
+    ExpectChecksum(instance, record, L"PAYLOAD_SHA256", "o instalador do produto não confere com a sua soma de verificação");
+    ReadOnlyMemoryStream stream(record);
+    auto installer = std::make_unique<TLMDGenericListItem>();
+    installer->ReadRecord(stream);
+    ExpectChecksum(instance, installer->Data().Bytes(), L"INSTALLER_SHA256",
+                   "o instalador do produto, descompactado, não confere com a sua soma de verificação");
+    return installer;
 }
 
 }  // namespace oru::app

@@ -10,7 +10,6 @@
 #include "app/startup.h"
 #include "install/install_step.h"
 #include "install/win32/win32_installer_host.h"
-#include "payload/stream.h"
 #include "payload/utf8_text.h"
 #include "platform/win32/com_automation.h"
 #include "platform/win32/win32_folders.h"
@@ -85,10 +84,7 @@ int RunWizard(HINSTANCE instance) {
     // The payload is loaded with the window: a damaged one stops here, not
     // after the user has walked through the wizard.
     try {
-        ReadOnlyMemoryStream record(app::EmbeddedPayloadRecord(instance));
-        auto item = std::make_unique<TLMDGenericListItem>();
-        item->ReadRecord(record);
-        form.genList.Add(std::move(item));
+        form.genList.Add(app::EmbeddedInstaller(instance));
     } catch (const std::exception& error) {
         ui.ShowMessage(L"O programa de instalação está danificado e não pode continuar. Baixe-o novamente.\n\n(" +
                        Utf8ToWide(error.what()) + L")");

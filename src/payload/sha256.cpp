@@ -1,5 +1,6 @@
 #include "payload/sha256.h"
 
+#include <bit>
 #include <cstring>
 
 #if defined(__x86_64__) || defined(__i386__)
@@ -8,18 +9,6 @@
 #endif
 
 namespace oru {
-
-std::string ToHex(const Sha256Digest& digest) {
-    static const char kDigits[] = "0123456789abcdef";
-    std::string hex;
-    for (const std::uint8_t b : digest) {
-        hex += kDigits[b >> 4];
-        hex += kDigits[b & 15];
-    }
-    return hex;
-}
-
-#if defined(__x86_64__) || defined(__i386__)
 namespace {
 
 constexpr std::size_t kBlockSize = 64;
@@ -34,6 +23,74 @@ alignas(16) constexpr std::uint32_t kRoundConstants[64] = {
     0x19a4c116, 0x1e376c08, 0x2748774c, 0x34b0bcb5, 0x391c0cb3, 0x4ed8aa4a, 0x5b9cca4f, 0x682e6ff3,
     0x748f82ee, 0x78a5636f, 0x84c87814, 0x8cc70208, 0x90befffa, 0xa4506ceb, 0xbef9a3f7, 0xc67178f2};
 
+// Runs count 64-byte blocks through the compression function, updating state.
+using Compressor = void (*)(std::uint32_t state[8], const std::uint8_t* blocks, std::size_t count);
+
+Sha256Digest Digest(std::span<const std::uint8_t> bytes, Compressor compress) {
+    std::uint32_t state[8] = {0x6a09e667, 0xbb67ae85, 0x3c6ef372, 0xa54ff53a,
+                              0x510e527f, 0x9b05688c, 0x1f83d9ab, 0x5be0cd19};
+    const std::size_t whole = bytes.size() / kBlockSize;
+    compress(state, bytes.data(), whole);
+
+    // The rest, the 0x80 marker, zeros, and the length in bits, big-endian.
+    std::uint8_t tail[2 * kBlockSize] = {};
+    const std::size_t rest = bytes.size() - whole * kBlockSize;
+    if (rest > 0) std::memcpy(tail, bytes.data() + whole * kBlockSize, rest);
+    tail[rest] = 0x80;
+    const std::size_t tailSize = rest + 1 + 8 <= kBlockSize ? kBlockSize : 2 * kBlockSize;
+    const std::uint64_t bits = static_cast<std::uint64_t>(bytes.size()) * 8;
+    for (int i = 0; i < 8; ++i) tail[tailSize - 1 - i] = static_cast<std::uint8_t>(bits >> (8 * i));
+    compress(state, tail, tailSize / kBlockSize);
+
+    Sha256Digest digest;
+    for (int i = 0; i < 8; ++i) {
+        for (int j = 0; j < 4; ++j) digest[4 * i + j] = static_cast<std::uint8_t>(state[i] >> (24 - 8 * j));
+    }
+    return digest;
+}
+
+void CompressPortable(std::uint32_t state[8], const std::uint8_t* blocks, std::size_t count) {
+    for (; count > 0; --count, blocks += kBlockSize) {
+        std::uint32_t w[64];
+        for (int i = 0; i < 16; ++i) {
+            const std::uint8_t* word = blocks + 4 * i;
+            w[i] = std::uint32_t{word[0]} << 24 | std::uint32_t{word[1]} << 16 | std::uint32_t{word[2]} << 8 | word[3];
+        }
+        for (int i = 16; i < 64; ++i) {
+            const std::uint32_t s0 = std::rotr(w[i - 15], 7) ^ std::rotr(w[i - 15], 18) ^ (w[i - 15] >> 3);
+            const std::uint32_t s1 = std::rotr(w[i - 2], 17) ^ std::rotr(w[i - 2], 19) ^ (w[i - 2] >> 10);
+            w[i] = w[i - 16] + s0 + w[i - 7] + s1;
+        }
+        std::uint32_t a = state[0], b = state[1], c = state[2], d = state[3];
+        std::uint32_t e = state[4], f = state[5], g = state[6], h = state[7];
+        for (int i = 0; i < 64; ++i) {
+            const std::uint32_t s1 = std::rotr(e, 6) ^ std::rotr(e, 11) ^ std::rotr(e, 25);
+            const std::uint32_t choice = (e & f) ^ (~e & g);
+            const std::uint32_t t1 = h + s1 + choice + kRoundConstants[i] + w[i];
+            const std::uint32_t s0 = std::rotr(a, 2) ^ std::rotr(a, 13) ^ std::rotr(a, 22);
+            const std::uint32_t majority = (a & b) ^ (a & c) ^ (b & c);
+            h = g;
+            g = f;
+            f = e;
+            e = d + t1;
+            d = c;
+            c = b;
+            b = a;
+            a = t1 + s0 + majority;
+        }
+        state[0] += a;
+        state[1] += b;
+        state[2] += c;
+        state[3] += d;
+        state[4] += e;
+        state[5] += f;
+        state[6] += g;
+        state[7] += h;
+    }
+}
+
+#if defined(__x86_64__) || defined(__i386__)
+
 bool ProcessorHasShaExtensions() {
     unsigned a = 0, b = 0, c = 0, d = 0;
     if (__get_cpuid(1, &a, &b, &c, &d) == 0 || (c & bit_SSE4_1) == 0) return false;
@@ -41,10 +98,8 @@ bool ProcessorHasShaExtensions() {
     return (b & bit_SHA) != 0;
 }
 
-// The eight state words travel as two vectors, ABEF and CDGH, the order in
-// which the round instruction takes them.
-__attribute__((target("sha,sse4.1"))) void Compress(std::uint32_t state[8], const std::uint8_t* blocks,
-                                                    std::size_t count) {
+__attribute__((target("sha,sse4.1"))) void CompressOnProcessor(std::uint32_t state[8], const std::uint8_t* blocks,
+                                                               std::size_t count) {
     const __m128i byteSwap = _mm_set_epi64x(0x0c0d0e0f08090a0bULL, 0x0405060700010203ULL);
     __m128i dcba = _mm_shuffle_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(&state[0])), 0xB1);
     __m128i hgfe = _mm_shuffle_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(&state[4])), 0x1B);
@@ -91,35 +146,36 @@ __attribute__((target("sha,sse4.1"))) void Compress(std::uint32_t state[8], cons
 std::optional<Sha256Digest> Sha256OnProcessor(std::span<const std::uint8_t> bytes) {
     static const bool available = ProcessorHasShaExtensions();
     if (!available) return std::nullopt;
-
-    std::uint32_t state[8] = {0x6a09e667, 0xbb67ae85, 0x3c6ef372, 0xa54ff53a,
-                              0x510e527f, 0x9b05688c, 0x1f83d9ab, 0x5be0cd19};
-    const std::size_t whole = bytes.size() / kBlockSize;
-    Compress(state, bytes.data(), whole);
-
-    // The rest, the 0x80 marker, zeros, and the length in bits, big-endian.
-    std::uint8_t tail[2 * kBlockSize] = {};
-    const std::size_t rest = bytes.size() - whole * kBlockSize;
-    if (rest > 0) std::memcpy(tail, bytes.data() + whole * kBlockSize, rest);
-    tail[rest] = 0x80;
-    const std::size_t tailSize = rest + 1 + 8 <= kBlockSize ? kBlockSize : 2 * kBlockSize;
-    const std::uint64_t bits = static_cast<std::uint64_t>(bytes.size()) * 8;
-    for (int i = 0; i < 8; ++i) tail[tailSize - 1 - i] = static_cast<std::uint8_t>(bits >> (8 * i));
-    Compress(state, tail, tailSize / kBlockSize);
-
-    Sha256Digest digest;
-    for (int i = 0; i < 8; ++i) {
-        for (int j = 0; j < 4; ++j) digest[4 * i + j] = static_cast<std::uint8_t>(state[i] >> (24 - 8 * j));
-    }
-    return digest;
+    return Digest(bytes, CompressOnProcessor);
 }
 
 #else
+
+}  // namespace
 
 std::optional<Sha256Digest> Sha256OnProcessor(std::span<const std::uint8_t>) {
     return std::nullopt;
 }
 
 #endif
+
+Sha256Digest Sha256Portable(std::span<const std::uint8_t> bytes) {
+    return Digest(bytes, CompressPortable);
+}
+
+Sha256Digest Sha256(std::span<const std::uint8_t> bytes) {
+    const std::optional<Sha256Digest> onProcessor = Sha256OnProcessor(bytes);
+    return onProcessor ? *onProcessor : Sha256Portable(bytes);
+}
+
+std::string ToHex(const Sha256Digest& digest) {
+    static const char kDigits[] = "0123456789abcdef";
+    std::string hex;
+    for (const std::uint8_t b : digest) {
+        hex += kDigits[b >> 4];
+        hex += kDigits[b & 15];
+    }
+    return hex;
+}
 
 }  // namespace oru

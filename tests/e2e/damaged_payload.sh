@@ -1,15 +1,72 @@
 #!/bin/bash
-# A copy of OruSetup.exe with one byte of its payload record changed must
-# refuse to run. Needs a display: run it through tests/win/with_display.sh.
-#   damaged_payload.sh wizard_driver.exe OruSetup.exe WORK_FOLDER
+# Copies of OruSetup.exe whose payload went wrong in one way each must refuse
+# to run, with the damaged-program message and exit code; a copy repacked
+# without a fault must still run, which shows that the repacking itself
+# damages nothing. Needs a display: run it through tests/win/with_display.sh.
+#   damaged_payload.sh wizard_driver.exe OruSetup.exe replace_resource.exe oru-pack PAYLOAD_RECORD WORK_FOLDER
 set -euo pipefail
 driver=$1
 program=$2
-work=$3
+replace=$3
+pack=$4
+record=$5
+work=$6
+: "${WINE:?}"
 rm -rf "$work" && mkdir -p "$work"
-cp "$program" "$work/OruSetup.exe"
-# The record ends with its file name, stored as it is.
-offset=$(LC_ALL=C grep -obUa 'setup_oru_.exe' "$work/OruSetup.exe" | head -1 | cut -d: -f1)
-[[ -n $offset ]] || { echo "FAIL: the payload record was not found in the program"; exit 1; }
-printf 'X' | dd of="$work/OruSetup.exe" bs=1 seek="$offset" conv=notrunc status=none
-bash "$(dirname "$0")/wizard_e2e.sh" "$driver" "$work/OruSetup.exe" "$work/screenshots" --damaged
+windows_path() { local p; p=$(realpath "$1"); echo "Z:${p//\//\\}"; }
+"$pack" unpack "$record" "$work/installer.exe" >/dev/null
+size=$(stat -c %s "$work/installer.exe")
+# The input the block codec codes into one block.
+chunk=32781
+
+# Puts installer into the copy as a consistently rebuilt record: the record's
+# own checksum matches it, as a packer's fault would leave it.
+repack() {
+  local installer=$1 copy=$2
+  "$pack" pack "$installer" "$copy.rec" --name setup_oru_.exe >/dev/null
+  sha256sum "$copy.rec" | head -c 64 >"$copy.sha256"
+  timeout 60 "$WINE" "$replace" "$(windows_path "$copy")" PAYLOAD "$(windows_path "$copy.rec")" \
+    PAYLOAD_SHA256 "$(windows_path "$copy.sha256")"
+}
+
+# One byte of the file changed, at offset.
+change_byte() {
+  local file=$1 offset=$2 old
+  old=$(od -An -tu1 -j "$offset" -N1 "$file" | tr -d ' ')
+  printf "\\$(printf %03o $(((old + 1) % 256)))" | dd of="$file" bs=1 seek="$offset" conv=notrunc status=none
+}
+
+# case                     wizard_driver's expectation
+cases=(
+  "record_byte_changed     --damaged"
+  "last_block_lost         --damaged"
+  "installer_byte_changed  --damaged"
+  "repacked_unchanged      --startup"
+)
+for entry in "${cases[@]}"; do
+  read -r name expect <<<"$entry"
+  copy=$work/$name/OruSetup.exe
+  mkdir -p "$work/$name"
+  cp "$program" "$copy"
+  case $name in
+    record_byte_changed)
+      # The record ends with its file name, stored as it is.
+      offset=$(LC_ALL=C grep -obUa 'setup_oru_.exe' "$copy" | head -1 | cut -d: -f1)
+      [[ -n $offset ]] || { echo "FAIL: the payload record was not found in the program"; exit 1; }
+      change_byte "$copy" "$offset" ;;
+    last_block_lost)
+      # What a record that lost its last block decodes to.
+      head -c $(((size - 1) / chunk * chunk)) "$work/installer.exe" >"$work/$name/installer.exe"
+      repack "$work/$name/installer.exe" "$copy" ;;
+    installer_byte_changed)
+      cp "$work/installer.exe" "$work/$name/installer.exe"
+      change_byte "$work/$name/installer.exe" $((size / 2))
+      repack "$work/$name/installer.exe" "$copy" ;;
+    repacked_unchanged)
+      repack "$work/installer.exe" "$copy" ;;
+  esac
+  echo "--- $name: expecting $expect"
+  bash "$(dirname "$0")/wizard_e2e.sh" "$driver" "$copy" "$work/$name/screenshots" "$expect" ||
+    { echo "FAIL: $name"; exit 1; }
+done
+echo "damaged payload: every fault refused, the unchanged repack ran"

@@ -61,7 +61,8 @@ int wmain(int argc, wchar_t** argv) {
     const std::wstring exe = argv[1];
     const std::wstring shots = std::wstring(argv[2]) + L"\\";
 
-    // For the start-up benchmark: time to the wizard's window, and peak memory.
+    // Starts the program and closes its window. For the start-up benchmark:
+    // time to the wizard's window, and peak memory.
     if (argc > 3 && std::wstring(argv[3]) == L"--startup") {
         const auto start = std::chrono::steady_clock::now();
         Program program = Start(exe);
@@ -119,6 +120,8 @@ int wmain(int argc, wchar_t** argv) {
         DWORD code = 0;
         GetExitCodeProcess(program.process.hProcess, &code);
         Check(waited == WAIT_OBJECT_0 && code == ERROR_INVALID_DATA, "the program ends with exit code 13");
+        // A program that took its payload for sound keeps its wizard open.
+        if (waited != WAIT_OBJECT_0) TerminateProcess(program.process.hProcess, 1);
         return Summary();
     }
 

@@ -3,7 +3,7 @@
 # wizard_driver.exe on a Wine virtual desktop. Screenshots of each page land
 # in OUTPUT_FOLDER as PNG. Needs a display: run it through
 # tests/win/with_display.sh.
-#   wizard_e2e.sh wizard_driver.exe OruSetup.exe OUTPUT_FOLDER [--damaged]
+#   wizard_e2e.sh wizard_driver.exe OruSetup.exe OUTPUT_FOLDER [wizard_driver option...]
 set -euo pipefail
 driver=$1
 program=$2

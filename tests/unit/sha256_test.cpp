@@ -1,6 +1,7 @@
 #include "payload/sha256.h"
 
 #include <cstdio>
+#include <ostream>
 #include <random>
 #include <string>
 #include <vector>
@@ -11,11 +12,33 @@
 namespace oru {
 namespace {
 
-std::optional<std::string> HexOnProcessor(const std::string& text) {
-    const auto digest = Sha256OnProcessor({reinterpret_cast<const std::uint8_t*>(text.data()), text.size()});
-    if (!digest) return std::nullopt;
-    return ToHex(*digest);
+// Each way the program computes a digest; the processor's gives nothing
+// where the processor lacks the SHA extensions.
+struct Implementation {
+    const char* name;
+    std::optional<Sha256Digest> (*digest)(std::span<const std::uint8_t>);
+};
+
+const Implementation kImplementations[] = {
+    {"OnProcessor", Sha256OnProcessor},
+    {"Portable", [](std::span<const std::uint8_t> bytes) { return std::optional(Sha256Portable(bytes)); }},
+    {"Chosen", [](std::span<const std::uint8_t> bytes) { return std::optional(Sha256(bytes)); }},
+};
+
+void PrintTo(const Implementation& implementation, std::ostream* out) {
+    *out << implementation.name;
 }
+
+class Sha256Test : public testing::TestWithParam<Implementation> {
+protected:
+    void SetUp() override {
+        if (!GetParam().digest({})) GTEST_SKIP() << "this processor has no SHA extensions";
+    }
+    std::string Hex(std::span<const std::uint8_t> bytes) const { return ToHex(*GetParam().digest(bytes)); }
+    std::string Hex(const std::string& text) const {
+        return Hex({reinterpret_cast<const std::uint8_t*>(text.data()), text.size()});
+    }
+};
 
 // What coreutils' sha256sum says of the same bytes.
 std::string HexBySha256sum(const std::vector<std::uint8_t>& bytes) {
@@ -29,8 +52,7 @@ std::string HexBySha256sum(const std::vector<std::uint8_t>& bytes) {
     return read ? std::string(line, 64) : std::string("sha256sum failed");
 }
 
-TEST(Sha256OnProcessor, GivesTheStandardDigests) {
-    if (!Sha256OnProcessor({})) GTEST_SKIP() << "this processor has no SHA extensions";
+TEST_P(Sha256Test, GivesTheStandardDigests) {
     const struct {
         std::string input;
         const char* digest;
@@ -39,21 +61,26 @@ TEST(Sha256OnProcessor, GivesTheStandardDigests) {
         {"abc", "ba7816bf8f01cfea414140de5dae2223b00361a396177a9cb410ff61f20015ad"},
         {"abcdbcdecdefdefgefghfghighijhijkijkljklmklmnlmnomnopnopq",
          "248d6a61d20638b8e5c026930c3e6039a33ce45964ff2167f6ecedd419db06c1"},
+        {"abcdefghbcdefghicdefghijdefghijkefghijklfghijklmghijklmnhijklmnoijklmnopjklmnopqklmnopqrlmnopqrsmnopqrst"
+         "nopqrstu",
+         "cf5b16a778af8380036ce59e7b0492370b249b11e8f07a51afac45037afee9d1"},
         {std::string(1000000, 'a'), "cdc76e5c9914fb9281a1c7e284d73e67f1809a48a497200e046d39ccc7112cd0"},
     };
-    for (const auto& c : cases) EXPECT_EQ(HexOnProcessor(c.input), c.digest) << c.input.size() << " bytes";
+    for (const auto& c : cases) EXPECT_EQ(Hex(c.input), c.digest) << c.input.size() << " bytes";
 }
 
 // Every way the last block can be filled, and a run of whole blocks.
-TEST(Sha256OnProcessor, AgreesWithSha256sumAtEveryTailLength) {
-    if (!Sha256OnProcessor({})) GTEST_SKIP() << "this processor has no SHA extensions";
+TEST_P(Sha256Test, AgreesWithSha256sumAtEveryTailLength) {
     std::mt19937 random(7);
     for (const std::size_t size : {1u, 55u, 56u, 63u, 64u, 65u, 119u, 120u, 127u, 128u, 1000u, 65536u, 1048577u}) {
         std::vector<std::uint8_t> bytes(size);
         for (auto& b : bytes) b = static_cast<std::uint8_t>(random());
-        EXPECT_EQ(ToHex(*Sha256OnProcessor(bytes)), HexBySha256sum(bytes)) << size << " bytes";
+        EXPECT_EQ(Hex(bytes), HexBySha256sum(bytes)) << size << " bytes";
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(Sha256, Sha256Test, testing::ValuesIn(kImplementations),
+                         [](const testing::TestParamInfo<Implementation>& info) { return info.param.name; });
 
 }  // namespace
 }  // namespace oru

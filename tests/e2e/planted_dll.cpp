@@ -1,0 +1,17 @@
+// What an attacker plants beside the setup program under the name of a
+// system DLL: once loaded, it leaves "NAME.dll.loaded" beside itself, so a
+// test sees it ran without having to catch the moment.
+#include <windows.h>
+
+#include <string>
+
+BOOL WINAPI DllMain(HINSTANCE instance, DWORD reason, LPVOID) {
+    if (reason != DLL_PROCESS_ATTACH) return TRUE;
+    wchar_t path[MAX_PATH];
+    const DWORD length = GetModuleFileNameW(instance, path, MAX_PATH);
+    if (length == 0 || length == MAX_PATH) return TRUE;
+    const std::wstring marker = std::wstring(path, length) + L".loaded";
+    HANDLE file = CreateFileW(marker.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
+    if (file != INVALID_HANDLE_VALUE) CloseHandle(file);
+    return TRUE;
+}
