@@ -80,7 +80,7 @@ TEST_P(Sha256Test, AgreesWithSha256sumAtEveryTailLength) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Sha256, Sha256Test, testing::ValuesIn(kImplementations),
-                         [](const testing::TestParamInfo<Implementation>& info) { return info.param.name; });
+                         [](const testing::TestParamInfo<Implementation>& parameter) { return parameter.param.name; });
 
 }  // namespace
 }  // namespace oru
