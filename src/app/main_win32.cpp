@@ -9,6 +9,7 @@
 #include "app/embedded_payload.h"
 #include "app/startup.h"
 #include "install/install_step.h"
+#include "install/win32/thread_runner.h"
 #include "install/win32/win32_installer_host.h"
 #include "payload/utf8_text.h"
 #include "platform/win32/com_automation.h"
@@ -56,7 +57,7 @@ void LoadDllsFromSystemFolderOnly() {
 // The install step with the real system behind it.
 class SystemInstallStep final : public wizard::InstallStep {
 public:
-    explicit SystemInstallStep(install::RunState& state) : state_(state) {}
+    SystemInstallStep(install::RunState& state, ui::UiThread& ui) : state_(state), background_(ui) {}
     void Run(wizard::TFrmPri& form) override { install::RunInstallStep(form, state_, services_); }
 
 private:
@@ -66,8 +67,9 @@ private:
     platform::win32::Win32Sleeper sleeper_;
     platform::win32::ComAutomation automation_;
     install::win32::Win32InstallerHost host_{app::ElevationUtils::IsProcessElevated()};
+    install::win32::ThreadRunner background_;
     install::StopServices stop_{processes_, windows_, sleeper_};
-    install::InstallServices services_{stop_, automation_, host_};
+    install::InstallServices services_{stop_, automation_, host_, background_};
 };
 
 // Runs the wizard; returns the program's exit code.
@@ -79,7 +81,7 @@ int RunWizard(HINSTANCE instance) {
     platform::win32::Win32Registry registry;
     platform::win32::Win32Folders folders;
     install::RunState state;
-    SystemInstallStep installStep(state);
+    SystemInstallStep installStep(state, ui);
     wizard::TFrmPri form({screen, ui, sound, launcher, registry, folders, ui, installStep});
     // The payload is loaded with the window: a damaged one stops here, not
     // after the user has walked through the wizard.

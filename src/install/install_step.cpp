@@ -1,5 +1,7 @@
 #include "install/install_step.h"
 
+#include <memory>
+
 #include "install/firewall.h"
 #include "install/install_command.h"
 #include "support/exit_codes.h"
@@ -31,6 +33,71 @@ void RegisterFirewallEntries(wizard::TFrmPri& form, bool server, platform::Autom
     });
 }
 
+// The installer written for this run, between the phases that use it.
+using SharedInstaller = std::shared_ptr<std::unique_ptr<ExtractedInstaller>>;
+
+struct Run {
+    wizard::TFrmPri& form;
+    RunState& state;
+    InstallServices& services;
+    bool server;
+    std::wstring folder;
+    std::wstring commandLine;
+};
+
+void Finish(const Run& run, std::optional<std::int32_t> result) {
+    wizard::TFrmPri& form = run.form;
+    form.EndInstallPhases();
+    if (result != 0) {
+        run.state.ExitCode = result ? *result : exit_codes::kInstallerNotStarted;
+        if (!result) form.Services().messages.ShowMessage(kInstallerNotStartedMessage);
+        form.Close();
+    }
+
+    form.Services().screen.SetCursor(ui::Cursor::Default);
+    form.SetCursor(ui::Cursor::Default);
+    form.Paginas.SetEnabled(true);
+    form.btnAvancar.SetEnabled(true);
+    form.Paginas.SetActivePageIndex(form.Paginas.ActivePageIndex() + 1);
+    form.btnCancelar.SetEnabled(false);
+    RegisterFirewallEntries(form, run.server, run.services.automation);
+}
+
+void RunInstaller(const Run& run, const SharedInstaller& file) {
+    run.form.ShowInstallPhase(wizard::kInstallingPhase);
+    auto result = std::make_shared<std::optional<std::int32_t>>();
+    run.services.background.Run(
+        [file, result, commandLine = run.commandLine] {
+            *result = (*file)->RunAndWait(commandLine, kShowNormal, true);
+            file->reset();
+        },
+        [run, result](std::exception_ptr error) {
+            if (error) {
+                run.form.EndInstallPhases();
+                std::rethrow_exception(error);
+            }
+            Finish(run, *result);
+        });
+}
+
+void WriteInstaller(const Run& run) {
+    run.form.ShowInstallPhase(wizard::kPreparingPhase);
+    auto file = std::make_shared<std::unique_ptr<ExtractedInstaller>>();
+    run.services.background.Run(
+        [file, &host = run.services.host, folder = run.folder,
+         bytes = run.form.genList.Items(0).Data().Bytes()] { *file = host.Extract(folder, kInstallerFileName, bytes); },
+        [run, file](std::exception_ptr error) {
+            if (error) {
+                // The error's text reaches the user through the default
+                // handler; the wizard must not stay frozen behind it.
+                run.form.EndInstallPhases();
+                ReturnToTermsPage(run.form);
+                std::rethrow_exception(error);
+            }
+            RunInstaller(run, file);
+        });
+}
+
 }  // namespace
 
 void RunInstallStep(wizard::TFrmPri& form, RunState& state, InstallServices& services) {
@@ -54,35 +121,24 @@ void RunInstallStep(wizard::TFrmPri& form, RunState& state, InstallServices& ser
         return;
     }
 
-    StopRunningProgram(L"OruAdmin.exe", state, services.stop);
-    if (server) StopRunningProgram(L"OruServ.exe", state, services.stop);
-    if (state.OtherProgramStopped || state.ServerStopped) form.cbExec1.SetVisible(false);
-    form.Timer2.SetEnabled(false);
-
-    std::unique_ptr<ExtractedInstaller> file;
-    try {
-        file = services.host.Extract(folder, kInstallerFileName, form.genList.Items(0).Data().Bytes());
-    } catch (...) {
-        // The error's text reaches the user through the default handler; the
-        // wizard must not stay frozen behind it.
-        ReturnToTermsPage(form);
-        throw;
-    }
-    const std::optional<std::int32_t> result = file->RunAndWait(commandLine, kShowNormal, true);
-    file.reset();
-    if (result != 0) {
-        state.ExitCode = result ? *result : exit_codes::kInstallerNotStarted;
-        if (!result) form.Services().messages.ShowMessage(kInstallerNotStartedMessage);
-        form.Close();
-    }
-
-    form.Services().screen.SetCursor(ui::Cursor::Default);
-    form.SetCursor(ui::Cursor::Default);
-    form.Paginas.SetEnabled(true);
-    form.btnAvancar.SetEnabled(true);
-    form.Paginas.SetActivePageIndex(form.Paginas.ActivePageIndex() + 1);
-    form.btnCancelar.SetEnabled(false);
-    RegisterFirewallEntries(form, server, services.automation);
+    const Run run{form, state, services, server, folder, commandLine};
+    form.ShowInstallPhase(wizard::kClosingPhase);
+    services.background.Run(
+        [&state, &stop = services.stop, server] {
+            StopRunningProgram(L"OruAdmin.exe", state, stop);
+            if (server) StopRunningProgram(L"OruServ.exe", state, stop);
+        },
+        [run](std::exception_ptr error) {
+            if (error) {
+                // As when the step ran in the tick: Timer2 stays armed and
+                // the next tick tries again.
+                run.form.EndInstallPhases();
+                std::rethrow_exception(error);
+            }
+            if (run.state.OtherProgramStopped || run.state.ServerStopped) run.form.cbExec1.SetVisible(false);
+            run.form.Timer2.SetEnabled(false);
+            WriteInstaller(run);
+        });
 }
 
 }  // namespace oru::install

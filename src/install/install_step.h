@@ -6,6 +6,7 @@
 #include <span>
 #include <string>
 
+#include "install/background_runner.h"
 #include "install/run_state.h"
 #include "install/stop_running_program.h"
 #include "platform/automation.h"
@@ -51,6 +52,8 @@ struct InstallServices {
     StopServices& stop;
     platform::Automation& automation;
     InstallerHost& host;
+    // Where stopping programs, writing the installer and running it happen.
+    BackgroundRunner& background;
 };
 
 inline constexpr const wchar_t* kFolderTooLongMessage =
@@ -63,7 +66,10 @@ inline constexpr const wchar_t* kInstallerNotStartedMessage =
 // The body of Timer2Timer: stops the product's programs, writes and runs the
 // installer, shows the finished page (or closes the wizard when the
 // installer failed, leaving its exit code in state), and registers the
-// firewall entries.
+// firewall entries. The stopping, writing and running happen in the
+// background while the window shows the phase; everything that touches the
+// form happens on its thread, in the same order. form, state and services
+// must outlive the step.
 void RunInstallStep(wizard::TFrmPri& form, RunState& state, InstallServices& services);
 
 }  // namespace oru::install

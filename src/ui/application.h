@@ -29,6 +29,16 @@ public:
     virtual void ShowMessage(const std::wstring& text) = 0;
 };
 
+// The thread that owns the windows. Work done elsewhere hands its results
+// back through it, since only that thread may touch a form.
+class UiThread {
+public:
+    virtual ~UiThread() = default;
+    // Runs action on the user-interface thread, after the messages already
+    // waiting there. Safe to call from any thread.
+    virtual void Post(std::function<void()> action) = 0;
+};
+
 // Shows a form modally over the program's window: its OnShow runs as it is
 // shown, and the call returns its modal result once it has closed.
 class ModalDialogs {

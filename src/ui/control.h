@@ -59,6 +59,7 @@ enum class ControlKind {
     Memo,
     Picture,
     ShellTree,
+    ProgressBar,
 };
 
 // A control's native counterpart.

@@ -126,6 +126,12 @@ private:
     std::wstring image_;
 };
 
+// Shows that work goes on, without saying how far it is: a marquee.
+class ProgressBar : public Control {
+public:
+    explicit ProgressBar(std::wstring name) : Control(ControlKind::ProgressBar, std::move(name)) {}
+};
+
 // A layout panel, optionally with a line along one edge.
 class Panel : public Control {
 public:

@@ -25,6 +25,11 @@ void CollectButtons(const Control& parent, std::vector<Button*>& buttons) {
 
 }  // namespace
 
+void Form::SetBusyReason(std::wstring reason) {
+    busyReason_ = std::move(reason);
+    Changed();
+}
+
 void Form::SetPosition(int left, int top) {
     left_ = left;
     top_ = top;

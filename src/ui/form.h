@@ -39,6 +39,11 @@ public:
     // Told as the form is shown, just before it appears.
     Event OnShow;
 
+    // While not empty, the form asks the system to hold off logging off
+    // and shutting down, giving this as the reason.
+    const std::wstring& BusyReason() const { return busyReason_; }
+    void SetBusyReason(std::wstring reason);
+
     int ModalResult() const { return modalResult_; }
     // A non-zero result closes the form, as a modal form's buttons do.
     void SetModalResult(int result);
@@ -65,6 +70,7 @@ private:
     int modalResult_ = 0;
     CloseAction closeAction_ = CloseAction::Hide;
     Control* focused_ = nullptr;
+    std::wstring busyReason_;
 };
 
 }  // namespace oru::ui

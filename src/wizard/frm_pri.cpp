@@ -118,6 +118,15 @@ void TFrmPri::LayOutBottomBar() {
     btnCancelar.SetAlign(ui::Align::Left);
     btnCancelar.SetCaption(L"Cancelar");
     btnCancelar.SetFont({L"Segoe UI", 13, false, true, 0x4F4F4F});
+
+    // Between Cancelar and the buttons, which stay disabled meanwhile.
+    Place(lbFase, LMDSimplePanel5, {84, 7, 190, 15});
+    lbFase.SetFont(SegoeUi(11, false, 0x4F4F4F));
+    // The longest phase, so that the room the font needs is made for it.
+    lbFase.SetCaption(kClosingPhase);
+    lbFase.SetVisible(false);
+    Place(pbInstalar, LMDSimplePanel5, {84, 25, 190, 12});
+    pbInstalar.SetVisible(false);
 }
 
 void TFrmPri::LayOutWelcomePage() {
@@ -233,7 +242,26 @@ void TFrmPri::FormCreate() {
 }
 
 void TFrmPri::FormCloseQuery(bool& canClose) {
-    canClose = true;
+    // Closed half-way, the product would be left half-installed with its
+    // programs stopped. A second try is told why nothing happens.
+    canClose = !installRunning_;
+    if (!canClose && ++refusedCloses_ > 1) services_.messages.ShowMessage(kInstallRunningMessage);
+}
+
+void TFrmPri::ShowInstallPhase(std::wstring phase) {
+    installRunning_ = true;
+    lbFase.SetCaption(std::move(phase));
+    lbFase.SetVisible(true);
+    pbInstalar.SetVisible(true);
+    SetBusyReason(kInstallRunningMessage);
+}
+
+void TFrmPri::EndInstallPhases() {
+    installRunning_ = false;
+    refusedCloses_ = 0;
+    lbFase.SetVisible(false);
+    pbInstalar.SetVisible(false);
+    SetBusyReason(L"");
 }
 
 void TFrmPri::PaginasChange() {
@@ -309,7 +337,9 @@ void TFrmPri::Timer1Timer() {
 }
 
 void TFrmPri::Timer2Timer() {
-    services_.installStep.Run(*this);
+    // Timer2 stays armed while the programs are being stopped; its ticks
+    // meanwhile must not start the step again.
+    if (!installRunning_) services_.installStep.Run(*this);
 }
 
 std::wstring TFrmPri::fullexe(ProgramKind kind) const {

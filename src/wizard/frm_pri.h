@@ -13,6 +13,12 @@ namespace oru::wizard {
 
 inline constexpr const wchar_t* kApplicationTitle = L"Oru - Programa de Instalação";
 inline constexpr const wchar_t* kEmptyFolderMessage = L"Informe a pasta onde o Oru será instalado.";
+inline constexpr const wchar_t* kInstallRunningMessage =
+    L"A instalação do Oru está em andamento. Aguarde o seu término.";
+// The install step's phases, as the window shows them.
+inline constexpr const wchar_t* kClosingPhase = L"Fechando o Oru em execução...";
+inline constexpr const wchar_t* kPreparingPhase = L"Preparando a instalação...";
+inline constexpr const wchar_t* kInstallingPhase = L"Instalando o Oru...";
 inline constexpr const wchar_t* kUnsafeFolderMessage =
     L"A pasta de instalação não pode conter aspas (\") nem caracteres de controle. Informe outra pasta.";
 
@@ -45,6 +51,9 @@ public:
     ui::Button btnAvancar{L"btnAvancar", ui::Button::Style::Flat};
     ui::Button btnVoltar{L"btnVoltar", ui::Button::Style::Flat};
     ui::LinkLabel btnCancelar{L"btnCancelar"};
+    // What the install step is doing, shown while it runs.
+    ui::Label lbFase{L"lbFase"};
+    ui::ProgressBar pbInstalar{L"pbInstalar"};
 
     ui::Panel LMDSimplePanel1{L"LMDSimplePanel1"};
     ui::Picture Image1{L"Image1"};
@@ -98,6 +107,13 @@ public:
 
     WizardServices& Services() { return services_; }
 
+    // From the install step's first action to its last: the phase it is in
+    // is shown with a moving bar, the window cannot be closed, and Windows
+    // is asked to hold off logging off.
+    bool InstallRunning() const { return installRunning_; }
+    void ShowInstallPhase(std::wstring phase);
+    void EndInstallPhases();
+
 private:
     void LayOutBottomBar();
     void LayOutWelcomePage();
@@ -108,6 +124,8 @@ private:
     void LaunchInstalledProgram(ProgramKind kind);
 
     WizardServices services_;
+    bool installRunning_ = false;
+    int refusedCloses_ = 0;
 };
 
 }  // namespace oru::wizard

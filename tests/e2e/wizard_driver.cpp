@@ -3,7 +3,7 @@
 // page. Runs inside Wine next to the program.
 //   wizard_driver OruSetup.exe SCREENSHOT_FOLDER
 //                 [--startup | --damaged | --foreign INSTALLER_CAPTION_START | --install FOLDER | --input
-//                  | --unelevated]
+//                  | --unelevated | --long-install]
 // Prints one line per check and exits 0 only when all passed.
 #include <windows.h>
 
@@ -16,6 +16,7 @@
 
 #include "driver_support.h"
 #include "input_scenarios.h"
+#include "long_install.h"
 #include "unelevated_scenarios.h"
 
 namespace {
@@ -82,6 +83,10 @@ int wmain(int argc, wchar_t** argv) {
 
     if (argc > 3 && std::wstring(argv[3]) == L"--input") {
         RunRealInputScenarios(exe);
+        return Summary();
+    }
+    if (argc > 3 && std::wstring(argv[3]) == L"--long-install") {
+        RunLongInstallScenario(exe, shots);
         return Summary();
     }
     if (argc > 3 && std::wstring(argv[3]) == L"--unelevated") {

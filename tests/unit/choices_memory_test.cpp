@@ -195,7 +195,9 @@ TEST(SaveChoices, WritesNothingWithoutAdministratorRights) {
         TFrmPri form(fakes.Services());
         EXPECT_THROW(form.SaveChoices(), platform::RegistryError);
         EXPECT_EQ(fakes.registry.HasKey(kOruKey), c.keyExists);
-        if (c.keyExists) EXPECT_TRUE(fakes.registry.ValuesOf(kOruKey)->empty());
+        if (c.keyExists) {
+            EXPECT_TRUE(fakes.registry.ValuesOf(kOruKey)->empty());
+        }
     }
 }
 

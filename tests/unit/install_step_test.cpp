@@ -1,5 +1,6 @@
 #include "install/install_step.h"
 
+#include <deque>
 #include <stdexcept>
 
 #include "install/install_command.h"
@@ -111,6 +112,34 @@ struct NotUsed final : wizard::InstallStep {
     void Run(wizard::TFrmPri&) override {}
 };
 
+// Runs each background part and its ending at once, as if the worker were
+// instant; while held, one at a time when the test says.
+struct TestRunner final : BackgroundRunner {
+    void Run(std::function<void()> work, std::function<void(std::exception_ptr)> done) override {
+        pending.emplace_back(std::move(work), std::move(done));
+        if (!held) {
+            while (Next()) {
+            }
+        }
+    }
+    // Runs the oldest waiting part and its ending; false when none waits.
+    bool Next() {
+        if (pending.empty()) return false;
+        auto [work, done] = std::move(pending.front());
+        pending.pop_front();
+        std::exception_ptr error;
+        try {
+            work();
+        } catch (...) {
+            error = std::current_exception();
+        }
+        done(error);
+        return true;
+    }
+    bool held = false;
+    std::deque<std::pair<std::function<void()>, std::function<void(std::exception_ptr)>>> pending;
+};
+
 // A wizard with its own recorded world, carrying an empty installer.
 struct Scenario {
     Scenario() {
@@ -130,8 +159,9 @@ struct Scenario {
     }
 
     World world;
+    TestRunner background;
     StopServices stop{world, world, world};
-    InstallServices services{stop, world, world};
+    InstallServices services{stop, world, world, background};
     ui::Screen screen;
     platform::fake::MemoryRegistry registry;
     platform::fake::MemoryFolders folders;
@@ -287,6 +317,44 @@ TEST_F(InstallStep, AFailedWriteLeavesAUsableWizard) {
     EXPECT_EQ(std::count_if(world.log.begin(), world.log.end(),
                             [](const std::wstring& l) { return l.rfind(L"run", 0) == 0; }),
               0);
+    EXPECT_FALSE(form.lbFase.Visible() || form.InstallRunning()) << "the phases end with the step";
+    EXPECT_TRUE(form.Close());
+}
+
+TEST_F(InstallStep, WhileItRunsTheWindowShowsEachPhaseAndCannotBeClosed) {
+    background.held = true;
+    world.running = {"OruAdmin.exe"};
+    Install(false, true, L"D:\\Oru Lojas");
+    EXPECT_TRUE(world.log.empty()) << "nothing is done on the window's thread";
+
+    const struct {
+        const wchar_t* phase;
+        const wchar_t* lastDone;  // how the log ends once the phase is over
+    } phases[] = {{wizard::kClosingPhase, L"sleep 500"},
+                  {wizard::kPreparingPhase, L"write "},
+                  {wizard::kInstallingPhase, L"firewall Oru Admin"}};
+    for (const auto& p : phases) {
+        SCOPED_TRACE(testing::Message() << p.phase);
+        EXPECT_TRUE(form.lbFase.Visible() && form.pbInstalar.Visible());
+        EXPECT_EQ(form.lbFase.Caption(), p.phase);
+        EXPECT_FALSE(form.BusyReason().empty()) << "logging off waits";
+        EXPECT_FALSE(form.Close());
+        EXPECT_FALSE(form.Closed());
+        form.Timer2Timer();
+        EXPECT_EQ(background.pending.size(), 1u) << "a tick meanwhile starts nothing";
+        ASSERT_TRUE(background.Next());
+        EXPECT_EQ(world.log.back().rfind(p.lastDone, 0), 0u) << "but: " << testing::PrintToString(world.log.back());
+    }
+    EXPECT_EQ(std::count(world.log.begin(), world.log.end(), L"message " + std::wstring(wizard::kInstallRunningMessage)),
+              2)
+        << "a second try to close is told why";
+    EXPECT_FALSE(form.cbExec1.Visible()) << "the stopped program hides the open box";
+
+    EXPECT_EQ(form.Paginas.ActivePageIndex(), 3);
+    EXPECT_FALSE(form.lbFase.Visible() || form.pbInstalar.Visible());
+    EXPECT_TRUE(form.BusyReason().empty());
+    EXPECT_EQ(world.log.back(), L"firewall Oru Admin D:\\Oru Lojas\\OruAdmin.exe");
+    EXPECT_TRUE(form.Close()) << "the finished page closes";
 }
 
 TEST_F(InstallStep, TheDestinationPageRefusesAFolderThatWouldBreakTheCommandLine) {

@@ -5,6 +5,7 @@
 ; the setup type in FOLDER\tipo.txt, writes the uninstall entry "Oru_is1"
 ; with InstallLocation (trailing backslash), and ends with exit code 0.
 ; For the failure paths: ORU_DEMO_EXIT=N ends it with code N before installing.
+; For a long installation: ORU_DEMO_SECONDS=N makes it take N seconds more.
 ; makensis -DORU_SERV=... -DORU_ADMIN=... -DOUTFILE=... -DTARGET=amd64-unicode|x86-unicode
 Unicode true
 Target ${TARGET}
@@ -49,6 +50,11 @@ Function .onInit
 FunctionEnd
 
 Section "Oru"
+  ReadEnvStr $R3 ORU_DEMO_SECONDS
+  ${If} $R3 != ""
+    IntOp $R3 $R3 * 1000
+    Sleep $R3
+  ${EndIf}
   SetOutPath "$INSTDIR"
   File "/oname=OruServ.exe" "${ORU_SERV}"
   File "/oname=OruAdmin.exe" "${ORU_ADMIN}"

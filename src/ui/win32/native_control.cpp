@@ -91,6 +91,8 @@ NativeKind KindFor(const Control& control) {
         case ControlKind::Memo:
             return {WC_EDITW, child | WS_TABSTOP | WS_VSCROLL | ES_MULTILINE | ES_READONLY | ES_AUTOVSCROLL,
                     WS_EX_STATICEDGE};
+        case ControlKind::ProgressBar:
+            return {PROGRESS_CLASSW, child | PBS_MARQUEE, 0};
     }
     return {kContainerClass, child, 0};
 }
@@ -226,12 +228,28 @@ void NativeControl::Refresh() {
     } else if (control_.Kind() == ControlKind::CheckBox || control_.Kind() == ControlKind::RadioButton) {
         SetStyleBits(hwnd_, BS_MULTILINE, control_.WordWrap() ? BS_MULTILINE : 0);
     }
+    if (control_.Kind() == ControlKind::ProgressBar) {
+        // Moving only while shown: a hidden marquee would still tick.
+        SendMessageW(hwnd_, PBM_SETMARQUEE, control_.Visible() ? TRUE : FALSE, 30);
+    } else if (control_.Kind() == ControlKind::Form) {
+        ShowBusyReason(static_cast<const Form&>(control_).BusyReason());
+    }
     if (tree_ != nullptr) {
         tree_->SetIndent(ui_.Scale(static_cast<const ShellTreeView&>(control_).Indent()));
         tree_->ShowSelection();
     }
     InvalidateRect(hwnd_, nullptr, TRUE);
     refreshing_ = false;
+}
+
+void NativeControl::ShowBusyReason(const std::wstring& reason) {
+    if (reason == busyReason_) return;
+    busyReason_ = reason;
+    if (reason.empty()) {
+        ShutdownBlockReasonDestroy(hwnd_);
+    } else {
+        ShutdownBlockReasonCreate(hwnd_, reason.c_str());
+    }
 }
 
 void NativeControl::TakeFocus() {
@@ -353,6 +371,13 @@ LRESULT NativeControl::HandleContainer(UINT message, WPARAM wParam, LPARAM lPara
             if (control_.Kind() == ControlKind::Form) {
                 ui_.Guarded([&] { return static_cast<Form&>(control_).Close(); });
                 return 0;
+            }
+            break;
+        case WM_QUERYENDSESSION:
+            // Logging off now would end the setup half-way; the system shows
+            // the reason given while the form is busy and lets the user wait.
+            if (control_.Kind() == ControlKind::Form && !static_cast<Form&>(control_).BusyReason().empty()) {
+                return FALSE;
             }
             break;
         case WM_ACTIVATE:

@@ -3,6 +3,7 @@
 #include <windows.h>
 
 #include <memory>
+#include <string>
 
 #include "ui/control.h"
 
@@ -38,6 +39,7 @@ private:
     void Paint();
     COLORREF Background() const;
     std::wstring NativeText() const;
+    void ShowBusyReason(const std::wstring& reason);
 
     Control& control_;
     Win32Ui& ui_;
@@ -49,6 +51,7 @@ private:
     bool pressed_ = false;  // a link pressed and not yet released
     std::wstring captionAtPress_;
     bool refreshing_ = false;
+    std::wstring busyReason_;  // as the system was last told
 };
 
 }  // namespace oru::ui::win32

@@ -4,6 +4,7 @@
 
 #include <exception>
 #include <functional>
+#include <memory>
 
 #include "payload/utf8_text.h"
 #include "ui/win32/dpi.h"
@@ -37,6 +38,36 @@ Button* FindAccelerated(Control& parent, wchar_t key) {
     return nullptr;
 }
 
+constexpr UINT kRunPosted = WM_APP + 1;
+constexpr wchar_t kPostClass[] = L"OruPosted";
+
+using PostedAction = std::function<void()>;
+
+LRESULT CALLBACK PostedProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (message != kRunPosted) return DefWindowProcW(hwnd, message, wParam, lParam);
+    const std::unique_ptr<PostedAction> action(reinterpret_cast<PostedAction*>(lParam));
+    if (auto* ui = reinterpret_cast<Win32Ui*>(GetWindowLongPtrW(hwnd, GWLP_USERDATA))) {
+        ui->Guarded([&] {
+            (*action)();
+            return true;
+        });
+    }
+    return 0;
+}
+
+HWND CreatePostWindow(HINSTANCE instance, Win32Ui& ui) {
+    WNDCLASSEXW windowClass{sizeof windowClass};
+    if (!GetClassInfoExW(instance, kPostClass, &windowClass)) {
+        windowClass.lpfnWndProc = PostedProc;
+        windowClass.hInstance = instance;
+        windowClass.lpszClassName = kPostClass;
+        RegisterClassExW(&windowClass);
+    }
+    HWND window = CreateWindowExW(0, kPostClass, L"", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, instance, nullptr);
+    SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(&ui));
+    return window;
+}
+
 // Children first, so that each window is destroyed by its own peer.
 void ReleaseWindows(Control& control) {
     for (Control* child : control.Children()) ReleaseWindows(*child);
@@ -47,8 +78,10 @@ void ReleaseWindows(Control& control) {
 
 Win32Ui::Win32Ui(HINSTANCE instance, Screen& screen, std::wstring title)
     : instance_(instance), screen_(screen), title_(std::move(title)), dpi_(SystemDpi()) {
-    INITCOMMONCONTROLSEX controls{sizeof controls, ICC_STANDARD_CLASSES | ICC_TREEVIEW_CLASSES};
+    INITCOMMONCONTROLSEX controls{sizeof controls,
+                                  ICC_STANDARD_CLASSES | ICC_TREEVIEW_CLASSES | ICC_PROGRESS_CLASS};
     InitCommonControlsEx(&controls);
+    postWindow_ = CreatePostWindow(instance, *this);
     screen_.OnChanged = [] {
         // Show the new screen cursor at once, not only at the next mouse move.
         POINT point;
@@ -59,6 +92,12 @@ Win32Ui::Win32Ui(HINSTANCE instance, Screen& screen, std::wstring title)
 
 Win32Ui::~Win32Ui() {
     screen_.OnChanged = nullptr;
+    // Actions posted too late to run are dropped, not leaked.
+    MSG late;
+    while (PeekMessageW(&late, postWindow_, kRunPosted, kRunPosted, PM_REMOVE)) {
+        delete reinterpret_cast<PostedAction*>(late.lParam);
+    }
+    DestroyWindow(postWindow_);
     for (auto& font : fonts_) DeleteObject(font->handle);
     for (auto& [color, brush] : brushes_) DeleteObject(brush);
 }
@@ -98,6 +137,11 @@ void Win32Ui::Show(Form& form, const std::vector<Timer*>& timers) {
         const auto stops = form.TabStops();
         if (!stops.empty()) form.FocusControl(*stops.front());
     }
+}
+
+void Win32Ui::Post(std::function<void()> action) {
+    auto* posted = new PostedAction(std::move(action));
+    if (!PostMessageW(postWindow_, kRunPosted, 0, reinterpret_cast<LPARAM>(posted))) delete posted;
 }
 
 void Win32Ui::OnTimerMessage(UINT_PTR id) {

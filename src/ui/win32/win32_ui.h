@@ -16,7 +16,7 @@
 // points a test calls, and timers tick from the message loop.
 namespace oru::ui::win32 {
 
-class Win32Ui final : public MessageBoxes, public ModalDialogs {
+class Win32Ui final : public MessageBoxes, public ModalDialogs, public UiThread {
 public:
     Win32Ui(HINSTANCE instance, Screen& screen, std::wstring title);
     ~Win32Ui() override;
@@ -30,6 +30,8 @@ public:
     void RunUntilClosed();
 
     void ShowMessage(const std::wstring& text) override;
+    // The action runs in the message loop, guarded as an event handler is.
+    void Post(std::function<void()> action) override;
     // Over the shown form, which takes no input meanwhile; centred on the screen.
     int ShowModal(Form& form) override;
 
@@ -62,6 +64,8 @@ private:
     Screen& screen_;
     std::wstring title_;
     UINT dpi_ = 96;
+    // Receives the actions posted from other threads; lives as long as this.
+    HWND postWindow_ = nullptr;
     Form* form_ = nullptr;
     std::vector<Timer*> timers_;
     struct CachedFont;

@@ -1,0 +1,82 @@
+#include "long_install.h"
+
+#include <windows.h>
+
+#include <chrono>
+#include <thread>
+
+#include "driver_support.h"
+
+namespace e2e {
+namespace {
+
+constexpr wchar_t kFolder[] = L"C:\\Oru Demorado";
+
+bool ProgressShows(HWND window) {
+    return FirstWindow(window, [](HWND hwnd) { return ClassOf(hwnd) == L"msctls_progress32"; }) != nullptr;
+}
+
+bool Answers(HWND window) {
+    DWORD_PTR result = 0;
+    return SendMessageTimeoutW(window, WM_NULL, 0, 0, SMTO_ABORTIFHUNG, 1000, &result) != 0 &&
+           !IsHungAppWindow(window);
+}
+
+// What the window answers when Windows is about to log off.
+bool AllowsLogOff(HWND window) {
+    DWORD_PTR allowed = TRUE;
+    SendMessageTimeoutW(window, WM_QUERYENDSESSION, 0, ENDSESSION_LOGOFF, SMTO_ABORTIFHUNG, 1000, &allowed);
+    return allowed != FALSE;
+}
+
+bool Running(const Program& program) {
+    return WaitForSingleObject(program.process.hProcess, 0) == WAIT_TIMEOUT;
+}
+
+}  // namespace
+
+void RunLongInstallScenario(const std::wstring& exe, const std::wstring& shots) {
+    SetEnvironmentVariableW(L"ORU_DEMO_SECONDS", L"8");
+    Program program = Start(exe);
+    SetEnvironmentVariableW(L"ORU_DEMO_SECONDS", nullptr);
+    if (program.window == nullptr) return;
+    HWND w = program.window;
+    InstallIn(program, kFolder, false, true);
+
+    // The installer takes 8 seconds; everything below happens meanwhile.
+    for (int second = 1; second <= 3; ++second) {
+        std::this_thread::sleep_for(std::chrono::seconds(1));
+        Check(Answers(w), "the window answers within a second (" + std::to_string(second) + ")");
+    }
+    Check(ProgressShows(w), "a moving bar shows while the step runs");
+    Check(Shows(w, L"Instalando o Oru..."), "and says that the product is installing");
+    SaveScreenshot(w, shots + L"installing.bmp");
+    Check(!AllowsLogOff(w), "logging off is asked to wait");
+
+    PostMessageW(w, WM_CLOSE, 0, 0);
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    Check(Running(program) && TopWindow(program.process.dwProcessId, L"#32770") == nullptr,
+          "closing it meanwhile does nothing");
+    PostMessageW(w, WM_CLOSE, 0, 0);
+    HWND message = nullptr;
+    Check(WaitFor([&] { return (message = TopWindow(program.process.dwProcessId, L"#32770")) != nullptr; }),
+          "a second try is told to wait");
+    if (message != nullptr) {
+        Check(Shows(message, L"A instalação do Oru está em andamento. Aguarde o seu término."), "with the reason");
+        PostMessageW(message, WM_COMMAND, IDOK, 0);
+    }
+    Check(Running(program), "and the setup goes on");
+
+    Check(WaitFor([&] { return Shows(w, L"Instalação concluída com sucesso!"); }, 60000),
+          "the finished page follows the long installation");
+    Check(!ProgressShows(w), "without the bar");
+    Check(AllowsLogOff(w), "and logging off may go ahead again");
+    Check(Exists(std::wstring(kFolder) + L"\\OruServ.exe"), "and the product is installed");
+    HWND open = Child(w, L"Abrir o Oru!");
+    if (open != nullptr) Press(open);
+    WaitFor([&] { return open == nullptr || !IsChecked(open); });
+    Press(Child(w, L"Concluir"));
+    ExpectExit(program, "Concluir after the long installation");
+}
+
+}  // namespace e2e
