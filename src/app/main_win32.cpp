@@ -7,16 +7,15 @@
 
 #include "app/elevation_utils.h"
 #include "app/embedded_payload.h"
+#include "app/payload_check.h"
 #include "app/startup.h"
 #include "install/install_step.h"
 #include "install/win32/thread_runner.h"
 #include "install/win32/win32_installer_host.h"
-#include "payload/utf8_text.h"
 #include "platform/win32/com_automation.h"
 #include "platform/win32/win32_folders.h"
 #include "platform/win32/win32_processes.h"
 #include "platform/win32/win32_registry.h"
-#include "support/exit_codes.h"
 #include "ui/win32/win32_ui.h"
 #include "wizard/frm_pri.h"
 
@@ -83,17 +82,13 @@ int RunWizard(HINSTANCE instance) {
     install::RunState state;
     SystemInstallStep installStep(state, ui);
     wizard::TFrmPri form({screen, ui, sound, launcher, registry, folders, ui, installStep});
-    // The payload is loaded with the window: a damaged one stops here, not
-    // after the user has walked through the wizard.
-    try {
-        form.genList.Add(app::EmbeddedInstaller(instance));
-    } catch (const std::exception& error) {
-        ui.ShowMessage(L"O programa de instalação está danificado e não pode continuar. Baixe-o novamente.\n\n(" +
-                       Utf8ToWide(error.what()) + L")");
-        return exit_codes::kDamagedProgram;
-    }
     form.FormCreate();
     ui.Show(form, {&form.Timer1, &form.Timer2});
+    // The window first: started earlier, the check slows the making of the
+    // window (under Wine, by some 30-50 ms). A damaged installer is reported
+    // over the window before anything is installed.
+    install::win32::ThreadRunner checker(ui);
+    app::CheckInstallerInBackground(checker, [instance] { return app::EmbeddedInstaller(instance); }, form, state);
     ui.RunUntilClosed();
     return state.ExitCode;
 }

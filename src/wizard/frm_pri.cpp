@@ -123,7 +123,7 @@ void TFrmPri::LayOutBottomBar() {
     Place(lbFase, LMDSimplePanel5, {84, 7, 190, 15});
     lbFase.SetFont(SegoeUi(11, false, 0x4F4F4F));
     // The longest phase, so that the room the font needs is made for it.
-    lbFase.SetCaption(kClosingPhase);
+    lbFase.SetCaption(kCheckingPhase);
     lbFase.SetVisible(false);
     Place(pbInstalar, LMDSimplePanel5, {84, 25, 190, 12});
     pbInstalar.SetVisible(false);
@@ -339,7 +339,16 @@ void TFrmPri::Timer1Timer() {
 void TFrmPri::Timer2Timer() {
     // Timer2 stays armed while the programs are being stopped; its ticks
     // meanwhile must not start the step again.
-    if (!installRunning_) services_.installStep.Run(*this);
+    if (installRunning_) return;
+    // The carried installer is still being checked: the step starts at the
+    // first tick after. Nothing has been touched yet, so closing stays allowed.
+    if (genList.Count() == 0) {
+        lbFase.SetCaption(kCheckingPhase);
+        lbFase.SetVisible(true);
+        pbInstalar.SetVisible(true);
+        return;
+    }
+    services_.installStep.Run(*this);
 }
 
 std::wstring TFrmPri::fullexe(ProgramKind kind) const {

@@ -15,7 +15,9 @@ inline constexpr const wchar_t* kApplicationTitle = L"Oru - Programa de Instala�
 inline constexpr const wchar_t* kEmptyFolderMessage = L"Informe a pasta onde o Oru será instalado.";
 inline constexpr const wchar_t* kInstallRunningMessage =
     L"A instalação do Oru está em andamento. Aguarde o seu término.";
-// The install step's phases, as the window shows them.
+// The install step's phases, as the window shows them, and the wait before
+// it for the check of the carried installer.
+inline constexpr const wchar_t* kCheckingPhase = L"Verificando o programa de instalação...";
 inline constexpr const wchar_t* kClosingPhase = L"Fechando o Oru em execução...";
 inline constexpr const wchar_t* kPreparingPhase = L"Preparando a instalação...";
 inline constexpr const wchar_t* kInstallingPhase = L"Instalando o Oru...";

@@ -41,10 +41,10 @@ cases=(
   "record_byte_changed     --damaged"
   "last_block_lost         --damaged"
   "installer_byte_changed  --damaged"
-  "repacked_unchanged      --startup"
+  "repacked_unchanged      --install C:\\Oru"
 )
 for entry in "${cases[@]}"; do
-  read -r name expect <<<"$entry"
+  read -r name expect folder <<<"$entry"
   copy=$work/$name/OruSetup.exe
   mkdir -p "$work/$name"
   cp "$program" "$copy"
@@ -66,7 +66,11 @@ for entry in "${cases[@]}"; do
       repack "$work/installer.exe" "$copy" ;;
   esac
   echo "--- $name: expecting $expect"
-  bash "$(dirname "$0")/wizard_e2e.sh" "$driver" "$copy" "$work/$name/screenshots" "$expect" ||
+  bash "$(dirname "$0")/wizard_e2e.sh" "$driver" "$copy" "$work/$name/screenshots" "$expect" ${folder:+"$folder"} ||
     { echo "FAIL: $name"; exit 1; }
+  if [[ $expect == --install ]] && ! grep -q '^outcome=finished' <(tr -d '\r' <"$work/$name/screenshots/driver.log"); then
+    echo "FAIL: $name: the installation did not finish"
+    exit 1
+  fi
 done
 echo "damaged payload: every fault refused, the unchanged repack ran"

@@ -91,10 +91,13 @@ int wmain(int argc, wchar_t** argv) {
     for (int page = 0; page < 4; ++page) {
         form.Paginas.SetActivePageIndex(page);
         if (page == 1) form.rbRede.SetChecked(true);
+        // The longest phase the bottom bar shows while installing.
+        if (page == 2) form.ShowInstallPhase(wizard::kCheckingPhase);
         Pump(300);
         const std::string name = "page " + std::to_string(page);
         CheckTextsFit(window, name + at);
         SaveScreenshot(window, shots + L"page" + std::to_wstring(page) + L".bmp");
+        if (page == 2) form.EndInstallPhases();
         if (page == 1) {
             SetTimer(nullptr, 0, 700, MeasureFolderDialog);
             form.btnPasta.Click();

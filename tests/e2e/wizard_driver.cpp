@@ -8,6 +8,7 @@
 #include <windows.h>
 
 #include <psapi.h>
+#include <tlhelp32.h>
 
 #include <chrono>
 #include <cstdio>
@@ -52,6 +53,37 @@ long long RememberedChoice(const wchar_t* name) {
     return ReadValue(L"Oru", name, RRF_RT_REG_DWORD, &value, sizeof value) ? value : -1;
 }
 
+// The moment the program's check of its payload ended: the worker thread it
+// starts behind the window goes away. A check too quick to be seen ends at
+// the first look; ten seconds at the most.
+std::chrono::steady_clock::time_point CheckEnded(DWORD process) {
+    const auto threads = [process] {
+        HANDLE snapshot = CreateToolhelp32Snapshot(TH32CS_SNAPTHREAD, 0);
+        THREADENTRY32 entry{sizeof entry};
+        int count = 0;
+        for (BOOL more = Thread32First(snapshot, &entry); more; more = Thread32Next(snapshot, &entry)) {
+            if (entry.th32OwnerProcessID == process) ++count;
+        }
+        CloseHandle(snapshot);
+        return count;
+    };
+    const auto start = std::chrono::steady_clock::now();
+    int most = threads();
+    auto changed = start;
+    while (std::chrono::steady_clock::now() - changed < std::chrono::seconds(1) &&
+           std::chrono::steady_clock::now() - start < std::chrono::seconds(10)) {
+        // Each look is a call to Wine's server; looking too often slows the check.
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        const int now = threads();
+        if (now < most) return std::chrono::steady_clock::now();
+        if (now > most) {
+            most = now;
+            changed = std::chrono::steady_clock::now();
+        }
+    }
+    return start;
+}
+
 }  // namespace
 
 int wmain(int argc, wchar_t** argv) {
@@ -63,19 +95,22 @@ int wmain(int argc, wchar_t** argv) {
     const std::wstring shots = std::wstring(argv[2]) + L"\\";
 
     // Starts the program and closes its window. For the start-up benchmark:
-    // time to the wizard's window, and peak memory.
+    // time to the wizard's window, time until the carried installer has been
+    // checked behind it, and peak memory.
     if (argc > 3 && std::wstring(argv[3]) == L"--startup") {
         const auto start = std::chrono::steady_clock::now();
         Program program = Start(exe);
         const auto shown = std::chrono::steady_clock::now();
         if (program.window == nullptr) return 1;
+        const auto checked = CheckEnded(program.process.dwProcessId);
         PROCESS_MEMORY_COUNTERS memory{sizeof memory};
         GetProcessMemoryInfo(program.process.hProcess, &memory, sizeof memory);
-        std::printf(
-            "startup_ms=%lld peak_private_bytes=%llu peak_working_set_bytes=%llu\n",
-            static_cast<long long>(std::chrono::duration_cast<std::chrono::milliseconds>(shown - start).count()),
-            static_cast<unsigned long long>(memory.PeakPagefileUsage),
-            static_cast<unsigned long long>(memory.PeakWorkingSetSize));
+        const auto since = [&](auto moment) {
+            return static_cast<long long>(std::chrono::duration_cast<std::chrono::milliseconds>(moment - start).count());
+        };
+        std::printf("startup_ms=%lld checked_ms=%lld peak_private_bytes=%llu peak_working_set_bytes=%llu\n",
+                    since(shown), since(checked), static_cast<unsigned long long>(memory.PeakPagefileUsage),
+                    static_cast<unsigned long long>(memory.PeakWorkingSetSize));
         PostMessageW(program.window, WM_CLOSE, 0, 0);
         ExpectExit(program, "closing");
         return Summary();
@@ -94,7 +129,8 @@ int wmain(int argc, wchar_t** argv) {
         return Summary();
     }
 
-    // A program whose payload was damaged refuses to start the wizard.
+    // A program whose payload was damaged says so over its wizard, and ends
+    // before anything is installed.
     if (argc > 3 && std::wstring(argv[3]) == L"--damaged") {
         std::wstring commandLine = L"\"" + exe + L"\" NOELEV";
         STARTUPINFOW startup{sizeof startup};
@@ -107,7 +143,7 @@ int wmain(int argc, wchar_t** argv) {
         HWND message = nullptr;
         Check(WaitFor([&] { return (message = TopWindow(program.process.dwProcessId, L"#32770")) != nullptr; }, 30000),
               "a damaged payload is reported in a message box captioned with the title");
-        Check(TopWindow(program.process.dwProcessId, L"OruContainer") == nullptr, "and no wizard appears");
+        Check(!AnyPrivateFolderLeft(), "before anything is written");
         if (message != nullptr) {
             bool mentions = false;
             EnumChildWindows(

@@ -1,9 +1,9 @@
 #include "install/install_step.h"
 
-#include <deque>
 #include <stdexcept>
 
 #include "install/install_command.h"
+#include "test_runner.h"
 #include "payload/errors.h"
 #include "support/exit_codes.h"
 #include "wizard/frm_pri.h"
@@ -112,33 +112,6 @@ struct NotUsed final : wizard::InstallStep {
     void Run(wizard::TFrmPri&) override {}
 };
 
-// Runs each background part and its ending at once, as if the worker were
-// instant; while held, one at a time when the test says.
-struct TestRunner final : BackgroundRunner {
-    void Run(std::function<void()> work, std::function<void(std::exception_ptr)> done) override {
-        pending.emplace_back(std::move(work), std::move(done));
-        if (!held) {
-            while (Next()) {
-            }
-        }
-    }
-    // Runs the oldest waiting part and its ending; false when none waits.
-    bool Next() {
-        if (pending.empty()) return false;
-        auto [work, done] = std::move(pending.front());
-        pending.pop_front();
-        std::exception_ptr error;
-        try {
-            work();
-        } catch (...) {
-            error = std::current_exception();
-        }
-        done(error);
-        return true;
-    }
-    bool held = false;
-    std::deque<std::pair<std::function<void()>, std::function<void(std::exception_ptr)>>> pending;
-};
 
 // A wizard with its own recorded world, carrying an empty installer.
 struct Scenario {
@@ -159,7 +132,7 @@ struct Scenario {
     }
 
     World world;
-    TestRunner background;
+    test::TestRunner background;
     StopServices stop{world, world, world};
     InstallServices services{stop, world, world, background};
     ui::Screen screen;

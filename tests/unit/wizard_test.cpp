@@ -13,7 +13,11 @@ const std::wstring kOruKey = L"Software\\Microsoft\\Windows\\CurrentVersion\\Uni
 
 class Wizard : public ::testing::Test, protected FakeServices {
 protected:
-    Wizard() { form.FormCreate(); }
+    // With the carried installer checked, as it soon is after the start.
+    Wizard() {
+        form.FormCreate();
+        form.genList.Add(std::make_unique<TLMDGenericListItem>());
+    }
 
     void Press(ui::Button& button) { button.Click(); }
     int Page() const { return form.Paginas.ActivePageIndex(); }
@@ -200,7 +204,10 @@ TEST_F(Wizard, TermsNotAcceptedBeepsWarnsAndStays) {
 // Run without administrator rights, so remembering the mode fails.
 class WizardNotElevated : public ::testing::Test, protected FakeServices {
 protected:
-    WizardNotElevated() : FakeServices(false) { form.FormCreate(); }
+    WizardNotElevated() : FakeServices(false) {
+        form.FormCreate();
+        form.genList.Add(std::make_unique<TLMDGenericListItem>());
+    }
     TFrmPri form{Services()};
 };
 
@@ -285,6 +292,7 @@ TEST_F(Wizard, ConcluirStartsTheProgramOfTheMode) {
         FakeLauncher caseLauncher;
         TFrmPri wizard({screen, messages, sound, caseLauncher, registry, folders, dialogs, installStep});
         wizard.FormCreate();
+        wizard.genList.Add(std::make_unique<TLMDGenericListItem>());
         wizard.btnAvancar.Click();
         wizard.edPasta.SetText(L"D:\\Oru");
         if (c.network) wizard.rbRede.Click();

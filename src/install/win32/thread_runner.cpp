@@ -27,6 +27,13 @@ DWORD WINAPI RunJob(void* parameter) {
 
 }  // namespace
 
+ThreadRunner::~ThreadRunner() {
+    for (HANDLE thread : threads_) {
+        WaitForSingleObject(thread, INFINITE);
+        CloseHandle(thread);
+    }
+}
+
 void ThreadRunner::Run(std::function<void()> work, std::function<void(std::exception_ptr)> done) {
     auto job = std::make_unique<Job>(Job{std::move(work), std::move(done), ui_});
     HANDLE thread = CreateThread(nullptr, 0, RunJob, job.get(), 0, nullptr);
@@ -36,7 +43,7 @@ void ThreadRunner::Run(std::function<void()> work, std::function<void(std::excep
         return;
     }
     job.release();
-    CloseHandle(thread);
+    threads_.push_back(thread);
 }
 
 }  // namespace oru::install::win32

@@ -1,0 +1,79 @@
+#include "app/payload_check.h"
+
+#include <gtest/gtest.h>
+
+#include <stdexcept>
+
+#include "support/exit_codes.h"
+#include "test_runner.h"
+#include "wizard_fixture.h"
+
+namespace oru::app {
+namespace {
+
+// The wizard shown at once, its carried installer still being checked.
+struct Scenario : wizard::test::FakeServices {
+    Scenario() {
+        form.FormCreate();
+        background.held = true;
+    }
+    void Check(InstallerLoader load) { CheckInstallerInBackground(background, std::move(load), form, state); }
+    // Walks to "Instalar!", presses it, and lets Timer2 tick.
+    void PressInstall() {
+        while (form.Paginas.ActivePageIndex() < 2) form.btnAvancar.Click();
+        form.btnAvancar.Click();
+        form.Timer2.Tick();
+    }
+
+    test::TestRunner background;
+    install::RunState state;
+    wizard::TFrmPri form{Services()};
+};
+
+std::unique_ptr<TLMDGenericListItem> Sound() {
+    return std::make_unique<TLMDGenericListItem>();
+}
+
+TEST(PayloadCheck, InstalarWaitsForTheCheckShowingWhy) {
+    Scenario s;
+    s.Check(Sound);
+    s.PressInstall();
+    EXPECT_EQ(s.installStep.runs, 0) << "no install before the check";
+    EXPECT_TRUE(s.form.lbFase.Visible() && s.form.pbInstalar.Visible());
+    EXPECT_EQ(s.form.lbFase.Caption(), wizard::kCheckingPhase);
+    s.form.Timer2.Tick();
+    EXPECT_EQ(s.installStep.runs, 0);
+
+    ASSERT_TRUE(s.background.Next());
+    EXPECT_EQ(s.form.genList.Count(), 1);
+    s.form.Timer2.Tick();
+    EXPECT_EQ(s.installStep.runs, 1) << "the first tick after the check installs";
+    EXPECT_EQ(s.form.Paginas.ActivePageIndex(), 3);
+}
+
+TEST(PayloadCheck, ADamagedInstallerIsReportedAndNeverReachesTheInstall) {
+    const struct {
+        const char* when;
+        bool installPressedFirst;
+    } cases[] = {{"on the welcome page", false}, {"after Instalar!", true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.when);
+        Scenario fixture;
+        fixture.Check([]() -> std::unique_ptr<TLMDGenericListItem> {
+            throw std::runtime_error("o instalador do produto não confere com a sua soma de verificação");
+        });
+        if (c.installPressedFirst) fixture.PressInstall();
+        ASSERT_TRUE(fixture.background.Next());
+        ASSERT_EQ(fixture.messages.shown.size(), 1u);
+        EXPECT_EQ(fixture.messages.shown[0], std::wstring(kDamagedProgramMessage) +
+                                                  L"\n\n(o instalador do produto não confere com a sua soma de "
+                                                  L"verificação)");
+        EXPECT_TRUE(fixture.form.Closed());
+        EXPECT_EQ(fixture.state.ExitCode, exit_codes::kDamagedProgram);
+        fixture.form.Timer2.Tick();
+        EXPECT_EQ(fixture.installStep.runs, 0);
+    }
+}
+
+}  // namespace
+}  // namespace oru::app
