@@ -58,6 +58,9 @@ class SystemInstallStep final : public wizard::InstallStep {
 public:
     SystemInstallStep(install::RunState& state, ui::UiThread& ui) : state_(state), background_(ui) {}
     void Run(wizard::TFrmPri& form) override { install::RunInstallStep(form, state_, services_); }
+    // The loop can end from outside (WM_QUIT) while a worker still uses the
+    // form's installer bytes or the services below: waited for first.
+    void Join() { background_.Join(); }
 
 private:
     install::RunState& state_;
@@ -66,8 +69,8 @@ private:
     platform::win32::Win32Sleeper sleeper_;
     platform::win32::ComAutomation automation_;
     install::win32::Win32InstallerHost host_{app::ElevationUtils::IsProcessElevated()};
-    install::win32::ThreadRunner background_;
     install::StopServices stop_{processes_, windows_, sleeper_};
+    install::win32::ThreadRunner background_;
     install::InstallServices services_{stop_, automation_, host_, background_};
 };
 
@@ -90,6 +93,7 @@ int RunWizard(HINSTANCE instance) {
     install::win32::ThreadRunner checker(ui);
     app::CheckInstallerInBackground(checker, [instance] { return app::EmbeddedInstaller(instance); }, form, state);
     ui.RunUntilClosed();
+    installStep.Join();
     return state.ExitCode;
 }
 

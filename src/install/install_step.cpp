@@ -16,6 +16,7 @@ constexpr std::uint16_t kShowNormal = 1;  // SW_SHOWNORMAL
 // The wizard back in the user's hands on the terms page, after a refusal or
 // a failed write.
 void ReturnToTermsPage(wizard::TFrmPri& form) {
+    form.EndInstallPhases();
     form.Timer2.SetEnabled(false);
     form.Services().screen.SetCursor(ui::Cursor::Default);
     form.SetCursor(ui::Cursor::Default);
@@ -90,7 +91,6 @@ void WriteInstaller(const Run& run) {
             if (error) {
                 // The error's text reaches the user through the default
                 // handler; the wizard must not stay frozen behind it.
-                run.form.EndInstallPhases();
                 ReturnToTermsPage(run.form);
                 std::rethrow_exception(error);
             }

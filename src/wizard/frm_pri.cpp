@@ -245,7 +245,10 @@ void TFrmPri::FormCloseQuery(bool& canClose) {
     // Closed half-way, the product would be left half-installed with its
     // programs stopped. A second try is told why nothing happens.
     canClose = !installRunning_;
-    if (!canClose && ++refusedCloses_ > 1) services_.messages.ShowMessage(kInstallRunningMessage);
+    if (canClose || ++refusedCloses_ < 2) return;
+    services_.messages.ShowMessage(kInstallRunningMessage);
+    // The step may have ended while the message was shown.
+    canClose = !installRunning_;
 }
 
 void TFrmPri::ShowInstallPhase(std::wstring phase) {
@@ -275,7 +278,13 @@ void TFrmPri::btnAvancarClick() {
     switch (Paginas.ActivePageIndex()) {
         case 2:
             if (cbConcordo.Checked()) {
-                IgnoreFailures([this] { SaveChoices(); });
+                // While the carried installer is still being checked it may
+                // yet prove damaged, and then nothing may have been written.
+                if (genList.Count() > 0) {
+                    IgnoreFailures([this] { SaveChoices(); });
+                } else {
+                    choicesPending_ = true;
+                }
                 btnAvancar.SetEnabled(false);
                 btnVoltar.SetEnabled(false);
                 Paginas.SetEnabled(false);
@@ -347,6 +356,10 @@ void TFrmPri::Timer2Timer() {
         lbFase.SetVisible(true);
         pbInstalar.SetVisible(true);
         return;
+    }
+    if (choicesPending_) {
+        choicesPending_ = false;
+        IgnoreFailures([this] { SaveChoices(); });
     }
     services_.installStep.Run(*this);
 }

@@ -128,6 +128,8 @@ private:
     WizardServices services_;
     bool installRunning_ = false;
     int refusedCloses_ = 0;
+    // "Instalar!" was pressed before the carried installer was checked.
+    bool choicesPending_ = false;
 };
 
 }  // namespace oru::wizard

@@ -30,6 +30,8 @@ struct Scenario : wizard::test::FakeServices {
     wizard::TFrmPri form{Services()};
 };
 
+const std::wstring kOruKey = L"Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\Oru";
+
 std::unique_ptr<TLMDGenericListItem> Sound() {
     return std::make_unique<TLMDGenericListItem>();
 }
@@ -39,6 +41,7 @@ TEST(PayloadCheck, InstalarWaitsForTheCheckShowingWhy) {
     s.Check(Sound);
     s.PressInstall();
     EXPECT_EQ(s.installStep.runs, 0) << "no install before the check";
+    EXPECT_FALSE(s.registry.HasKey(kOruKey)) << "nor the mode remembered";
     EXPECT_TRUE(s.form.lbFase.Visible() && s.form.pbInstalar.Visible());
     EXPECT_EQ(s.form.lbFase.Caption(), wizard::kCheckingPhase);
     s.form.Timer2.Tick();
@@ -48,6 +51,7 @@ TEST(PayloadCheck, InstalarWaitsForTheCheckShowingWhy) {
     EXPECT_EQ(s.form.genList.Count(), 1);
     s.form.Timer2.Tick();
     EXPECT_EQ(s.installStep.runs, 1) << "the first tick after the check installs";
+    EXPECT_TRUE(s.registry.HasKey(kOruKey)) << "having remembered the mode";
     EXPECT_EQ(s.form.Paginas.ActivePageIndex(), 3);
 }
 
@@ -72,6 +76,7 @@ TEST(PayloadCheck, ADamagedInstallerIsReportedAndNeverReachesTheInstall) {
         EXPECT_EQ(fixture.state.ExitCode, exit_codes::kDamagedProgram);
         fixture.form.Timer2.Tick();
         EXPECT_EQ(fixture.installStep.runs, 0);
+        EXPECT_FALSE(fixture.registry.HasKey(kOruKey)) << "nothing written";
     }
 }
 

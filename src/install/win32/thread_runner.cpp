@@ -28,10 +28,15 @@ DWORD WINAPI RunJob(void* parameter) {
 }  // namespace
 
 ThreadRunner::~ThreadRunner() {
+    Join();
+}
+
+void ThreadRunner::Join() {
     for (HANDLE thread : threads_) {
         WaitForSingleObject(thread, INFINITE);
         CloseHandle(thread);
     }
+    threads_.clear();
 }
 
 void ThreadRunner::Run(std::function<void()> work, std::function<void(std::exception_ptr)> done) {

@@ -17,6 +17,9 @@ public:
     ThreadRunner(const ThreadRunner&) = delete;
     ThreadRunner& operator=(const ThreadRunner&) = delete;
     void Run(std::function<void()> work, std::function<void(std::exception_ptr)> done) override;
+    // Waits for the works started so far; for a message loop that ended
+    // while one was still busy with what its owner is about to free.
+    void Join();
 
 private:
     ui::UiThread& ui_;

@@ -141,7 +141,15 @@ void Win32Ui::Show(Form& form, const std::vector<Timer*>& timers) {
 
 void Win32Ui::Post(std::function<void()> action) {
     auto* posted = new PostedAction(std::move(action));
-    if (!PostMessageW(postWindow_, kRunPosted, 0, reinterpret_cast<LPARAM>(posted))) delete posted;
+    // A full queue empties as the window's thread works on; a result lost
+    // would leave the wizard waiting for it for ever.
+    for (int attempt = 0; !PostMessageW(postWindow_, kRunPosted, 0, reinterpret_cast<LPARAM>(posted)); ++attempt) {
+        if (postWindow_ == nullptr || attempt == 100) {
+            delete posted;
+            return;
+        }
+        Sleep(20);
+    }
 }
 
 void Win32Ui::OnTimerMessage(UINT_PTR id) {
