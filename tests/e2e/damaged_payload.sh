@@ -11,9 +11,8 @@ replace=$3
 pack=$4
 record=$5
 work=$6
-: "${WINE:?}"
+source "$(dirname "$0")/desktop.sh"
 rm -rf "$work" && mkdir -p "$work"
-windows_path() { local p; p=$(realpath "$1"); echo "Z:${p//\//\\}"; }
 "$pack" unpack "$record" "$work/installer.exe" >/dev/null
 size=$(stat -c %s "$work/installer.exe")
 # The input the block codec codes into one block.

@@ -12,10 +12,9 @@ program=$3
 attacker=$4
 planted=$5
 work=$6
-: "${WINE:?}" "${WINEPREFIX:?}"
+source "$(dirname "$0")/desktop.sh"
 rm -rf "$work" && mkdir -p "$work"
 fail() { echo "FAIL: $*" >&2; echo "--- attacker's report"; cat "$work/report.txt" 2>/dev/null || true; exit 1; }
-windows_path() { local p; p=$(realpath "$1"); echo "Z:${p//\//\\}"; }
 
 # The planted program says here that it ran.
 export ORU_RECORD_FILE
