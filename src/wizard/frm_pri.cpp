@@ -251,11 +251,15 @@ void TFrmPri::FormCloseQuery(bool& canClose) {
     canClose = !installRunning_;
 }
 
-void TFrmPri::ShowInstallPhase(std::wstring phase) {
-    installRunning_ = true;
+void TFrmPri::ShowPhase(std::wstring phase) {
     lbFase.SetCaption(std::move(phase));
     lbFase.SetVisible(true);
     pbInstalar.SetVisible(true);
+}
+
+void TFrmPri::ShowInstallPhase(std::wstring phase) {
+    installRunning_ = true;
+    ShowPhase(std::move(phase));
     SetBusyReason(kInstallRunningMessage);
 }
 
@@ -352,9 +356,7 @@ void TFrmPri::Timer2Timer() {
     // The carried installer is still being checked: the step starts at the
     // first tick after. Nothing has been touched yet, so closing stays allowed.
     if (genList.Count() == 0) {
-        lbFase.SetCaption(kCheckingPhase);
-        lbFase.SetVisible(true);
-        pbInstalar.SetVisible(true);
+        ShowPhase(kCheckingPhase);
         return;
     }
     if (choicesPending_) {

@@ -124,6 +124,8 @@ private:
     void LayOutFinishedPage();
     void WireEvents();
     void LaunchInstalledProgram(ProgramKind kind);
+    // The phase's text and the moving bar in the bottom bar.
+    void ShowPhase(std::wstring phase);
 
     WizardServices services_;
     bool installRunning_ = false;

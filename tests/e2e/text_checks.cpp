@@ -4,6 +4,8 @@
 #include <vector>
 
 #include "driver_support.h"
+#include "payload/utf8_text.h"
+#include "ui/win32/dpi.h"
 
 namespace e2e {
 namespace {
@@ -13,14 +15,6 @@ struct ShownText {
     std::wstring text;
     RECT onScreen;  // where the text itself is drawn
 };
-
-std::string Utf8(const std::wstring& text) {
-    const int size = WideCharToMultiByte(CP_UTF8, 0, text.c_str(), -1, nullptr, 0, nullptr, nullptr);
-    std::string bytes(static_cast<std::size_t>(size), '\0');
-    WideCharToMultiByte(CP_UTF8, 0, text.c_str(), -1, bytes.data(), size, nullptr, nullptr);
-    bytes.resize(static_cast<std::size_t>(size > 0 ? size - 1 : 0));
-    return bytes;
-}
 
 bool IsButton(HWND control) {
     return lstrcmpiW(ClassOf(control).c_str(), L"Button") == 0;
@@ -38,11 +32,7 @@ bool IsMarked(HWND control) {
 }
 
 int AtDpi(HWND control, int pixelsAt96) {
-    using GetDpiForWindowCall = UINT(WINAPI*)(HWND);
-    const auto getDpi = reinterpret_cast<GetDpiForWindowCall>(
-        reinterpret_cast<void*>(GetProcAddress(GetModuleHandleW(L"user32.dll"), "GetDpiForWindow")));
-    const UINT dpi = getDpi != nullptr ? getDpi(control) : 0;
-    return MulDiv(pixelsAt96, static_cast<int>(dpi == 0 ? 96 : dpi), 96);
+    return MulDiv(pixelsAt96, static_cast<int>(oru::ui::win32::WindowDpi(control)), 96);
 }
 
 // Room beside the text that is not the text's, as Windows' themed controls
@@ -90,7 +80,7 @@ ShownText Measure(HWND control, const std::string& where) {
     const int width = mark + text.right;
     const int height = text.bottom;
     Check(width <= client.right && height <= client.bottom,
-          where + ": \"" + Utf8(shown.text) + "\" fits: needs " + std::to_string(width) + "x" +
+          where + ": \"" + oru::WideToUtf8(shown.text) + "\" fits: needs " + std::to_string(width) + "x" +
               std::to_string(height) + ", has " + std::to_string(client.right) + "x" + std::to_string(client.bottom));
 
     POINT origin{0, 0};
@@ -106,7 +96,7 @@ ShownText Measure(HWND control, const std::string& where) {
     MapWindowPoints(GetParent(control), nullptr, reinterpret_cast<POINT*>(&parent), 2);
     RECT inside;
     IntersectRect(&inside, &shown.onScreen, &parent);
-    Check(EqualRect(&inside, &shown.onScreen) != FALSE, where + ": \"" + Utf8(shown.text) + "\" lies inside its parent");
+    Check(EqualRect(&inside, &shown.onScreen) != FALSE, where + ": \"" + oru::WideToUtf8(shown.text) + "\" lies inside its parent");
     return shown;
 }
 
@@ -120,7 +110,7 @@ void CheckTextsFit(HWND window, const std::string& where) {
         for (std::size_t j = i + 1; j < texts.size(); ++j) {
             RECT common;
             Check(IntersectRect(&common, &texts[i].onScreen, &texts[j].onScreen) == FALSE,
-                  where + ": \"" + Utf8(texts[i].text) + "\" and \"" + Utf8(texts[j].text) + "\" do not overlap");
+                  where + ": \"" + oru::WideToUtf8(texts[i].text) + "\" and \"" + oru::WideToUtf8(texts[j].text) + "\" do not overlap");
         }
     }
 }

@@ -9,6 +9,7 @@
 
 #include "driver_support.h"
 #include "limited_token.h"
+#include "payload/utf8_text.h"
 
 namespace e2e {
 namespace {
@@ -70,20 +71,6 @@ std::wstring Arguments(const std::wstring& commandLine) {
     return commandLine.substr(end);
 }
 
-std::string Narrow(const std::wstring& text) {
-    return std::string(text.begin(), text.end());
-}
-
-void Finish(PROCESS_INFORMATION& process, const std::string& how) {
-    const DWORD waited = WaitForSingleObject(process.hProcess, 10000);
-    DWORD code = 1;
-    GetExitCodeProcess(process.hProcess, &code);
-    Check(waited == WAIT_OBJECT_0 && code == 0, how + " ends with exit code 0");
-    if (waited != WAIT_OBJECT_0) TerminateProcess(process.hProcess, 1);
-    CloseHandle(process.hProcess);
-    CloseHandle(process.hThread);
-}
-
 void RefusesWhenStillNotElevated(const std::wstring& exe) {
     PROCESS_INFORMATION process{};
     if (!StartWithLimitedToken(L"\"" + exe + L"\" ELEV afterinst", process, false)) {
@@ -101,7 +88,8 @@ void RefusesWhenStillNotElevated(const std::wstring& exe) {
               "and neither the wizard nor another relaunch");
         PostMessageW(message, WM_COMMAND, IDOK, 0);
     }
-    Finish(process, "the refusal");
+    Program program{process};
+    ExpectExit(program, "the refusal");
 }
 
 void RelaunchesWithElev(const std::wstring& exe) {
@@ -116,7 +104,7 @@ void RelaunchesWithElev(const std::wstring& exe) {
         {L"mais \"/dir=C:\\x\" afterinst", L"ELEV"},
     };
     for (const Case& c : cases) {
-        const std::string name = "started with '" + Narrow(c.arguments) + "'";
+        const std::string name = "started with '" + oru::WideToUtf8(c.arguments) + "'";
         PROCESS_INFORMATION process{};
         if (!StartWithLimitedToken(L"\"" + exe + L"\" " + c.arguments, process, false)) {
             Check(false, name + ": the program starts with the limited token");
@@ -131,12 +119,13 @@ void RelaunchesWithElev(const std::wstring& exe) {
             std::wstring arguments;
             WaitFor([&] { return !(arguments = Arguments(CommandLineOf(copy))).empty(); });
             Check(arguments == c.relaunchedWith,
-                  name + ": relaunched with '" + Narrow(arguments) + "', expected '" + Narrow(c.relaunchedWith) + "'");
+                  name + ": relaunched with '" + oru::WideToUtf8(arguments) + "', expected '" + oru::WideToUtf8(c.relaunchedWith) + "'");
             TerminateProcess(copy, 0);
             WaitForSingleObject(copy, 10000);
             CloseHandle(copy);
         }
-        Finish(process, name);
+        Program program{process};
+        ExpectExit(program, name);
     }
 }
 
