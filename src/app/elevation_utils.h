@@ -4,7 +4,9 @@
 
 #include <shellapi.h>
 
+#include <optional>
 #include <string>
+#include <vector>
 
 // The system checks of the program entry and the two elevated launches.
 namespace oru::app::ElevationUtils {
@@ -25,7 +27,13 @@ SHELLEXECUTEINFOW RunAsParameterBlock(HWND window, const std::wstring& path, con
 bool RunAsAdmin(HWND window, const std::wstring& path, const std::wstring& parameters);
 // RunAsAdmin, carrying " afterinst" over when this process was started with it.
 bool RelaunchElevated(HWND window, const std::wstring& path, const std::wstring& parameters);
+// RelaunchElevated, then waits for the elevated copy: its exit code, or
+// nothing when it was not started. For the unattended runs, whose deployment
+// tool waits only for the process it started.
+std::optional<DWORD> RelaunchElevatedAndWait(const std::wstring& path, const std::wstring& parameters);
 
+// This process's command-line arguments, the program's name left out.
+std::vector<std::wstring> Arguments();
 // This process's first command-line argument, or an empty text.
 std::wstring FirstArgument();
 // The full path of this program's executable.

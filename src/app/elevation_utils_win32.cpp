@@ -1,4 +1,7 @@
 #include "app/elevation_utils.h"
+
+#include <algorithm>
+
 #include "app/startup.h"
 #include "platform/win32/elevation.h"
 
@@ -58,13 +61,31 @@ bool RelaunchElevated(HWND window, const std::wstring& path, const std::wstring&
     return RunAsAdmin(window, path, RelaunchParameters(parameters, FirstArgument()));
 }
 
-std::wstring FirstArgument() {
+std::optional<DWORD> RelaunchElevatedAndWait(const std::wstring& path, const std::wstring& parameters) {
+    const std::wstring text = RelaunchParameters(parameters, FirstArgument());
+    SHELLEXECUTEINFOW info = RunAsParameterBlock(nullptr, path, text);
+    info.fMask |= SEE_MASK_NOCLOSEPROCESS;
+    if (!ShellExecuteExW(&info) || info.hProcess == nullptr) return std::nullopt;
+    WaitForSingleObject(info.hProcess, INFINITE);
+    DWORD exitCode = 0;
+    const BOOL known = GetExitCodeProcess(info.hProcess, &exitCode);
+    CloseHandle(info.hProcess);
+    if (!known) return std::nullopt;
+    return exitCode;
+}
+
+std::vector<std::wstring> Arguments() {
     int count = 0;
     LPWSTR* arguments = CommandLineToArgvW(GetCommandLineW(), &count);
     if (arguments == nullptr) return {};
-    std::wstring first = count > 1 ? arguments[1] : L"";
+    std::vector<std::wstring> list(arguments + std::min(count, 1), arguments + count);
     LocalFree(arguments);
-    return first;
+    return list;
+}
+
+std::wstring FirstArgument() {
+    const std::vector<std::wstring> arguments = Arguments();
+    return arguments.empty() ? L"" : arguments.front();
 }
 
 std::wstring OwnExecutablePath() {

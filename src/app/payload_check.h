@@ -1,11 +1,13 @@
 #pragma once
 
+#include <exception>
 #include <functional>
 #include <memory>
 
 #include "install/background_runner.h"
 #include "install/run_state.h"
 #include "payload/generic_list_item.h"
+#include "platform/log.h"
 #include "wizard/frm_pri.h"
 
 namespace oru::app {
@@ -16,6 +18,9 @@ inline constexpr const wchar_t* kDamagedProgramMessage =
 // Verifies and decodes the carried installer; throws std::exception with a
 // reason in Portuguese (UTF-8) when it is damaged.
 using InstallerLoader = std::function<std::unique_ptr<TLMDGenericListItem>()>;
+
+// Writes the check's outcome: the installer's size, or why it is damaged.
+void LogInstallerCheck(platform::Log& log, const TLMDGenericListItem* installer, const std::exception_ptr& error);
 
 // Checks the carried installer in the background while the wizard shows, so
 // that the window appears at once. A sound one becomes the form's item 0,

@@ -2,6 +2,8 @@
 
 #include <exception>
 
+#include "payload/utf8_text.h"
+
 namespace oru::install {
 namespace {
 
@@ -10,7 +12,9 @@ constexpr std::int32_t kIpVersionAny = 2;  // NET_FW_IP_VERSION_ANY
 
 }  // namespace
 
-void addApplicationToFirewall(const std::wstring& name, const std::wstring& path, platform::Automation& automation) {
+void addApplicationToFirewall(const std::wstring& name, const std::wstring& path, platform::Automation& automation,
+                              platform::Log& log) {
+    const std::wstring entry = L"Firewall entry \"" + name + L"\" for " + path;
     try {
         const auto manager = automation.Create(L"HNetCfg.FwMgr");
         const auto policy = manager->GetObject(L"LocalPolicy");
@@ -23,8 +27,10 @@ void addApplicationToFirewall(const std::wstring& name, const std::wstring& path
         application->PutBool(L"Enabled", true);
         const auto applications = profile->GetObject(L"AuthorizedApplications");
         applications->CallWithObject(L"Add", *application);
-    } catch (const std::exception&) {
+        log.Write(entry + L": added");
+    } catch (const std::exception& error) {
         // The objects made so far are released on the way out.
+        log.Write(entry + L": not added: " + Utf8ToWide(error.what()));
     }
 }
 

@@ -3,13 +3,15 @@
 #include <string>
 
 #include "platform/automation.h"
+#include "platform/log.h"
 
 namespace oru::install {
 
 // Registers a program as an authorized application of the Windows
-// Firewall's current profile. Failures of the ordinary kind (any
-// std::exception) are swallowed: the firewall entry is a convenience, and the
-// installation goes on without it.
-void addApplicationToFirewall(const std::wstring& name, const std::wstring& path, platform::Automation& automation);
+// Firewall's current profile, and logs the outcome. Failures of the
+// ordinary kind (any std::exception) are swallowed: the firewall entry is a
+// convenience, and the installation goes on without it.
+void addApplicationToFirewall(const std::wstring& name, const std::wstring& path, platform::Automation& automation,
+                              platform::Log& log);
 
 }  // namespace oru::install

@@ -5,10 +5,18 @@
 // codes that installers do not return for themselves.
 namespace oru::exit_codes {
 
-// Installed, or the wizard was left before installing.
+// Installed, or the wizard was left before installing, or the options were shown.
 inline constexpr int kSuccess = 0;
 // ERROR_INVALID_DATA: the installer carried inside the program is missing or damaged.
 inline constexpr int kDamagedProgram = 13;
+// ERROR_BAD_ARGUMENTS: an unknown option or a bad value; nothing was installed.
+inline constexpr int kBadArguments = 160;
+// ERROR_ELEVATION_REQUIRED: an unattended run could not get administrator rights.
+inline constexpr int kElevationRequired = 740;
+// ERROR_INSTALL_FAILURE: an unattended run could not prepare the installation
+// (no usable temporary folder, the installer could not be written, an
+// unexpected error); nothing was installed.
+inline constexpr int kInstallFailure = 1603;
 // ERROR_INSTALL_PACKAGE_OPEN_FAILED: the product installer could not be started.
 inline constexpr int kInstallerNotStarted = 1619;
 

@@ -1,11 +1,11 @@
 #include "wizard/choices_memory.h"
 
+#include "support/error_text.h"
 #include "platform/registry_accessor.h"
 #include "wizard/frm_pri.h"
 
 // The choices memory: where the earlier installation put the product, and
-// the mode chosen last time. Reading asks for read rights only, so a run
-// without administrator rights still finds the earlier folder.
+// the mode chosen last time.
 namespace oru::wizard {
 
 std::wstring FolderPartOf(const std::wstring& path) {
@@ -15,38 +15,80 @@ std::wstring FolderPartOf(const std::wstring& path) {
     return path.substr(0, at + 1);
 }
 
-void TFrmPri::LoadPreviousChoices() {
-    platform::RegistryAccessor registry(services_.registry, platform::RegistryRights::Read);
-    if (!registry.KeyExists(std::wstring(kUninstallKey) + kInstallerEntry)) return;
-    ReadInstallLocation(registry, kInstallerEntry);
+InstallMode ModeOf(bool network, bool server) {
+    if (!network) return InstallMode::Local;
+    return server ? InstallMode::Server : InstallMode::Admin;
+}
+
+void ReadRememberedChoices(platform::Registry& registry, RememberedChoices& found) {
+    platform::RegistryAccessor accessor(registry, platform::RegistryRights::Read);
+    if (!accessor.KeyExists(std::wstring(kUninstallKey) + kInstallerEntry)) return;
+    accessor.OpenKey(kUninstallKey + std::wstring(kInstallerEntry));
+    found.folder = FolderPartOf(accessor.ReadString(L"InstallLocation"));
+    accessor.CloseKey();
     const std::wstring wizardKey = std::wstring(kUninstallKey) + kWizardEntry;
-    if (registry.KeyExists(wizardKey)) {
-        registry.OpenKey(wizardKey);
-        rbRede.SetChecked(registry.ReadBool(L"rbRede"));
-        cbServ.SetChecked(registry.ReadBool(L"cbServ"));
-        cbServ.SetEnabled(rbRede.Checked());
-        registry.CloseKey();
-    } else {
+    if (!accessor.KeyExists(wizardKey)) {
+        found.localMode = true;
+        return;
+    }
+    accessor.OpenKey(wizardKey);
+    found.network = accessor.ReadBool(L"rbRede");
+    found.server = accessor.ReadBool(L"cbServ");
+}
+
+void RememberMode(platform::Registry& registry, bool network, bool server, platform::Log& log) {
+    const std::wstring wizardKey = std::wstring(kUninstallKey) + kWizardEntry;
+    try {
+        platform::RegistryAccessor accessor(registry, platform::RegistryRights::Full);
+        if (!accessor.KeyExists(wizardKey)) accessor.CreateKey(wizardKey);
+        accessor.OpenKey(wizardKey);
+        accessor.WriteBool(L"rbRede", network);
+        accessor.WriteBool(L"cbServ", server);
+    } catch (...) {
+        log.Write(L"Could not remember the mode in HKLM" + wizardKey + L": " +
+                  ErrorText(std::current_exception()));
+        throw;
+    }
+    log.Write(L"Remembered the mode in HKLM" + wizardKey + L" (32-bit view): rbRede=" + (network ? L"1" : L"0") +
+              L", cbServ=" + (server ? L"1" : L"0"));
+}
+
+void TFrmPri::LoadPreviousChoices() {
+    RememberedChoices found;
+    try {
+        ReadRememberedChoices(services_.registry, found);
+    } catch (...) {
+        ShowRememberedChoices(found);
+        throw;
+    }
+    ShowRememberedChoices(found);
+}
+
+void TFrmPri::ShowRememberedChoices(const RememberedChoices& found) {
+    if (found.folder) edPasta.SetText(*found.folder);
+    if (found.localMode) {
         rbLocal.SetChecked(true);
         cbServ.SetChecked(true);
         cbServ.SetEnabled(false);
     }
-}
-
-void TFrmPri::ReadInstallLocation(platform::RegistryAccessor& registry, const std::wstring& entry) {
-    registry.OpenKey(kUninstallKey + entry);
-    edPasta.SetText(FolderPartOf(registry.ReadString(L"InstallLocation")));
-    registry.CloseKey();
+    if (found.network) rbRede.SetChecked(*found.network);
+    if (found.server) {
+        cbServ.SetChecked(*found.server);
+        cbServ.SetEnabled(rbRede.Checked());
+    }
 }
 
 void TFrmPri::SaveChoices() {
-    platform::RegistryAccessor registry(services_.registry, platform::RegistryRights::Full);
-    const std::wstring wizardKey = std::wstring(kUninstallKey) + kWizardEntry;
-    if (!registry.KeyExists(wizardKey)) registry.CreateKey(wizardKey);
-    registry.OpenKey(wizardKey);
-    registry.WriteBool(L"rbRede", rbRede.Checked());
-    registry.WriteBool(L"cbServ", cbServ.Checked());
-    registry.CloseKey();
+    RememberMode(services_.registry, rbRede.Checked(), cbServ.Checked(), services_.log);
+}
+
+void TFrmPri::ChooseMode(InstallMode mode) {
+    if (mode == InstallMode::Local) {
+        rbLocal.SetChecked(true);
+        return;
+    }
+    rbRede.SetChecked(true);
+    cbServ.SetChecked(mode == InstallMode::Server);
 }
 
 }  // namespace oru::wizard

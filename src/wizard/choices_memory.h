@@ -1,6 +1,10 @@
 #pragma once
 
+#include <optional>
 #include <string>
+
+#include "platform/log.h"
+#include "platform/registry.h"
 
 namespace oru::wizard {
 
@@ -8,9 +12,36 @@ inline constexpr const wchar_t* kUninstallKey = L"\\Software\\Microsoft\\Windows
 // The product installer's own uninstall entry, and the wizard's.
 inline constexpr const wchar_t* kInstallerEntry = L"Oru_is1";
 inline constexpr const wchar_t* kWizardEntry = L"Oru";
+inline constexpr const wchar_t* kDefaultFolder = L"C:\\Oru";
 
 // The folder a path lies in, as the installer's "InstallLocation" is read:
 // C:\Oru\ gives C:\Oru, C:\Oru gives C:\, and a drive root stays whole.
 std::wstring FolderPartOf(const std::wstring& path);
+
+// The installation modes, as the wizard's two choices make them: rbRede
+// (the network) and cbServ (this machine is the server).
+enum class InstallMode { Local, Server, Admin };
+InstallMode ModeOf(bool network, bool server);
+
+// What an earlier installation left, in the order it is read. Reading stops
+// at the first value that cannot be read; what came before stands.
+struct RememberedChoices {
+    std::optional<std::wstring> folder;
+    // Without the wizard's own entry, the mode is local.
+    bool localMode = false;
+    std::optional<bool> network;
+    std::optional<bool> server;
+
+    // The mode these choices make on a fresh wizard.
+    InstallMode Mode() const { return ModeOf(network.value_or(false), server.value_or(true)); }
+};
+
+// Asks for read rights only, so that a run without administrator rights
+// still finds the earlier folder. Throws where reading stopped.
+void ReadRememberedChoices(platform::Registry& registry, RememberedChoices& found);
+
+// Remembers the mode for the next run, and logs the values written; throws
+// when they cannot be written.
+void RememberMode(platform::Registry& registry, bool network, bool server, platform::Log& log);
 
 }  // namespace oru::wizard

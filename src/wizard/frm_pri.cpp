@@ -17,14 +17,14 @@ constexpr int kHeaderHeight = 59;
 constexpr int kBannerWidth = 164;
 constexpr std::uint32_t kWhite = 0xFFFFFF;
 
-// Why the folder text cannot be installed into, or nothing. With no folder
-// the installer would get /dir="" and the firewall entries the drive's root.
-// The folder goes into the installer's command line between quotes; a quote
-// or a control character would change its meaning.
 const wchar_t* FolderProblem(const std::wstring& folder) {
-    if (folder.find_first_not_of(L' ') == std::wstring::npos) return kEmptyFolderMessage;
-    if (std::any_of(folder.begin(), folder.end(), [](wchar_t c) { return c == L'"' || c < 0x20 || c == 0x7F; })) {
-        return kUnsafeFolderMessage;
+    switch (CheckFolder(folder)) {
+        case FolderFault::Empty:
+            return kEmptyFolderMessage;
+        case FolderFault::UnsafeCharacter:
+            return kUnsafeFolderMessage;
+        case FolderFault::None:
+            break;
     }
     return nullptr;
 }
@@ -63,6 +63,14 @@ void PlaceHeader(ui::Panel& band, ui::TabSheet& page) {
 }
 
 }  // namespace
+
+FolderFault CheckFolder(const std::wstring& folder) {
+    if (folder.find_first_not_of(L' ') == std::wstring::npos) return FolderFault::Empty;
+    if (std::any_of(folder.begin(), folder.end(), [](wchar_t c) { return c == L'"' || c < 0x20 || c == 0x7F; })) {
+        return FolderFault::UnsafeCharacter;
+    }
+    return FolderFault::None;
+}
 
 TFrmPri::TFrmPri(WizardServices services) : ui::Form(L"FrmPri"), services_(services) {
     SetCaption(kApplicationTitle);
@@ -151,7 +159,7 @@ void TFrmPri::LayOutDestinationPage() {
                SegoeUi(11), true);
 
     Place(edPasta, tsDestinoRede, {72, 96, 411, 21});
-    edPasta.SetText(L"C:\\Oru");
+    edPasta.SetText(kDefaultFolder);
     edPasta.SetTabOrder(1);
 
     Place(btnPasta, tsDestinoRede, {408, 123, 75, 21});
@@ -366,11 +374,15 @@ void TFrmPri::Timer2Timer() {
     services_.installStep.Run(*this);
 }
 
-std::wstring TFrmPri::fullexe(ProgramKind kind) const {
-    std::wstring path = edPasta.Text();
+std::wstring ProgramPath(const std::wstring& folder, ProgramKind kind) {
+    std::wstring path = folder;
     if (path.empty() || path.back() != L'\\') path += L'\\';
     path += kind == ProgramKind::Server ? L"OruServ.exe" : L"OruAdmin.exe";
     return path;
+}
+
+std::wstring TFrmPri::fullexe(ProgramKind kind) const {
+    return ProgramPath(edPasta.Text(), kind);
 }
 
 void TFrmPri::LaunchInstalledProgram(ProgramKind kind) {

@@ -3,10 +3,10 @@
 #include <string>
 
 #include "payload/generic_list.h"
-#include "platform/registry_accessor.h"
 #include "ui/controls.h"
 #include "ui/form.h"
 #include "ui/page_control.h"
+#include "wizard/choices_memory.h"
 #include "wizard/wizard_services.h"
 
 namespace oru::wizard {
@@ -23,6 +23,13 @@ inline constexpr const wchar_t* kPreparingPhase = L"Preparando a instalação...
 inline constexpr const wchar_t* kInstallingPhase = L"Instalando o Oru...";
 inline constexpr const wchar_t* kUnsafeFolderMessage =
     L"A pasta de instalação não pode conter aspas (\") nem caracteres de controle. Informe outra pasta.";
+
+// Why a folder text cannot be installed into. With no folder the installer
+// would get /dir="" and the firewall entries the drive's root. The folder
+// goes into the installer's command line between quotes; a quote or a
+// control character would change its meaning.
+enum class FolderFault { None, Empty, UnsafeCharacter };
+FolderFault CheckFolder(const std::wstring& folder);
 
 // The setup program's main window: a four-page wizard that collects the
 // destination folder, the installation mode and the acceptance of the terms,
@@ -91,9 +98,10 @@ public:
     // The earlier installation's folder and mode, read from the registry;
     // may throw, leaving what it set so far.
     void LoadPreviousChoices();
-    void ReadInstallLocation(platform::RegistryAccessor& registry, const std::wstring& entry);
     // Remembers the mode for the next run; may throw.
     void SaveChoices();
+    // Checks the mode's choices as a user would.
+    void ChooseMode(InstallMode mode);
 
     // Event handlers, named after the control and the event.
     void FormCloseQuery(bool& canClose);
@@ -124,6 +132,7 @@ private:
     void LayOutFinishedPage();
     void WireEvents();
     void LaunchInstalledProgram(ProgramKind kind);
+    void ShowRememberedChoices(const RememberedChoices& found);
     // The phase's text and the moving bar in the bottom bar.
     void ShowPhase(std::wstring phase);
 

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "platform/folders.h"
+#include "platform/log.h"
 #include "platform/registry.h"
 #include "platform/sound.h"
 #include "ui/application.h"
@@ -13,6 +14,9 @@ class TFrmPri;
 
 // Which product program a path names.
 enum class ProgramKind { Server = 1, Admin = 2 };
+
+// The full path of a product program in an installation folder.
+std::wstring ProgramPath(const std::wstring& folder, ProgramKind kind);
 
 // Starts a program elevated through the shell, without waiting.
 class ElevatedLauncher {
@@ -40,6 +44,7 @@ struct WizardServices {
     platform::FolderSource& folders;
     ui::ModalDialogs& dialogs;
     InstallStep& installStep;
+    platform::Log& log;
 };
 
 }  // namespace oru::wizard

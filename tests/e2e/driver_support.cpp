@@ -61,8 +61,7 @@ HWND FirstWindow(HWND parent, const std::function<bool(HWND)>& matches) {
 
 std::wstring ClassOf(HWND hwnd) {
     wchar_t name[64];
-    GetClassNameW(hwnd, name, 64);
-    return name;
+    return GetClassNameW(hwnd, name, 64) > 0 ? name : L"";
 }
 
 HWND TopWindow(DWORD process, const wchar_t* className, const wchar_t* caption) {
@@ -165,6 +164,34 @@ void PressKey(const Program& program, WPARAM key) {
     PostMessageW(target, WM_KEYDOWN, key, 1);
     PostMessageW(target, WM_KEYUP, key, 0xC0000001);
     std::this_thread::sleep_for(std::chrono::milliseconds(300));
+}
+
+namespace {
+
+constexpr wchar_t kUninstall[] = L"Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\";
+
+bool ReadValue(const wchar_t* entry, const wchar_t* name, DWORD type, void* data, DWORD size, REGSAM view) {
+    HKEY key = nullptr;
+    if (RegOpenKeyExW(HKEY_LOCAL_MACHINE, (std::wstring(kUninstall) + entry).c_str(), 0, KEY_QUERY_VALUE | view,
+                      &key) != ERROR_SUCCESS) {
+        return false;
+    }
+    const LONG result = RegGetValueW(key, nullptr, name, type, nullptr, data, &size);
+    RegCloseKey(key);
+    return result == ERROR_SUCCESS;
+}
+
+}  // namespace
+
+std::wstring InstallLocation(REGSAM view) {
+    wchar_t value[MAX_PATH] = {};
+    ReadValue(L"Oru_is1", L"InstallLocation", RRF_RT_REG_SZ, value, sizeof value, view);
+    return value;
+}
+
+long long RememberedChoice(const wchar_t* name) {
+    DWORD value = 0;
+    return ReadValue(L"Oru", name, RRF_RT_REG_DWORD, &value, sizeof value, KEY_WOW64_32KEY) ? value : -1;
 }
 
 std::wstring ReadText(const std::wstring& path) {

@@ -56,6 +56,13 @@ std::wstring DemoLog();
 // A private folder of the setup in the user's or the system's temporary folder.
 bool AnyPrivateFolderLeft();
 
+// The product installer's "InstallLocation"; view: KEY_WOW64_32KEY, where
+// the product's installer records its entry, or KEY_WOW64_64KEY.
+std::wstring InstallLocation(REGSAM view = KEY_WOW64_32KEY);
+// One of the setup's remembered choices (32-bit view); -1 when it is missing
+// or not a REG_DWORD.
+long long RememberedChoice(const wchar_t* name);
+
 // The visible single-line edit: the folder field on page 1.
 HWND FolderField(HWND window);
 // Walks a fresh wizard to "Instalar!" in a mode and folder, whatever an

@@ -83,7 +83,8 @@ int wmain(int argc, wchar_t** argv) {
     platform::fake::MemoryRegistry registry;
     platform::win32::Win32Folders folders;
     NoInstall install;
-    wizard::TFrmPri form({screen, ui, sound, launcher, registry, folders, ui, install});
+    platform::NullLog log;
+    wizard::TFrmPri form({screen, ui, sound, launcher, registry, folders, ui, install, log});
     form.FormCreate();
     ui.Show(form, {});
     HWND window = TopWindow(GetCurrentProcessId(), L"OruContainer");

@@ -94,14 +94,15 @@ void RefusesWhenStillNotElevated(const std::wstring& exe) {
 
 void RelaunchesWithElev(const std::wstring& exe) {
     struct Case {
-        const wchar_t* arguments;
-        const wchar_t* relaunchedWith;
+        std::wstring arguments;
+        std::wstring relaunchedWith;
     };
     const Case cases[] = {
         {L"", L"ELEV"},
         {L"afterinst", L"ELEV afterinst"},
         {L"AfterInst mais dois", L"ELEV afterinst"},
-        {L"mais \"/dir=C:\\x\" afterinst", L"ELEV"},
+        // Without "/" and not first, words are no options.
+        {L"mais dir=C:\\x afterinst", L"ELEV"},
     };
     for (const Case& c : cases) {
         const std::string name = "started with '" + oru::WideToUtf8(c.arguments) + "'";
@@ -129,12 +130,73 @@ void RelaunchesWithElev(const std::wstring& exe) {
     }
 }
 
+// A deployment tool waits only for the process it started. Under Wine the
+// copy started with "runas" from the limited token is still not elevated:
+// it refuses at once with 740, which the first process must end with, after
+// it. Both write the log, the copy starting with the command line it got.
+void UnattendedWaitsForTheElevatedCopy(const std::wstring& exe) {
+    wchar_t here[MAX_PATH];
+    GetCurrentDirectoryW(MAX_PATH, here);
+    const std::wstring log = std::wstring(here) + (std::wstring(here).ends_with(L"\\") ? L"" : L"\\") + L"waiting.log";
+    DeleteFileW(log.c_str());
+    PROCESS_INFORMATION process{};
+    // The options go on quoted: a trailing backslash does not swallow the
+    // next option, and the relative log is made whole.
+    if (!StartWithLimitedToken(
+            L"\"" + exe + L"\" afterinst /verysilent \"/dir=C:\\Oru Elevado\\\\\" /MODE=Server /log=waiting.log", process,
+            false)) {
+        Check(false, "the program starts with the limited token");
+        return;
+    }
+    const bool ended = WaitForSingleObject(process.hProcess, 30000) == WAIT_OBJECT_0;
+    DWORD code = 0;
+    GetExitCodeProcess(process.hProcess, &code);
+    if (!ended) TerminateProcess(process.hProcess, 1);
+    CloseHandle(process.hProcess);
+    CloseHandle(process.hThread);
+    Check(ended && code == 740, "/verysilent: it ends with the elevated copy's exit code (got " + std::to_string(code) + ")");
+
+    const std::wstring text = ReadText(log);
+    const std::wstring first = L"[" + std::to_wstring(process.dwProcessId) + L"] ";
+    const std::wstring relaunchedWith =
+        L"ELEV /verysilent \"/dir=C:\\Oru Elevado\\\\\" /mode=server \"/log=" + log + L"\" afterinst\r\n";
+    const std::size_t started = text.find(first + L"Starting the elevated copy and waiting for it: ");
+    const std::size_t copyStarted = text.find(L"OruSetup.exe\" " + relaunchedWith, started);
+    const std::size_t copyEnded = text.find(L"Exit code 740", copyStarted);
+    const std::size_t told = text.find(first + L"The elevated copy ended with exit code 740");
+    Check(started != std::wstring::npos && copyStarted != std::wstring::npos,
+          "/verysilent: the elevated copy gets the options: " + oru::WideToUtf8(relaunchedWith));
+    Check(copyEnded != std::wstring::npos && text.rfind(first, copyEnded) < copyStarted && told != std::wstring::npos &&
+              copyEnded < told,
+          "/verysilent: the log shows the copy ending first, then the first process telling its code");
+}
+
+void UnattendedRefusesWithoutAMessage(const std::wstring& exe, const std::wstring& folder) {
+    const std::wstring log = folder + L"refused.log";
+    PROCESS_INFORMATION process{};
+    if (!StartWithLimitedToken(L"\"" + exe + L"\" ELEV /verysilent \"/log=" + log + L"\"", process, false)) {
+        Check(false, "the program starts with the limited token");
+        return;
+    }
+    const bool ended = WaitForSingleObject(process.hProcess, 30000) == WAIT_OBJECT_0;
+    DWORD code = 0;
+    GetExitCodeProcess(process.hProcess, &code);
+    Check(ended && code == 740,
+          "/verysilent, still not elevated: ends with 740 and no message (got " + std::to_string(code) + ")");
+    if (!ended) TerminateProcess(process.hProcess, 1);
+    CloseHandle(process.hProcess);
+    CloseHandle(process.hThread);
+    Check(ReadText(log).find(L"refuse") != std::wstring::npos, "the log says it refused");
+}
+
 }  // namespace
 
-void RunUnelevatedScenarios(const std::wstring& exe) {
+void RunUnelevatedScenarios(const std::wstring& exe, const std::wstring& folder) {
     const UacOn uac;
     RefusesWhenStillNotElevated(exe);
     RelaunchesWithElev(exe);
+    UnattendedWaitsForTheElevatedCopy(exe);
+    UnattendedRefusesWithoutAMessage(exe, folder);
 }
 
 }  // namespace e2e

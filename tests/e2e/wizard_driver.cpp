@@ -3,7 +3,7 @@
 // page. Runs inside Wine next to the program.
 //   wizard_driver OruSetup.exe SCREENSHOT_FOLDER
 //                 [--startup | --damaged | --foreign INSTALLER_CAPTION_START | --install FOLDER | --input
-//                  | --unelevated | --long-install]
+//                  | --unelevated | --long-install | --unattended]
 // Prints one line per check and exits 0 only when all passed.
 #include <windows.h>
 
@@ -18,40 +18,12 @@
 #include "driver_support.h"
 #include "input_scenarios.h"
 #include "long_install.h"
+#include "unattended_scenarios.h"
 #include "unelevated_scenarios.h"
 
 namespace {
 
 using namespace e2e;
-
-// Under HKLM's uninstall entries, in the 32-bit view where the product's
-// installer records its entry and the setup program keeps its own.
-constexpr wchar_t kUninstall[] = L"Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\";
-
-// view: KEY_WOW64_32KEY, the setup's, or KEY_WOW64_64KEY.
-bool ReadValue(const wchar_t* entry, const wchar_t* name, DWORD type, void* data, DWORD size,
-               REGSAM view = KEY_WOW64_32KEY) {
-    HKEY key = nullptr;
-    if (RegOpenKeyExW(HKEY_LOCAL_MACHINE, (std::wstring(kUninstall) + entry).c_str(), 0, KEY_QUERY_VALUE | view,
-                      &key) != ERROR_SUCCESS) {
-        return false;
-    }
-    const LONG result = RegGetValueW(key, nullptr, name, type, nullptr, data, &size);
-    RegCloseKey(key);
-    return result == ERROR_SUCCESS;
-}
-
-std::wstring InstallLocation(REGSAM view = KEY_WOW64_32KEY) {
-    wchar_t value[MAX_PATH] = {};
-    ReadValue(L"Oru_is1", L"InstallLocation", RRF_RT_REG_SZ, value, sizeof value, view);
-    return value;
-}
-
-// -1 when the value is missing or not a REG_DWORD.
-long long RememberedChoice(const wchar_t* name) {
-    DWORD value = 0;
-    return ReadValue(L"Oru", name, RRF_RT_REG_DWORD, &value, sizeof value) ? value : -1;
-}
 
 // The moment the program's check of its payload ended: the worker thread it
 // starts behind the window goes away. A check too quick to be seen ends at
@@ -124,8 +96,12 @@ int wmain(int argc, wchar_t** argv) {
         RunLongInstallScenario(exe, shots);
         return Summary();
     }
+    if (argc > 3 && std::wstring(argv[3]) == L"--unattended") {
+        RunUnattendedScenarios(exe, shots);
+        return Summary();
+    }
     if (argc > 3 && std::wstring(argv[3]) == L"--unelevated") {
-        RunUnelevatedScenarios(exe);
+        RunUnelevatedScenarios(exe, shots);
         return Summary();
     }
 

@@ -5,6 +5,8 @@
 #include "wizard_fixture.h"
 #include <gtest/gtest.h>
 
+#include "platform/registry_accessor.h"
+
 namespace oru::wizard {
 namespace {
 

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include "recording_log.h"
+
 namespace oru::install {
 namespace {
 
@@ -52,7 +54,9 @@ struct FakeAutomation final : platform::Automation {
 
 TEST(Firewall, SetsThePropertiesInOrderAndReleasesEverything) {
     FakeAutomation automation;
-    addApplicationToFirewall(L"Oru Servidor", L"C:\\Oru\\OruServ.exe", automation);
+    test::RecordingLog log;
+    addApplicationToFirewall(L"Oru Servidor", L"C:\\Oru\\OruServ.exe", automation, log);
+    EXPECT_EQ(log.lines, std::vector<std::wstring>{L"Firewall entry \"Oru Servidor\" for C:\\Oru\\OruServ.exe: added"});
     EXPECT_EQ(automation.calls, (std::vector<std::wstring>{
                                     L"create HNetCfg.FwMgr",
                                     L"HNetCfg.FwMgr.LocalPolicy",
@@ -76,7 +80,10 @@ TEST(Firewall, SetsThePropertiesInOrderAndReleasesEverything) {
 TEST(Firewall, AnOrdinaryErrorEndsTheCallQuietlyAndTheNextEntryIsStillTried) {
     FakeAutomation automation;
     automation.failAt = L"HNetCfg.FwAuthorizedApplication.Scope=0";
-    EXPECT_NO_THROW(addApplicationToFirewall(L"Oru Servidor", L"C:\\Oru\\OruServ.exe", automation));
+    test::RecordingLog log;
+    EXPECT_NO_THROW(addApplicationToFirewall(L"Oru Servidor", L"C:\\Oru\\OruServ.exe", automation, log));
+    EXPECT_EQ(log.lines,
+              std::vector<std::wstring>{L"Firewall entry \"Oru Servidor\" for C:\\Oru\\OruServ.exe: not added: refused"});
     const auto failedAt = std::find(automation.calls.begin(), automation.calls.end(), automation.failAt);
     ASSERT_NE(failedAt, automation.calls.end());
     for (auto it = failedAt + 1; it != automation.calls.end(); ++it) {
@@ -90,7 +97,7 @@ TEST(Firewall, AnOrdinaryErrorEndsTheCallQuietlyAndTheNextEntryIsStillTried) {
 
     automation.calls.clear();
     automation.failAt.clear();
-    addApplicationToFirewall(L"Oru Admin", L"C:\\Oru\\OruAdmin.exe", automation);
+    addApplicationToFirewall(L"Oru Admin", L"C:\\Oru\\OruAdmin.exe", automation, log);
     EXPECT_NE(std::find(automation.calls.begin(), automation.calls.end(),
                         L"HNetCfg.FwAuthorizedApplication.Name=\"Oru Admin\""),
               automation.calls.end());
@@ -100,7 +107,8 @@ TEST(Firewall, ErrorsOfAnotherKindPassOn) {
     FakeAutomation automation;
     automation.failAt = L"create HNetCfg.FwMgr";
     automation.foreignError = true;
-    EXPECT_THROW(addApplicationToFirewall(L"Oru Admin", L"C:\\Oru\\OruAdmin.exe", automation), int);
+    platform::NullLog log;
+    EXPECT_THROW(addApplicationToFirewall(L"Oru Admin", L"C:\\Oru\\OruAdmin.exe", automation, log), int);
 }
 
 }  // namespace

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include "recording_log.h"
+
 namespace oru::install {
 namespace {
 
@@ -176,7 +178,8 @@ TEST(StopRunningProgram, BothPathsAsATable) {
         system.processes = c.processes;
         system.windowClasses = c.windowClasses;
         system.serverEndsOnMessage = c.serverEndsOnMessage;
-        StopServices services{system, system, system};
+        test::RecordingLog log;
+        StopServices services{system, system, system, log};
         RunState state;
         StopRunningProgram(c.program, state, services);
         EXPECT_EQ(system.log, c.log);
@@ -193,7 +196,8 @@ TEST(StopRunningProgram, BothPathsAsATable) {
 
 TEST(StopRunningProgram, FreshListsAndFlagsThatStaySet) {
     FakeSystem system;
-    StopServices services{system, system, system};
+    test::RecordingLog log;
+    StopServices services{system, system, system, log};
     RunState state{true, true};
     StopRunningProgram(L"OruServ.exe", state, services);
     EXPECT_EQ(system.listings, 4) << "each attempt looks again";
@@ -201,6 +205,44 @@ TEST(StopRunningProgram, FreshListsAndFlagsThatStaySet) {
     EXPECT_EQ(system.listings, 6);
     EXPECT_TRUE(state.ServerStopped) << "nothing clears the flags";
     EXPECT_TRUE(state.OtherProgramStopped);
+}
+
+// An administrator reading the log learns what ran and what was done to it.
+TEST(StopRunningProgram, TheLogTellsWhatWasFoundAndHowItWasStopped) {
+    const struct {
+        const char* name;
+        std::wstring program;
+        std::vector<FakeSystem::Process> processes;
+        std::vector<std::wstring> windowClasses;
+        std::vector<std::wstring> lines;
+    } cases[] = {
+        {"nothing running", L"OruAdmin.exe", {}, {}, {L"OruAdmin.exe: not running"}},
+        {"no server", L"OruServ.exe", {}, {}, {L"OruServ.exe: not running"}},
+        {"one admin copy closes, the other is terminated",
+         L"OruAdmin.exe",
+         {{"OruAdmin.exe", 1, {}}, {"OruAdmin.exe", 2, {"Close"}}},
+         {},
+         {L"OruAdmin.exe: copy 1 of 2 asked to close", L"OruAdmin.exe: copy 2 of 2 asked to close",
+          L"OruAdmin.exe: still running after 500 ms, terminated"}},
+        {"a server that resists closing",
+         L"OruServ.exe",
+         {{"OruServ.exe", 1, {"Close", "Quit"}}},
+         {L"TkwServBaseClassName"},
+         {L"OruServ.exe: window TkwServBaseClassName told the session is ending",
+          L"OruServ.exe: running, asked to close", L"OruServ.exe: running, told to quit",
+          L"OruServ.exe: running, made to exit", L"OruServ.exe: no longer running"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        FakeSystem system;
+        system.processes = c.processes;
+        system.windowClasses = c.windowClasses;
+        test::RecordingLog log;
+        StopServices services{system, system, system, log};
+        RunState state;
+        StopRunningProgram(c.program, state, services);
+        EXPECT_EQ(log.lines, c.lines);
+    }
 }
 
 }  // namespace

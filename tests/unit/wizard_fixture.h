@@ -7,6 +7,7 @@
 
 #include "platform/fake/memory_folders.h"
 #include "platform/fake/memory_registry.h"
+#include "recording_log.h"
 #include "wizard/frm_pri.h"
 
 // The wizard's services as fakes that record what the user would perceive.
@@ -76,7 +77,8 @@ public:
 
 struct FakeServices {
     explicit FakeServices(bool elevated = true) : registry(elevated) {}
-    WizardServices Services() { return {screen, messages, sound, launcher, registry, folders, dialogs, installStep}; }
+    WizardServices Services() { return {screen, messages, sound, launcher, registry, folders, dialogs, installStep, log};
+    }
 
     ui::Screen screen;
     FakeMessages messages;
@@ -86,6 +88,7 @@ struct FakeServices {
     platform::fake::MemoryFolders folders;
     FakeDialogs dialogs;
     CountingInstallStep installStep;
+    oru::test::RecordingLog log;
 };
 
 }  // namespace oru::wizard::test

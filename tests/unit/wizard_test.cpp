@@ -290,7 +290,7 @@ TEST_F(Wizard, ConcluirStartsTheProgramOfTheMode) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         FakeLauncher caseLauncher;
-        TFrmPri wizard({screen, messages, sound, caseLauncher, registry, folders, dialogs, installStep});
+        TFrmPri wizard({screen, messages, sound, caseLauncher, registry, folders, dialogs, installStep, log});
         wizard.FormCreate();
         wizard.genList.Add(std::make_unique<TLMDGenericListItem>());
         wizard.btnAvancar.Click();

@@ -109,7 +109,8 @@ int wmain(int argc, wchar_t** argv) {
     if (command == L"stop" && named) {
         platform::win32::Win32WindowMessages windows;
         platform::win32::Win32Sleeper sleeper;
-        install::StopServices services{table, windows, sleeper};
+        platform::NullLog log;
+        install::StopServices services{table, windows, sleeper, log};
         install::RunState state;
         const auto start = std::chrono::steady_clock::now();
         install::StopRunningProgram(argv[2], state, services);
@@ -122,7 +123,8 @@ int wmain(int argc, wchar_t** argv) {
     if (command == L"firewall" && argc > 3) {
         CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
         PrintingAutomation automation;
-        install::addApplicationToFirewall(argv[2], argv[3], automation);
+        platform::NullLog log;
+        install::addApplicationToFirewall(argv[2], argv[3], automation, log);
         std::printf("returned\n");
         CoUninitialize();
         return 0;

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "install/install_step.h"
+#include "install/install_sequence.h"
 
 namespace oru::install::win32 {
 

@@ -246,8 +246,8 @@ int Win32Ui::ShowModal(Form& form) {
     return form.ModalResult();
 }
 
-void Win32Ui::RunUntilClosed() {
-    if (form_ != nullptr) PumpUntilClosed(*form_, nullptr);
+void Win32Ui::RunUntilClosed(const Form& form) {
+    PumpUntilClosed(form, nullptr);
     // The form and its timers may go before this object does.
     for (Timer* timer : timers_) timer->OnEnabledChanged = nullptr;
     timers_.clear();
@@ -266,6 +266,7 @@ bool Win32Ui::Guarded(const std::function<bool()>& action) {
 }
 
 void Win32Ui::ShowMessage(const std::wstring& text) {
+    if (messageSink_ != nullptr) return messageSink_->ShowMessage(text);
     HWND owner =
         form_ != nullptr && form_->Peer() != nullptr ? static_cast<NativeControl*>(form_->Peer())->Handle() : nullptr;
     MessageBoxW(owner, text.c_str(), title_.c_str(), MB_OK);

@@ -26,8 +26,11 @@ public:
     // Creates the windows of the form and its controls, binds the timers,
     // centres the form on the desktop and shows it.
     void Show(Form& form, const std::vector<Timer*>& timers);
-    // Runs the message loop until the form has closed.
-    void RunUntilClosed();
+    // Runs the message loop until form has closed; form need not be shown.
+    void RunUntilClosed(const Form& form);
+    // From now on the messages, those of errors that escape an event
+    // handler included, go to sink instead of a message box.
+    void SendMessagesTo(MessageBoxes& sink) { messageSink_ = &sink; }
 
     void ShowMessage(const std::wstring& text) override;
     // The action runs in the message loop, guarded as an event handler is.
@@ -67,6 +70,7 @@ private:
     // Receives the actions posted from other threads; lives as long as this.
     HWND postWindow_ = nullptr;
     Form* form_ = nullptr;
+    MessageBoxes* messageSink_ = nullptr;
     std::vector<Timer*> timers_;
     struct CachedFont;
     std::vector<std::unique_ptr<CachedFont>> fonts_;

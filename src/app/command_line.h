@@ -1,0 +1,65 @@
+#pragma once
+
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+
+#include "wizard/choices_memory.h"
+#include "wizard/frm_pri.h"
+
+// The program's options, for those who deploy it without anyone at the
+// keyboard. Parsed before the start-up decision, which still looks at the
+// first argument only.
+namespace oru::app {
+
+enum class Presence {
+    Wizard,      // the wizard, as without options
+    Silent,      // no questions; a small window shows the progress and closes itself
+    VerySilent,  // no window at all
+};
+
+struct CommandLineOptions {
+    // NOELEV, ELEV, afterinst or anything else: the start-up decision's.
+    std::wstring firstArgument;
+    Presence presence = Presence::Wizard;
+    std::optional<std::wstring> folder;
+    std::optional<wizard::InstallMode> mode;
+    std::optional<std::wstring> logFile;
+    bool help = false;
+
+    bool Unattended() const { return presence != Presence::Wizard; }
+};
+
+struct ParsedCommandLine {
+    CommandLineOptions options;
+    // The argument that could not be taken, and why (English); both empty
+    // when every option was understood.
+    std::wstring badArgument;
+    std::wstring error;
+};
+
+// Options begin with "/" and may come in any order, after the first
+// argument or in its place; their names and the mode's values are compared
+// without regard to case. A value follows "=" (the system's own quoting
+// makes /dir="C:\a b" one argument). When an option comes more than once the
+// last counts, and /verysilent outweighs /silent. Words without "/" are
+// ignored, as they always were.
+ParsedCommandLine ParseCommandLine(std::span<const std::wstring> arguments);
+
+// One argument as the system's command-line splitting gives it back whole,
+// whatever spaces or backslashes it holds.
+std::wstring QuoteArgument(std::wstring_view argument);
+
+// The parameters of the elevated copy: "ELEV" and then the options, each
+// one quoted argument, so that no value can become an option of its own.
+std::wstring ElevatedCopyParameters(const CommandLineOptions& options);
+
+// The folder and mode the options give, chosen on the wizard as a user
+// would; the rest of the wizard stays as it is.
+void ChooseOnWizard(const CommandLineOptions& options, wizard::TFrmPri& form);
+
+// The mode's name on the command line.
+const wchar_t* ModeName(wizard::InstallMode mode);
+
+}  // namespace oru::app

@@ -1,0 +1,16 @@
+#pragma once
+
+#include <windows.h>
+
+#include "app/command_line.h"
+#include "platform/log.h"
+
+// The two ways this process installs, each returning the program's exit code.
+namespace oru::app {
+
+// The wizard, with the options' folder and mode chosen on it.
+int RunWizard(HINSTANCE instance, const CommandLineOptions& options, platform::Log& log);
+// /silent or /verysilent: no question, no message box.
+int RunUnattendedInstall(HINSTANCE instance, const CommandLineOptions& options, platform::Log& log);
+
+}  // namespace oru::app

@@ -1,0 +1,65 @@
+#include <windows.h>
+
+#include "app/elevation_utils.h"
+#include "app/embedded_payload.h"
+#include "app/payload_check.h"
+#include "app/runs_win32.h"
+#include "app/system_install_services_win32.h"
+#include "install/install_step.h"
+#include "platform/win32/win32_folders.h"
+#include "platform/win32/win32_registry.h"
+#include "ui/win32/win32_ui.h"
+#include "wizard/frm_pri.h"
+
+namespace oru::app {
+namespace {
+
+class ShellLauncher final : public wizard::ElevatedLauncher {
+public:
+    bool RunAsAdmin(const std::wstring& path, const std::wstring& parameters) override {
+        return ElevationUtils::RunAsAdmin(nullptr, path, parameters);
+    }
+};
+
+class SystemSound final : public platform::Sound {
+public:
+    void DefaultBeep() override { MessageBeep(MB_OK); }
+};
+
+class SystemInstallStep final : public wizard::InstallStep {
+public:
+    SystemInstallStep(install::RunState& state, ui::UiThread& ui, platform::Log& log) : state_(state), system_(ui, log) {}
+    void Run(wizard::TFrmPri& form) override { install::RunInstallStep(form, state_, system_.Services()); }
+    void Join() { system_.Join(); }
+
+private:
+    install::RunState& state_;
+    SystemInstallServices system_;
+};
+
+}  // namespace
+
+int RunWizard(HINSTANCE instance, const CommandLineOptions& options, platform::Log& log) {
+    ui::Screen screen;
+    ui::win32::Win32Ui ui(instance, screen, wizard::kApplicationTitle);
+    SystemSound sound;
+    ShellLauncher launcher;
+    platform::win32::Win32Registry registry;
+    platform::win32::Win32Folders folders;
+    install::RunState state;
+    SystemInstallStep installStep(state, ui, log);
+    wizard::TFrmPri form({screen, ui, sound, launcher, registry, folders, ui, installStep, log});
+    form.FormCreate();
+    ChooseOnWizard(options, form);
+    ui.Show(form, {&form.Timer1, &form.Timer2});
+    // The window first: started earlier, the check slows the making of the
+    // window (under Wine, by some 30-50 ms). A damaged installer is reported
+    // over the window before anything is installed.
+    install::win32::ThreadRunner checker(ui);
+    CheckInstallerInBackground(checker, [instance] { return EmbeddedInstaller(instance); }, form, state);
+    ui.RunUntilClosed(form);
+    installStep.Join();
+    return state.ExitCode;
+}
+
+}  // namespace oru::app

@@ -1,0 +1,32 @@
+#include "wizard/frm_progress.h"
+
+#include "wizard/frm_pri.h"
+
+namespace oru::wizard {
+
+TFrmProgress::TFrmProgress() : ui::Form(L"FrmProgress") {
+    SetCaption(kApplicationTitle);
+    SetBounds({0, 0, 360, 84});
+    SetFont({L"Segoe UI", 11, false, false, ui::kSystemColor});
+    lbFase.SetParent(*this);
+    lbFase.SetBounds({16, 16, 328, 17});
+    lbFase.SetFont({L"Segoe UI", 11, false, false, 0x4F4F4F});
+    // The longest phase, so that the room the font needs is made for it.
+    lbFase.SetCaption(kCheckingPhase);
+    pbInstalar.SetParent(*this);
+    pbInstalar.SetBounds({16, 42, 328, 14});
+    OnCloseQuery = [this](bool& canClose) { canClose = finished_; };
+    SetBusyReason(kInstallRunningMessage);
+}
+
+void TFrmProgress::ShowPhase(std::wstring phase) {
+    lbFase.SetCaption(std::move(phase));
+}
+
+void TFrmProgress::Finish() {
+    finished_ = true;
+    SetBusyReason(L"");
+    Close();
+}
+
+}  // namespace oru::wizard

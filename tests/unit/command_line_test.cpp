@@ -1,0 +1,166 @@
+#include "app/command_line.h"
+
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "wizard_fixture.h"
+
+namespace oru::app {
+namespace {
+
+using wizard::InstallMode;
+
+const std::optional<std::wstring> kNone;
+
+TEST(CommandLine, TakesOptionsAsDeploymentToolsWriteThem) {
+    const struct {
+        const char* name;
+        std::vector<std::wstring> arguments;
+        Presence presence;
+        std::optional<std::wstring> folder;
+        std::optional<InstallMode> mode;
+        std::optional<std::wstring> logFile;
+        bool help;
+    } cases[] = {
+        {"nothing", {}, Presence::Wizard, kNone, {}, kNone, false},
+        {"the first argument's words are no options", {L"NOELEV"}, Presence::Wizard, kNone, {}, kNone, false},
+        {"and neither are later words", {L"afterinst", L"mais", L"dois"}, Presence::Wizard, kNone, {}, kNone, false},
+        {"very silent with everything",
+         {L"/verysilent", L"/dir=C:\\Pasta com espaços\\Oru", L"/mode=admin", L"/log=C:\\oru.log"},
+         Presence::VerySilent, L"C:\\Pasta com espaços\\Oru", InstallMode::Admin, L"C:\\oru.log", false},
+        {"after NOELEV, in any order",
+         {L"NOELEV", L"/mode=server", L"/silent", L"/dir=D:\\Oru"},
+         Presence::Silent, L"D:\\Oru", InstallMode::Server, kNone, false},
+        {"names and modes in any case",
+         {L"/SILENT", L"/Dir=D:\\Oru", L"/MODE=Local", L"/Log=x.log"},
+         Presence::Silent, L"D:\\Oru", InstallMode::Local, L"x.log", false},
+        {"a value keeps its case and spaces", {L"/dir= E:\\Lojas Oru "}, Presence::Wizard, L" E:\\Lojas Oru ", {},
+         kNone, false},
+        {"a value may hold '='", {L"/log=C:\\a=b.log"}, Presence::Wizard, kNone, {}, L"C:\\a=b.log", false},
+        {"the last of a repeated option counts",
+         {L"/dir=C:\\Um", L"/mode=admin", L"/dir=C:\\Dois", L"/mode=server"},
+         Presence::Wizard, L"C:\\Dois", InstallMode::Server, kNone, false},
+        {"very silent outweighs silent, in either order", {L"/verysilent", L"/silent"}, Presence::VerySilent, kNone,
+         {}, kNone, false},
+        {"silent twice is silent", {L"/silent", L"/silent"}, Presence::Silent, kNone, {}, kNone, false},
+        {"help", {L"/?"}, Presence::Wizard, kNone, {}, kNone, true},
+        {"help, long, with others", {L"/HELP", L"/silent"}, Presence::Silent, kNone, {}, kNone, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const ParsedCommandLine parsed = ParseCommandLine(c.arguments);
+        const CommandLineOptions& o = parsed.options;
+        EXPECT_EQ(parsed.error, L"");
+        EXPECT_EQ(o.firstArgument, c.arguments.empty() ? L"" : c.arguments.front());
+        EXPECT_EQ(o.presence, c.presence);
+        EXPECT_EQ(o.folder, c.folder);
+        EXPECT_EQ(o.mode, c.mode);
+        EXPECT_EQ(o.logFile, c.logFile);
+        EXPECT_EQ(o.help, c.help);
+    }
+}
+
+TEST(CommandLine, RefusesWhatItCannotTakeAndSaysWhich) {
+    const struct {
+        const char* name;
+        std::vector<std::wstring> arguments;
+        std::wstring badArgument;
+    } cases[] = {
+        {"an unknown option", {L"/silent", L"/quiet", L"/mode=admin"}, L"/quiet"},
+        {"an option's name must be whole", {L"/silentx"}, L"/silentx"},
+        {"a flag takes no value", {L"/silent=yes"}, L"/silent=yes"},
+        {"an unknown mode", {L"/verysilent", L"/mode=servidor"}, L"/mode=servidor"},
+        {"an empty mode", {L"/mode="}, L"/mode="},
+        {"the mode without a value", {L"/mode"}, L"/mode"},
+        {"an empty folder", {L"/dir="}, L"/dir="},
+        {"a folder of spaces", {L"/dir=   "}, L"/dir=   "},
+        {"the folder without a value", {L"/dir"}, L"/dir"},
+        {"a quote in the folder", {L"/dir=C:\\a\" /mode=server"}, L"/dir=C:\\a\" /mode=server"},
+        {"a control character in the folder", {L"/dir=C:\\a\tb"}, L"/dir=C:\\a\tb"},
+        {"an empty log", {L"/log="}, L"/log="},
+        {"a quote in the log", {L"/log=C:\\a\".log"}, L"/log=C:\\a\".log"},
+        {"a new line in the log", {L"/log=C:\\a\n.log"}, L"/log=C:\\a\n.log"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const ParsedCommandLine parsed = ParseCommandLine(c.arguments);
+        EXPECT_EQ(parsed.badArgument, c.badArgument);
+        EXPECT_NE(parsed.error, L"") << "a refusal says why";
+    }
+
+    // The first refusal is told, and the options after it still count: the
+    // refusal itself is logged and stays silent.
+    const ParsedCommandLine parsed =
+        ParseCommandLine(std::vector<std::wstring>{L"/mode=x", L"/dir=", L"/verysilent", L"/log=C:\\l.log"});
+    EXPECT_EQ(parsed.badArgument, L"/mode=x");
+    EXPECT_EQ(parsed.options.presence, Presence::VerySilent);
+    EXPECT_EQ(parsed.options.logFile, L"C:\\l.log");
+}
+
+TEST(CommandLine, QuotingKeepsEachArgumentWhole) {
+    const struct {
+        std::wstring argument;
+        std::wstring quoted;
+    } cases[] = {
+        {L"/dir=C:\\Oru", L"\"/dir=C:\\Oru\""},
+        {L"/dir=C:\\Pasta com espaços\\Oru", L"\"/dir=C:\\Pasta com espaços\\Oru\""},
+        // A trailing backslash would otherwise escape the closing quote and
+        // swallow the next option into the folder.
+        {L"/dir=C:\\Oru\\", L"\"/dir=C:\\Oru\\\\\""},
+        {L"/dir=\\\\servidor\\share\\\\", L"\"/dir=\\\\servidor\\share\\\\\\\\\""},
+        {L"a\\\"b", L"\"a\\\\\\\"b\""},
+        {L"", L"\"\""},
+    };
+    for (const auto& c : cases) EXPECT_EQ(QuoteArgument(c.argument), c.quoted);
+}
+
+TEST(CommandLine, TheElevatedCopyGetsTheOptionsAndNothingMore) {
+    const struct {
+        std::vector<std::wstring> arguments;
+        std::wstring parameters;
+    } cases[] = {
+        {{}, L"ELEV"},
+        {{L"afterinst", L"mais", L"dois"}, L"ELEV"},
+        {{L"/verysilent", L"/dir=C:\\Pasta com espaços\\", L"/mode=ADMIN", L"/log=C:\\logs\\oru.log"},
+         L"ELEV /verysilent \"/dir=C:\\Pasta com espaços\\\\\" /mode=admin \"/log=C:\\logs\\oru.log\""},
+        // A value that looks like more options stays one value.
+        {{L"/silent", L"/dir=C:\\x /mode=server /log=C:\\Windows\\win.ini"},
+         L"ELEV /silent \"/dir=C:\\x /mode=server /log=C:\\Windows\\win.ini\""},
+        {{L"/mode=local", L"/help"}, L"ELEV /mode=local"},
+    };
+    for (const auto& c : cases) {
+        const ParsedCommandLine parsed = ParseCommandLine(c.arguments);
+        ASSERT_TRUE(parsed.error.empty());
+        EXPECT_EQ(ElevatedCopyParameters(parsed.options), c.parameters);
+    }
+}
+
+TEST(CommandLine, TheWizardShowsTheOptionsFolderAndMode) {
+    const struct {
+        std::vector<std::wstring> arguments;
+        std::wstring folder;
+        bool network;
+        bool server;
+        bool serverEnabled;
+    } cases[] = {
+        {{}, L"C:\\Oru", false, true, false},
+        {{L"/dir=D:\\Lojas", L"/mode=admin"}, L"D:\\Lojas", true, false, true},
+        {{L"/mode=server"}, L"C:\\Oru", true, true, true},
+        {{L"/mode=admin", L"/mode=local"}, L"C:\\Oru", false, true, false},
+    };
+    for (const auto& c : cases) {
+        wizard::test::FakeServices fakes;
+        wizard::TFrmPri form(fakes.Services());
+        form.FormCreate();
+        ChooseOnWizard(ParseCommandLine(c.arguments).options, form);
+        EXPECT_EQ(form.edPasta.Text(), c.folder);
+        EXPECT_EQ(form.rbRede.Checked(), c.network);
+        EXPECT_EQ(form.rbLocal.Checked(), !c.network);
+        EXPECT_EQ(form.cbServ.Checked(), c.server);
+        EXPECT_EQ(form.cbServ.Enabled(), c.serverEnabled);
+    }
+}
+
+}  // namespace
+}  // namespace oru::app

@@ -1,0 +1,22 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "platform/log.h"
+
+namespace oru::test {
+
+// Keeps every line written, in order.
+struct RecordingLog final : platform::Log {
+    void Write(const std::wstring& line) override { lines.push_back(line); }
+    bool Has(const std::wstring& line) const {
+        for (const auto& l : lines) {
+            if (l == line) return true;
+        }
+        return false;
+    }
+    std::vector<std::wstring> lines;
+};
+
+}  // namespace oru::test

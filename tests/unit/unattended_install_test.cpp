@@ -1,0 +1,261 @@
+#include "app/unattended_install.h"
+
+#include <stdexcept>
+
+#include <gtest/gtest.h>
+
+#include "install_world.h"
+#include "platform/fake/memory_registry.h"
+#include "recording_log.h"
+#include "support/exit_codes.h"
+#include "test_runner.h"
+#include "wizard/frm_pri.h"
+
+namespace oru::app {
+namespace {
+
+using platform::fake::MemoryRegistry;
+using wizard::InstallMode;
+
+const std::wstring kInstallerKey = L"Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\Oru_is1";
+const std::wstring kOruKey = L"Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\Oru";
+const std::wstring kInstaller = L"C:\\Temp\\oru-setup-0000000000abcdef\\setup_oru_.exe";
+
+std::unique_ptr<TLMDGenericListItem> SoundInstaller() {
+    return std::make_unique<TLMDGenericListItem>();
+}
+
+// An unattended run over a recorded world, with no one at the keyboard.
+struct UnattendedRun {
+    void Start(std::vector<std::wstring> arguments, InstallerLoader load = SoundInstaller) {
+        const ParsedCommandLine parsed = ParseCommandLine(arguments);
+        ASSERT_TRUE(parsed.error.empty());
+        RunUnattended(parsed.options, std::move(load), services, state, window);
+    }
+    bool Logged(const std::wstring& line) const { return log.Has(line); }
+    // The steps the world saw that change something: stop, write, run, firewall.
+    bool Touched() const { return !world.log.empty(); }
+    // A remembered choice's number, as the registry holds it.
+    std::optional<std::uint32_t> Remembered(const std::wstring& name) const {
+        const auto* values = registry.ValuesOf(kOruKey);
+        if (values == nullptr || !values->contains(name)) return std::nullopt;
+        const platform::RegistryValue& value = values->at(name);
+        if (value.type != static_cast<std::uint32_t>(platform::RegistryType::Dword) || value.data.size() != 4) {
+            return std::nullopt;
+        }
+        return value.data[0] | value.data[1] << 8 | value.data[2] << 16 | static_cast<std::uint32_t>(value.data[3]) << 24;
+    }
+
+    install::World world;
+    test::RecordingLog log;
+    test::TestRunner background;
+    install::StopServices stop{world, world, world, log};
+    install::InstallServices install{stop, world, world, background, log};
+    MemoryRegistry registry;
+    UnattendedServices services{registry, install};
+    install::RunState state;
+    wizard::TFrmProgress window;
+};
+
+class Unattended : public ::testing::Test, protected UnattendedRun {};
+
+TEST_F(Unattended, InstallsWithTheOptionsAndTellsTheLogEachStep) {
+    world.running = {"OruAdmin.exe"};
+    Start({L"/verysilent", L"/dir=D:\\Oru Lojas", L"/mode=admin"});
+    EXPECT_EQ(world.log, (std::vector<std::wstring>{
+                             L"close OruAdmin.exe",
+                             L"sleep 500",
+                             L"write " + kInstaller + L" 0 bytes",
+                             L"run " + kInstaller + L" /dir=\"D:\\Oru Lojas\" /silent /type=Admin (program " +
+                                 kInstaller + L", show 1, wait)",
+                             L"remove " + kInstaller,
+                             L"firewall Oru Admin D:\\Oru Lojas\\OruAdmin.exe",
+                         }));
+    EXPECT_EQ(Remembered(L"rbRede"), 1u);
+    EXPECT_EQ(Remembered(L"cbServ"), 0u);
+    EXPECT_TRUE(window.Closed()) << "the run ends by itself";
+    EXPECT_EQ(state.ExitCode, 0);
+    const std::vector<std::wstring> story = {
+             L"The carried installer is sound: 0 bytes",
+             L"Folder: D:\\Oru Lojas (from /dir)",
+             L"Mode: admin (from /mode)",
+             L"Remembered the mode in HKLM\\Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\Oru (32-bit "
+             L"view): rbRede=1, cbServ=0",
+             L"OruAdmin.exe: copy 1 of 1 asked to close",
+             L"Private folder: C:\\Temp\\oru-setup-0000000000abcdef",
+             L"Running the installer: " + kInstaller + L" /dir=\"D:\\Oru Lojas\" /silent /type=Admin",
+             L"Firewall entry \"Oru Admin\" for D:\\Oru Lojas\\OruAdmin.exe: added",
+             L"Outcome: installed",
+    };
+    for (const std::wstring& line : story) {
+        EXPECT_TRUE(Logged(line)) << "missing: " << testing::PrintToString(line);
+    }
+    EXPECT_TRUE(std::any_of(log.lines.begin(), log.lines.end(), [](const std::wstring& l) {
+        return l.starts_with(L"The installer ended with exit code 0 after ") && l.ends_with(L" s");
+    }));
+}
+
+TEST_F(Unattended, WithoutOptionsTheEarlierInstallationsChoicesElseTheDefaults) {
+    const struct {
+        const char* name;
+        std::optional<std::wstring> installLocation;
+        std::optional<std::pair<std::uint32_t, std::uint32_t>> remembered;  // rbRede, cbServ
+        std::vector<std::wstring> arguments;
+        std::wstring folder;
+        std::wstring type;
+        bool serverEntry;
+    } cases[] = {
+        {"no earlier installation", {}, {}, {}, L"C:\\Oru", L"/type=Servidor", true},
+        {"an earlier network administration station",
+         L"E:\\Loja\\",
+         {{1, 0}},
+         {},
+         L"E:\\Loja",
+         L"/type=Admin",
+         false},
+        {"an earlier network server", L"E:\\Loja\\", {{1, 1}}, {}, L"E:\\Loja", L"/type=Servidor", true},
+        {"an earlier installation without the wizard's entry is local",
+         L"E:\\Loja\\",
+         {},
+         {},
+         L"E:\\Loja",
+         L"/type=Servidor",
+         true},
+        {"an earlier installation that left no folder gives the default",
+         L"",
+         {{1, 0}},
+         {},
+         L"C:\\Oru",
+         L"/type=Admin",
+         false},
+        {"the options win over the earlier installation",
+         L"E:\\Loja\\",
+         {{1, 0}},
+         {L"/dir=F:\\Novo", L"/mode=server"},
+         L"F:\\Novo",
+         L"/type=Servidor",
+         true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        UnattendedRun run;
+        if (c.installLocation) run.registry.Put(kInstallerKey, L"InstallLocation", MemoryRegistry::Text(*c.installLocation));
+        if (c.remembered) {
+            run.registry.Put(kOruKey, L"rbRede", MemoryRegistry::Dword(c.remembered->first));
+            run.registry.Put(kOruKey, L"cbServ", MemoryRegistry::Dword(c.remembered->second));
+        }
+        std::vector<std::wstring> arguments = {L"/silent"};
+        arguments.insert(arguments.end(), c.arguments.begin(), c.arguments.end());
+        run.Start(arguments);
+        const auto ran = std::find_if(run.world.log.begin(), run.world.log.end(),
+                                      [](const std::wstring& l) { return l.starts_with(L"run "); });
+        ASSERT_NE(ran, run.world.log.end());
+        EXPECT_NE(ran->find(L" /dir=\"" + c.folder + L"\" /silent " + c.type + L" "), std::wstring::npos) << *ran;
+        const bool serverEntry = std::find(run.world.log.begin(), run.world.log.end(),
+                                           L"firewall Oru Servidor " + c.folder + L"\\OruServ.exe") != run.world.log.end();
+        EXPECT_EQ(serverEntry, c.serverEntry);
+        EXPECT_EQ(run.state.ExitCode, 0);
+    }
+}
+
+TEST_F(Unattended, AFailedInstallerGivesItsCodeAndTheLogShowsIt) {
+    const struct {
+        std::optional<std::int32_t> result;
+        int exitCode;
+        std::wstring line;
+        std::wstring outcome;
+    } cases[] = {
+        {3, 3, L"The installer ended with exit code 3 after ", L"Outcome: not installed: the installer failed"},
+        {-1, -1, L"The installer ended with exit code -1 after ", L"Outcome: not installed: the installer failed"},
+        {std::nullopt, exit_codes::kInstallerNotStarted, L"The installer could not be started",
+         L"Outcome: not installed: the installer could not be started"},
+    };
+    for (const auto& c : cases) {
+        UnattendedRun run;
+        run.world.exitCode = c.result;
+        run.Start({L"/verysilent"});
+        EXPECT_EQ(run.state.ExitCode, c.exitCode);
+        EXPECT_TRUE(run.window.Closed());
+        EXPECT_TRUE(std::any_of(run.log.lines.begin(), run.log.lines.end(),
+                                [&](const std::wstring& l) { return l.starts_with(c.line); }));
+        EXPECT_TRUE(run.Logged(c.outcome));
+    }
+}
+
+TEST_F(Unattended, WhatStopsItBeforeInstallingEndsWithADocumentedCode) {
+    const struct {
+        const char* name;
+        std::function<void(UnattendedRun&)> arrange;
+        int exitCode;
+        std::wstring outcome;
+        bool touched;  // stopped programs or wrote files before it stopped
+    } cases[] = {
+        {"a damaged carried installer",
+         [](UnattendedRun&) {},
+         exit_codes::kDamagedProgram,
+         L"Outcome: nothing installed: the carried installer is damaged",
+         false},
+        {"no usable temporary folder",
+         [](UnattendedRun& u) { u.world.parentFolder = std::nullopt; },
+         exit_codes::kInstallFailure,
+         L"Outcome: nothing installed: no usable temporary folder",
+         false},
+        {"a folder too long for the installer's command line",
+         [](UnattendedRun& u) { u.registry.Put(kInstallerKey, L"InstallLocation", MemoryRegistry::Text(std::wstring(600, L'x') + L"\\")); },
+         exit_codes::kBadArguments,
+         L"Outcome: nothing installed: the folder is too long",
+         false},
+        {"the installer cannot be written",
+         [](UnattendedRun& u) { u.world.failWrite = true; },
+         exit_codes::kInstallFailure,
+         L"Outcome: not installed: the installation could not go on",
+         true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        UnattendedRun run;
+        run.world.running = {"OruAdmin.exe"};
+        c.arrange(run);
+        const bool damaged = c.exitCode == exit_codes::kDamagedProgram;
+        run.Start({L"/verysilent"}, damaged ? InstallerLoader([]() -> std::unique_ptr<TLMDGenericListItem> {
+            throw std::runtime_error("checksum");
+        })
+                                          : InstallerLoader(SoundInstaller));
+        EXPECT_EQ(run.state.ExitCode, c.exitCode);
+        EXPECT_TRUE(run.window.Closed());
+        EXPECT_TRUE(run.Logged(c.outcome));
+        EXPECT_EQ(run.Touched(), c.touched);
+        EXPECT_TRUE(std::none_of(run.world.log.begin(), run.world.log.end(),
+                                 [](const std::wstring& l) { return l.starts_with(L"run "); }));
+        EXPECT_EQ(run.Remembered(L"rbRede").has_value(), !damaged) << "a damaged program changes nothing";
+    }
+}
+
+TEST_F(Unattended, TheWindowShowsEachPhaseAndCannotBeClosedMeanwhile) {
+    background.held = true;
+    Start({L"/silent"});
+    const wchar_t* phases[] = {wizard::kCheckingPhase, wizard::kClosingPhase, wizard::kPreparingPhase,
+                               wizard::kInstallingPhase};
+    for (const wchar_t* phase : phases) {
+        EXPECT_EQ(window.lbFase.Caption(), phase);
+        EXPECT_FALSE(window.Close()) << "the user cannot end it half-way";
+        EXPECT_FALSE(window.BusyReason().empty()) << "logging off waits";
+        ASSERT_TRUE(background.Next());
+    }
+    EXPECT_TRUE(window.Closed());
+    EXPECT_EQ(state.ExitCode, 0);
+}
+
+TEST_F(Unattended, AModeThatCannotBeRememberedDoesNotStopTheInstallation) {
+    MemoryRegistry unelevated(false);
+    UnattendedServices limited{unelevated, install};
+    const ParsedCommandLine parsed = ParseCommandLine(std::vector<std::wstring>{L"/verysilent", L"/mode=server"});
+    RunUnattended(parsed.options, SoundInstaller, limited, state, window);
+    EXPECT_TRUE(std::any_of(log.lines.begin(), log.lines.end(),
+                            [](const std::wstring& l) { return l.starts_with(L"Could not remember the mode in HKLM"); }));
+    EXPECT_TRUE(Logged(L"Outcome: installed"));
+    EXPECT_EQ(state.ExitCode, 0);
+}
+
+}  // namespace
+}  // namespace oru::app
