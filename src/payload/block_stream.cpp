@@ -8,6 +8,7 @@
 
 #include "payload/block_codec.h"
 #include "payload/errors.h"
+#include "support/plural.h"
 
 namespace oru {
 namespace {
@@ -19,6 +20,26 @@ constexpr std::int64_t kMaxTotal = std::numeric_limits<std::int32_t>::max();
 [[noreturn]] void ThrowMalformed(std::size_t blockNumber, std::int64_t offset, const std::string& what) {
     throw MalformedBlockStreamError("Malformed block stream: block " + std::to_string(blockNumber) + " (at offset " +
                                     std::to_string(offset) + "): " + what);
+}
+
+// Where in a block stream a read is, for the message when the source ends.
+struct BlockPart {
+    std::size_t blockNumber;
+    std::int64_t offset;
+    const char* what;
+    std::size_t whole;
+};
+
+// Reads count bytes of a part of which `before` were read already, or says
+// how far the source went.
+void ReadBlockBytes(Stream& source, void* buffer, std::size_t count, std::size_t before, const BlockPart& part) {
+    const std::size_t got = source.Read(buffer, count);
+    if (got != count) {
+        throw StreamReadError("the block stream ends inside block " + std::to_string(part.blockNumber) +
+                              " (at offset " + std::to_string(part.offset) + "): " + std::to_string(before + got) +
+                              " of the " + CountOf(static_cast<std::int64_t>(part.whole), "byte") + " of its " +
+                              part.what);
+    }
 }
 
 }  // namespace
@@ -65,10 +86,18 @@ BlockStreamSummary ReadBlockStream(Stream& source, Stream& destination) {
     const bool inPlace = memory != nullptr && memory->Position() >= memory->Size();
 
     BlockStreamSummary summary;
-    std::int64_t remaining = ReadInt32LE(source);
+    const std::int64_t start = source.Position();
+    std::uint8_t field[4];
+    const std::size_t got = source.Read(field, sizeof field);
+    if (got != sizeof field) {
+        throw StreamReadError("the block stream ends inside its total (at offset " + std::to_string(start) + "): " +
+                              std::to_string(got) + " of its 4 bytes");
+    }
+    std::int64_t remaining = static_cast<std::int32_t>(LoadUInt32LE(field));
     while (remaining > 0) {
         const std::int64_t blockOffset = source.Position();
-        const std::int32_t length = ReadInt32LE(source);
+        ReadBlockBytes(source, field, sizeof field, 0, {summary.blocks + 1, blockOffset, "length", sizeof field});
+        const auto length = static_cast<std::int32_t>(LoadUInt32LE(field));
         if (length < 1 || length > static_cast<std::int32_t>(kMaxBlockLength)) {
             ThrowMalformed(summary.blocks + 1, blockOffset,
                            "length " + std::to_string(length) + " outside 1 to " + std::to_string(kMaxBlockLength));
@@ -79,14 +108,15 @@ BlockStreamSummary ReadBlockStream(Stream& source, Stream& destination) {
                                                                    kDecompressAreaSize)
                     : std::span<std::uint8_t, kDecompressAreaSize>(areas->output);
         std::size_t decodedLength = 0;
-        source.ReadExact(areas->block.data(), 1);
+        const BlockPart block{summary.blocks + 1, blockOffset, "block", blockLength};
+        ReadBlockBytes(source, areas->block.data(), 1, 0, block);
         if (areas->block[0] == kStoredFlag) {
             // A stored block's bytes are its output: read them straight there.
             decodedLength = blockLength - 1;
-            source.ReadExact(output.data(), decodedLength);
+            ReadBlockBytes(source, output.data(), decodedLength, 1, block);
             ++summary.storedBlocks;
         } else {
-            source.ReadExact(areas->block.data() + 1, blockLength - 1);
+            ReadBlockBytes(source, areas->block.data() + 1, blockLength - 1, 1, block);
             const BlockDecodeResult result = DecodeBlock({areas->block.data(), blockLength}, output);
             if (result.fault != BlockFault::None) {
                 ThrowMalformed(summary.blocks + 1, blockOffset, DescribeBlockFault(result));

@@ -9,10 +9,12 @@
 // program shows or the tools print, so callers can pass what() on as it is.
 namespace oru {
 
-// A source ended before the bytes a reader needed.
+// A source ended before the bytes a reader needed; readers that know where
+// say so in the message.
 class StreamReadError : public std::runtime_error {
 public:
     StreamReadError() : std::runtime_error("Stream read error") {}
+    explicit StreamReadError(const std::string& where) : std::runtime_error("Stream read error: " + where) {}
 };
 
 // A destination refused bytes (disk full, device error).

@@ -1,7 +1,6 @@
 #include "payload/file_stream.h"
 
 #include <cerrno>
-#include <random>
 #include <system_error>
 
 #include "payload/errors.h"
@@ -101,33 +100,6 @@ void FileStream::Close() {
     const bool flushed = std::fflush(file) == 0;
     const bool closed = std::fclose(file) == 0;
     if (!flushed || !closed) throw StreamWriteError();
-}
-
-void WriteFileAtomically(const std::filesystem::path& target, const std::function<void(Stream&)>& writeContent) {
-    std::random_device entropy;
-    const auto suffix = std::to_string(entropy()) + std::to_string(entropy());
-    auto partial = target;
-    partial += ".partial-" + suffix;
-
-    const auto discardPartial = [&partial] {
-        std::error_code ignored;
-        std::filesystem::remove(partial, ignored);
-    };
-    try {
-        {
-            FileStream out(partial, FileStream::Mode::Create);
-            writeContent(out);
-            out.Close();
-        }
-        MoveReplacing(partial, target, FullPathForMessage(target));
-    } catch (const FileCreateError& e) {
-        discardPartial();
-        // The partial name is ours; the caller asked for the target.
-        throw FileCreateError(FullPathForMessage(target), e.Reason());
-    } catch (...) {
-        discardPartial();
-        throw;
-    }
 }
 
 }  // namespace oru

@@ -2,7 +2,7 @@
 
 #include <cstdio>
 #include <filesystem>
-#include <functional>
+#include <utility>
 #include <string>
 
 #include "payload/stream.h"
@@ -17,7 +17,10 @@ public:
     enum class Mode { OpenRead, Create };
 
     FileStream(const std::filesystem::path& path, Mode mode);
+    // Takes an open file over; it is closed with the stream.
+    explicit FileStream(std::FILE* file) : file_(file) {}
     ~FileStream() override;
+    FileStream(FileStream&& other) noexcept : file_(std::exchange(other.file_, nullptr)) {}
     FileStream(const FileStream&) = delete;
     FileStream& operator=(const FileStream&) = delete;
 
@@ -33,11 +36,5 @@ public:
 private:
     std::FILE* file_ = nullptr;
 };
-
-// Replaces target with what writeContent writes, all or nothing: the bytes go
-// to a new file beside the target, which takes the target's name only once it
-// is complete. On any failure the partial file is removed and the target is
-// left as it was.
-void WriteFileAtomically(const std::filesystem::path& target, const std::function<void(Stream&)>& writeContent);
 
 }  // namespace oru

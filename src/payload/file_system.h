@@ -1,7 +1,10 @@
 #pragma once
 
 #include <filesystem>
+#include <optional>
 #include <string>
+
+#include "payload/file_stream.h"
 
 // The few file-system calls whose failures the user reads, so that the
 // reason given is the system's own text.
@@ -13,6 +16,20 @@ std::string LastOpenErrorText(int errnoValue);
 // Gives from the name to, replacing any file there, in one step.
 // Throws FileCreateError naming `to` (message path: toForMessage).
 void MoveReplacing(const std::filesystem::path& from, const std::filesystem::path& to, const std::string& toForMessage);
+
+// Creates partial for writing, replacing what a stopped run left there but
+// never writing through a link planted in its place, with permissions when
+// given (where the system keeps them). Until ForgetPartialFile, an
+// interruption removes it (see RemovePartialFileOnInterrupt).
+FileStream CreatePartialFile(const std::filesystem::path& partial, std::optional<std::filesystem::perms> permissions);
+void ForgetPartialFile();
+
+// From now on SIGINT and SIGTERM (Ctrl+C and Ctrl+Break on Windows) remove
+// the partial file being written before the process ends as they make it.
+void RemovePartialFileOnInterrupt();
+
+// Both name one existing file, through links and other names.
+bool SameFile(const std::filesystem::path& a, const std::filesystem::path& b);
 
 #ifdef _WIN32
 // The system's own message for a Windows error code, in the user's language.

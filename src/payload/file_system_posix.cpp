@@ -1,9 +1,37 @@
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <csignal>
+#include <cstring>
 #include <system_error>
 
 #include "payload/errors.h"
 #include "payload/file_system.h"
+#include "payload/utf8_text.h"
 
 namespace oru {
+namespace {
+
+// The partial file being written, for the signal handler: a fixed buffer and
+// a flag, since a handler may touch nothing else.
+char partialPath[4096];
+volatile std::sig_atomic_t partialInProgress = 0;
+
+extern "C" void RemovePartialAndEnd(int signal) {
+    if (partialInProgress != 0) unlink(partialPath);
+    std::signal(signal, SIG_DFL);
+    std::raise(signal);
+}
+
+std::string ForMessage(const std::filesystem::path& path) {
+    std::error_code ignored;
+    const auto full = std::filesystem::absolute(path, ignored);
+    return PathToUtf8(full.empty() ? path : full);
+}
+
+}  // namespace
 
 std::string LastOpenErrorText(int errnoValue) {
     return std::generic_category().message(errnoValue);
@@ -14,6 +42,60 @@ void MoveReplacing(const std::filesystem::path& from, const std::filesystem::pat
     std::error_code error;
     std::filesystem::rename(from, to, error);
     if (error) throw FileCreateError(toForMessage, error.message());
+}
+
+FileStream CreatePartialFile(const std::filesystem::path& partial, std::optional<std::filesystem::perms> permissions) {
+    const std::string name = partial.native();
+    if (name.size() >= sizeof partialPath) throw FileCreateError(ForMessage(partial), std::strerror(ENAMETOOLONG));
+    partialInProgress = 0;
+    std::memcpy(partialPath, name.c_str(), name.size() + 1);
+    partialInProgress = 1;
+    // A stopped run's leftover, or whatever was planted under the name: the
+    // name is removed, never followed, and made anew only by this run.
+    if (unlink(name.c_str()) != 0 && errno != ENOENT) {
+        partialInProgress = 0;
+        throw FileCreateError(ForMessage(partial), std::strerror(errno));
+    }
+    const int fd = open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+    if (fd < 0) {
+        partialInProgress = 0;
+        throw FileCreateError(ForMessage(partial), std::strerror(errno));
+    }
+    if (permissions && fchmod(fd, static_cast<mode_t>(*permissions & std::filesystem::perms::mask)) != 0) {
+        const int error = errno;
+        close(fd);
+        throw FileCreateError(ForMessage(partial), std::strerror(error));
+    }
+    std::FILE* file = fdopen(fd, "wb");
+    if (file == nullptr) {
+        const int error = errno;
+        close(fd);
+        throw FileCreateError(ForMessage(partial), std::strerror(error));
+    }
+    return FileStream(file);
+}
+
+void ForgetPartialFile() {
+    partialInProgress = 0;
+}
+
+void RemovePartialFileOnInterrupt() {
+    for (const int signal : {SIGINT, SIGTERM, SIGHUP}) {
+        struct sigaction action{};
+        action.sa_handler = RemovePartialAndEnd;
+        sigemptyset(&action.sa_mask);
+        struct sigaction before{};
+        sigaction(signal, &action, &before);
+        // A signal the caller chose to ignore (nohup) stays ignored.
+        if (before.sa_handler == SIG_IGN) sigaction(signal, &before, nullptr);
+    }
+}
+
+bool SameFile(const std::filesystem::path& a, const std::filesystem::path& b) {
+    struct stat first{};
+    struct stat second{};
+    return stat(a.c_str(), &first) == 0 && stat(b.c_str(), &second) == 0 && first.st_dev == second.st_dev &&
+           first.st_ino == second.st_ino;
 }
 
 }  // namespace oru

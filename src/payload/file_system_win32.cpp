@@ -1,6 +1,11 @@
 #include <windows.h>
 
+#include <fcntl.h>
+#include <io.h>
+
+#include <atomic>
 #include <cstdlib>
+#include <cwchar>
 #include <system_error>
 
 #include "payload/errors.h"
@@ -8,6 +13,36 @@
 #include "payload/utf8_text.h"
 
 namespace oru {
+namespace {
+
+// The partial file being written, for the console's control handler, which
+// runs on a thread of its own.
+wchar_t partialPath[32768];
+std::atomic<bool> partialInProgress{false};
+
+BOOL WINAPI RemovePartialAndEnd(DWORD event) {
+    // The file was opened sharing deletion: it goes once the process has ended.
+    if ((event == CTRL_C_EVENT || event == CTRL_BREAK_EVENT) && partialInProgress) DeleteFileW(partialPath);
+    return FALSE;
+}
+
+std::string ForMessage(const std::filesystem::path& path) {
+    std::error_code ignored;
+    const auto full = std::filesystem::absolute(path, ignored);
+    return PathToUtf8(full.empty() ? path : full);
+}
+
+// The volume and file index that name one file, whatever path leads to it.
+bool FileIdentity(const std::filesystem::path& path, BY_HANDLE_FILE_INFORMATION& info) {
+    const HANDLE file = CreateFileW(path.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                                    OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+    if (file == INVALID_HANDLE_VALUE) return false;
+    const bool known = GetFileInformationByHandle(file, &info) != FALSE;
+    CloseHandle(file);
+    return known;
+}
+
+}  // namespace
 
 std::string SystemErrorText(unsigned long code) {
     wchar_t* text = nullptr;
@@ -33,6 +68,55 @@ void MoveReplacing(const std::filesystem::path& from, const std::filesystem::pat
     if (!MoveFileExW(from.c_str(), to.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
         throw FileCreateError(toForMessage, SystemErrorText(GetLastError()));
     }
+}
+
+FileStream CreatePartialFile(const std::filesystem::path& partial, std::optional<std::filesystem::perms>) {
+    const std::wstring& name = partial.native();
+    if (name.size() >= std::size(partialPath)) {
+        throw FileCreateError(ForMessage(partial), SystemErrorText(ERROR_FILENAME_EXCED_RANGE));
+    }
+    partialInProgress = false;
+    std::wmemcpy(partialPath, name.c_str(), name.size() + 1);
+    partialInProgress = true;
+    // A stopped run's leftover goes; a link planted under the name is removed
+    // itself, not followed.
+    if (!DeleteFileW(name.c_str()) && GetLastError() != ERROR_FILE_NOT_FOUND) {
+        partialInProgress = false;
+        throw FileCreateError(ForMessage(partial), SystemErrorText(GetLastError()));
+    }
+    const HANDLE handle = CreateFileW(name.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_DELETE, nullptr,
+                                      CREATE_NEW, FILE_ATTRIBUTE_NORMAL | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
+    if (handle == INVALID_HANDLE_VALUE) {
+        partialInProgress = false;
+        throw FileCreateError(ForMessage(partial), SystemErrorText(GetLastError()));
+    }
+    const int fd = _open_osfhandle(reinterpret_cast<intptr_t>(handle), _O_WRONLY | _O_BINARY);
+    std::FILE* file = fd < 0 ? nullptr : _fdopen(fd, "wb");
+    if (file == nullptr) {
+        if (fd < 0) {
+            CloseHandle(handle);
+        } else {
+            _close(fd);
+        }
+        throw FileCreateError(ForMessage(partial), "Cannot open the file for writing");
+    }
+    return FileStream(file);
+}
+
+void ForgetPartialFile() {
+    partialInProgress = false;
+}
+
+void RemovePartialFileOnInterrupt() {
+    SetConsoleCtrlHandler(RemovePartialAndEnd, TRUE);
+}
+
+bool SameFile(const std::filesystem::path& a, const std::filesystem::path& b) {
+    BY_HANDLE_FILE_INFORMATION first{};
+    BY_HANDLE_FILE_INFORMATION second{};
+    return FileIdentity(a, first) && FileIdentity(b, second) &&
+           first.dwVolumeSerialNumber == second.dwVolumeSerialNumber &&
+           first.nFileIndexHigh == second.nFileIndexHigh && first.nFileIndexLow == second.nFileIndexLow;
 }
 
 }  // namespace oru

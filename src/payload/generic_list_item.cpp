@@ -8,18 +8,26 @@
 #include "payload/block_stream.h"
 #include "payload/errors.h"
 #include "payload/file_stream.h"
+#include "payload/output_file.h"
 #include "payload/utf8_text.h"
 
 namespace oru {
 namespace {
 
 MemoryStream ReadStoredData(Stream& stream) {
-    const std::int32_t size = ReadInt32LE(stream);
-    if (size < 0) {
-        throw MalformedRecordError("Malformed payload record: negative data size (" + std::to_string(size) + ")");
+    const std::int64_t offset = stream.Position();
+    // The field is signed: what reads as negative is a size over 2 GiB.
+    const std::uint32_t size = ReadUInt32LE(stream);
+    if (size > static_cast<std::uint32_t>(std::numeric_limits<std::int32_t>::max())) {
+        throw MalformedRecordError("Malformed payload record: the data size of " + std::to_string(size) +
+                                   " bytes (at offset " + std::to_string(offset) + ") is over 2 GiB");
     }
     // Refuse before allocating: a bogus size must not claim memory the record cannot fill.
-    if (size > stream.Remaining()) throw StreamReadError();
+    if (size > stream.Remaining()) {
+        throw StreamReadError("the payload record ends inside its data (at offset " + std::to_string(offset) +
+                              "): " + std::to_string(size) + " bytes declared, " +
+                              std::to_string(stream.Remaining()) + " there");
+    }
     MemoryStream data;
     data.Reserve(static_cast<std::size_t>(size));
     CopyBytes(stream, data, size);
@@ -99,7 +107,7 @@ void TLMDGenericListItem::LoadFromFile(const std::filesystem::path& path) {
 }
 
 void TLMDGenericListItem::SaveToFile(const std::filesystem::path& path) const {
-    WriteFileAtomically(path, [this](Stream& out) {
+    WriteOutputFile(path, [this](Stream& out) {
         const auto bytes = FMemoryStream.Bytes();
         out.Write(bytes.data(), bytes.size());
     });

@@ -27,8 +27,7 @@ std::uint8_t ReadUInt8(Stream& stream) {
 std::uint32_t ReadUInt32LE(Stream& stream) {
     std::uint8_t b[4];
     stream.ReadExact(b, 4);
-    return static_cast<std::uint32_t>(b[0]) | static_cast<std::uint32_t>(b[1]) << 8 |
-           static_cast<std::uint32_t>(b[2]) << 16 | static_cast<std::uint32_t>(b[3]) << 24;
+    return LoadUInt32LE(b);
 }
 
 std::int32_t ReadInt32LE(Stream& stream) {

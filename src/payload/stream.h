@@ -28,6 +28,11 @@ public:
 
 // Integers of the payload formats, assembled byte by byte whatever the host's byte order.
 std::uint8_t ReadUInt8(Stream& stream);
+// The 4-byte little-endian number at bytes.
+inline std::uint32_t LoadUInt32LE(const std::uint8_t* bytes) {
+    return static_cast<std::uint32_t>(bytes[0]) | static_cast<std::uint32_t>(bytes[1]) << 8 |
+           static_cast<std::uint32_t>(bytes[2]) << 16 | static_cast<std::uint32_t>(bytes[3]) << 24;
+}
 std::int32_t ReadInt32LE(Stream& stream);
 std::uint32_t ReadUInt32LE(Stream& stream);
 void WriteUInt8(Stream& stream, std::uint8_t value);

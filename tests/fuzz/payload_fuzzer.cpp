@@ -1,7 +1,9 @@
 // Feeds arbitrary bytes to the readers that face outside data (and to the
 // block decoder alone), and checks that the encoder round-trips whatever it
-// is given. The first byte picks the
-// reader: odd for a block stream, even for a payload record.
+// is given. The first byte picks the reader, by its value modulo 4: a payload
+// record (0); a block stream decoded into memory (1), as the setup program
+// decodes, or into a stream that is not memory (2), as oru-pack decode and
+// info write to files; and a record put through oru-pack verify's checks (3).
 #include <array>
 #include <cstdint>
 #include <cstdlib>
@@ -13,19 +15,52 @@
 #include "payload/block_codec.h"
 #include "payload/block_stream.h"
 #include "payload/generic_list_item.h"
+#include "payload/record_check.h"
 #include "payload/stream.h"
 
 namespace {
 
-void ReadAsUntrusted(std::span<const std::uint8_t> bytes, bool blockStream) {
+// Takes what a file would, keeping only a running sum so that the fuzzer
+// stays fast; not a MemoryStream, so the decoder cannot write in place.
+class FileLikeSink final : public oru::Stream {
+public:
+    std::size_t Read(void*, std::size_t) override { return 0; }
+    void Write(const void* buffer, std::size_t count) override {
+        const auto* bytes = static_cast<const std::uint8_t*>(buffer);
+        for (std::size_t i = 0; i < count; ++i) sum_ += bytes[i];
+        size_ += static_cast<std::int64_t>(count);
+    }
+    std::int64_t Position() const override { return size_; }
+    void Seek(std::int64_t position) override { size_ = position; }
+    std::int64_t Size() const override { return size_; }
+
+private:
+    std::int64_t size_ = 0;
+    std::uint64_t sum_ = 0;
+};
+
+void ReadAsUntrusted(std::span<const std::uint8_t> bytes, unsigned reader) {
     oru::MemoryStream source(bytes);
     try {
-        if (blockStream) {
-            oru::MemoryStream decoded;
-            oru::ReadBlockStream(source, decoded);
-        } else {
-            oru::TLMDGenericListItem item;
-            item.ReadRecord(source);
+        switch (reader) {
+            case 0: {
+                oru::TLMDGenericListItem item;
+                item.ReadRecord(source);
+                break;
+            }
+            case 1: {
+                oru::MemoryStream decoded;
+                oru::ReadBlockStream(source, decoded);
+                break;
+            }
+            case 2: {
+                FileLikeSink decoded;
+                oru::ReadBlockStream(source, decoded);
+                break;
+            }
+            default:
+                oru::VerifyRecord(bytes);
+                break;
         }
     } catch (const std::runtime_error&) {
         // Refusing malformed input is the expected outcome; crashing is not.
@@ -60,7 +95,7 @@ void CheckRoundTrip(std::span<const std::uint8_t> bytes) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     if (size == 0) return 0;
     const std::span<const std::uint8_t> rest(data + 1, size - 1);
-    ReadAsUntrusted(rest, (data[0] & 1) != 0);
+    ReadAsUntrusted(rest, data[0] % 4u);
     DecodeAsUntrustedBlock(rest);
     CheckRoundTrip(rest);
     return 0;

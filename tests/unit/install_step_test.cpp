@@ -177,11 +177,11 @@ TEST_F(InstallStep, AFailedInstallerEndsTheProgramWithItsExitCode) {
         scenario.Install(false, true, L"C:\\Oru");
         EXPECT_TRUE(scenario.form.Closed());
         EXPECT_EQ(scenario.state.ExitCode, c.exitCode);
-        const auto& log = scenario.world.log;
-        const bool told =
-            std::find(log.begin(), log.end(), L"message " + std::wstring(kInstallerNotStartedMessage)) != log.end();
+        const auto& steps = scenario.world.log;
+        const bool told = std::find(steps.begin(), steps.end(),
+                                    L"message " + std::wstring(kInstallerNotStartedMessage)) != steps.end();
         EXPECT_EQ(told, c.message);
-        EXPECT_EQ(log.back(), L"firewall Oru Admin C:\\Oru\\OruAdmin.exe") << "entries after a failure too";
+        EXPECT_EQ(steps.back(), L"firewall Oru Admin C:\\Oru\\OruAdmin.exe") << "entries after a failure too";
     }
 }
 

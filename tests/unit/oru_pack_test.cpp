@@ -1,10 +1,7 @@
-#include <cstdlib>
-#include <fstream>
-#include <sstream>
 #include <string>
 
+#include "oru_pack_runner.h"
 #include "payload/block_codec.h"
-#include "test_support.h"
 #include <gtest/gtest.h>
 
 namespace oru {
@@ -12,54 +9,6 @@ namespace {
 
 using test::Bytes;
 using test::Hex;
-
-struct Result {
-    int exitCode;
-    std::string out;
-    std::string err;
-};
-
-std::string Quote(const std::string& text) {
-    std::string quoted = "'";
-    for (const char c : text) quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
-    return quoted + "'";
-}
-
-std::string Slurp(const std::filesystem::path& path) {
-    std::ifstream in(path);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
-// Runs the built tool with its output captured in files of dir.
-Result RunPack(const test::TempDir& dir, const std::vector<std::string>& arguments) {
-    std::string command = Quote(ORU_PACK_PATH);
-    for (const auto& argument : arguments) command.append(" ").append(Quote(argument));
-    command.append(" >").append(Quote((dir / "stdout.txt").string()));
-    command.append(" 2>").append(Quote((dir / "stderr.txt").string()));
-    const int status = std::system(command.c_str());
-    return {WEXITSTATUS(status), Slurp(dir / "stdout.txt"), Slurp(dir / "stderr.txt")};
-}
-
-class OruPack : public ::testing::Test {
-protected:
-    std::string At(const std::string& name) const { return (dir_ / name).string(); }
-    Result Run(const std::vector<std::string>& arguments) const { return RunPack(dir_, arguments); }
-
-    // Files in the folder, less the captured output.
-    std::vector<std::string> Files() const {
-        std::vector<std::string> names;
-        for (const auto& entry : std::filesystem::directory_iterator(dir_.path())) {
-            const auto name = entry.path().filename().string();
-            if (name != "stdout.txt" && name != "stderr.txt") names.push_back(name);
-        }
-        std::sort(names.begin(), names.end());
-        return names;
-    }
-
-    test::TempDir dir_;
-};
 
 TEST_F(OruPack, PacksInspectsAndUnpacksAnyFileByteForByte) {
     const Bytes installer = test::Concat({Hex("4D 5A"), test::StructuredBytes(100000, 1), test::RandomBytes(40000, 2)});
@@ -130,11 +79,14 @@ TEST_F(OruPack, ErrorsAreOneLineAndLeaveNoOutput) {
         {{"pack", At("missing.exe"), At("r")}, "Cannot open file"},
         {{"encode", At("missing"), At("r")}, "Cannot open file"},
         {{"encode", At("a.bin"), At("no such folder") + "/r"}, "Cannot create file"},
-        {{"decode", At("cut.lz"), At("old.out")}, "Stream read error"},
+        {{"decode", At("cut.lz"), At("old.out")},
+         "cut.lz: Stream read error: the block stream ends inside block 1 (at offset 4): 2 of the 3 bytes of its block"},
         {{"decode", At("bad.lz"), At("old.out")}, "Malformed block stream: block 1"},
-        {{"decode", At("long.lz"), At("old.out")}, "1 bytes after the end of its block stream"},
-        {{"unpack", At("cut.rec"), At("old.out")}, "Stream read error"},
-        {{"info", At("cut.rec")}, "Stream read error"},
+        {{"decode", At("long.lz"), At("old.out")}, "long.lz: Malformed block stream: 1 byte after its end"},
+        {{"unpack", At("cut.rec"), At("old.out")},
+         "cut.rec: Stream read error: the payload record ends inside its data (at offset 1): 3 bytes declared, 2 "
+         "there"},
+        {{"info", At("cut.rec")}, "cut.rec: Stream read error"},
     };
     for (const auto& c : cases) {
         const Result result = Run(c.arguments);

@@ -138,8 +138,12 @@ TEST(PayloadRecord, TruncationAtAnyByteIsAReadError) {
 
 TEST(PayloadRecord, StoredSizeMustBeSaneBeforeAnythingIsAllocated) {
     TLMDGenericListItem item;
-    MemoryStream negative(Hex("08 FB FF FF FF 00"));
-    EXPECT_THROW(item.ReadRecord(negative), MalformedRecordError);
+    MemoryStream overTwoGiB(Hex("08 FB FF FF FF 00"));
+    EXPECT_THROW(item.ReadRecord(overTwoGiB), MalformedRecordError);
+    // A size of almost 2 GiB over three bytes of data: refused before the
+    // reader asks for memory to hold it. The unit tests run with the
+    // sanitizer's allocator refusing requests over 256 MiB (see
+    // tests/unit/CMakeLists.txt), so asking gives bad_alloc instead.
     MemoryStream huge(Hex("08 FF FF FF 7F 61 62 63 00"));
     EXPECT_THROW(item.ReadRecord(huge), StreamReadError);
 }

@@ -32,4 +32,14 @@ if run unpack missing.rec x.exe 2>err.txt; then fail "missing input accepted"; f
 grep -Eq 'Cannot open file ".*missing\.rec"\. (File not found|The system cannot find the file)' err.txt || fail "error text: $(cat err.txt)"
 [[ ! -e x.exe ]] || fail "output left behind"
 ls | grep -q partial && fail "partial file left behind"
+# Its own input as its output: refused before a byte is written, also
+# through another name of the same file.
+cp out.exe same.exe
+ln same.exe other-name.exe
+for output in same.exe .\\same.exe other-name.exe; do
+  if run encode same.exe "$output" 2>err.txt; then fail "the input as its own output ($output) accepted"; fi
+  grep -q 'is the input file itself' err.txt || fail "same file ($output): $(cat err.txt)"
+done
+cmp out.exe same.exe || fail "the input was changed"
+ls | grep -q partial && fail "partial file left behind"
 echo "oru-pack under Wine: all checks passed"

@@ -3,7 +3,9 @@
 #include <cstdint>
 #include <cstdio>
 #include <exception>
+#include <algorithm>
 #include <functional>
+#include <limits>
 #include <iostream>
 #include <map>
 #include <optional>
@@ -13,10 +15,14 @@
 #include "payload/block_stream.h"
 #include "payload/errors.h"
 #include "payload/file_stream.h"
+#include "payload/file_system.h"
 #include "payload/generic_list_item.h"
+#include "payload/output_file.h"
+#include "payload/record_check.h"
 #include "payload/stream.h"
 #include "payload/utf8_text.h"
 #include "progress_stream.h"
+#include "support/plural.h"
 
 namespace oru::pack {
 namespace {
@@ -41,6 +47,14 @@ std::wstring ToWide(const Argument& argument) {
 #endif
 }
 
+Argument ToArgument(const std::string& utf8) {
+#ifdef _WIN32
+    return Utf8ToWide(utf8);
+#else
+    return utf8;
+#endif
+}
+
 struct Invocation {
     std::vector<Argument> positional;
     std::map<std::string, Argument> options;  // option name -> value ("" for switches)
@@ -59,39 +73,80 @@ bool ShowProgress(std::int64_t inputSize) {
     return inputSize > kProgressThreshold && StderrIsTerminal();
 }
 
+// Writing over its own input would destroy the input before it is read.
+void RefuseSameFile(const fs::path& input, const fs::path& output) {
+    if (SameFile(input, output)) {
+        throw UsageError("the output " + PathToUtf8(output) + " is the input file itself; name another output");
+    }
+}
+
+// What an input says of itself is told with the input's name.
+template <typename Work>
+void ReadingInput(const fs::path& input, Work work) {
+    try {
+        work();
+    } catch (const StreamReadError& e) {
+        throw std::runtime_error(PathToUtf8(input) + ": " + e.what());
+    } catch (const MalformedBlockStreamError& e) {
+        throw std::runtime_error(PathToUtf8(input) + ": " + e.what());
+    } catch (const MalformedRecordError& e) {
+        throw std::runtime_error(PathToUtf8(input) + ": " + e.what());
+    }
+}
+
 void Encode(const Invocation& call) {
+    RefuseSameFile(call.positional[0], call.positional[1]);
     FileStream input(call.positional[0], FileStream::Mode::OpenRead);
     const std::int64_t size = input.Size();
     ProgressStream source(input, "encoding", size, ShowProgress(size));
-    WriteFileAtomically(call.positional[1], [&](Stream& out) { WriteBlockStream(source, out, size); });
+    WriteOutputFile(call.positional[1], [&](Stream& out) { WriteBlockStream(source, out, size); });
 }
 
 void Decode(const Invocation& call) {
+    RefuseSameFile(call.positional[0], call.positional[1]);
     FileStream input(call.positional[0], FileStream::Mode::OpenRead);
     const std::int64_t size = input.Size();
     ProgressStream source(input, "decoding", size, ShowProgress(size));
-    WriteFileAtomically(call.positional[1], [&](Stream& out) {
-        ReadBlockStream(source, out);
-        if (input.Position() != size) {
-            throw MalformedBlockStreamError("Input has " + std::to_string(size - input.Position()) +
-                                            " bytes after the end of its block stream");
-        }
+    ReadingInput(call.positional[0], [&] {
+        WriteOutputFile(call.positional[1], [&](Stream& out) {
+            ReadBlockStream(source, out);
+            if (input.Position() != size) {
+                throw MalformedBlockStreamError("Malformed block stream: " + CountOf(size - input.Position(), "byte") +
+                                                " after its end");
+            }
+        });
     });
 }
 
+// Digits only: no sign, no spaces, which the C library would let through.
 std::uint16_t ParseIdent(const Argument& value) {
     const std::string text = ToUtf8(ToWide(value));
-    std::size_t used = 0;
-    unsigned long number = 0;
-    try {
-        number = std::stoul(text, &used, 10);
-    } catch (const std::exception&) {
-        used = 0;
-    }
-    if (used == 0 || used != text.size() || text[0] == '-' || number > 65535) {
+    const bool digits = !text.empty() && text.size() <= 5 &&
+                        std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
+    if (!digits || std::stoul(text) > 65535) {
         throw UsageError("--ident takes a whole number from 0 to 65535, not '" + text + "'");
     }
-    return static_cast<std::uint16_t>(number);
+    return static_cast<std::uint16_t>(std::stoul(text));
+}
+
+// A name, not a path: the setup program writes the installer under it.
+std::wstring ParseName(const Argument& value) {
+    const std::wstring name = ToWide(value);
+    const bool bare = !name.empty() && name != L"." && name != L".." &&
+                      name.find_first_of(L"/\\:") == std::wstring::npos;
+    if (!bare) throw UsageError("--name takes a bare file name without a folder, not '" + ToUtf8(name) + "'");
+    return name;
+}
+
+// A whole record file in memory, read with a progress line for large ones.
+MemoryStream ReadWholeFile(const fs::path& path, const char* activity) {
+    FileStream input(path, FileStream::Mode::OpenRead);
+    const std::int64_t size = input.Size();
+    ProgressStream source(input, activity, size, ShowProgress(size));
+    MemoryStream bytes;
+    bytes.Reserve(static_cast<std::size_t>(size));
+    CopyBytes(source, bytes, size);
+    return bytes;
 }
 
 // Reads a whole record file, refusing bytes after the record's end.
@@ -99,11 +154,13 @@ void ReadRecordFile(const fs::path& path, const char* activity, TLMDGenericListI
     FileStream input(path, FileStream::Mode::OpenRead);
     const std::int64_t size = input.Size();
     ProgressStream source(input, activity, size, ShowProgress(size));
-    item.ReadRecord(source);
-    if (input.Position() != size) {
-        throw MalformedRecordError("Record file has " + std::to_string(size - input.Position()) +
-                                   " bytes after the end of the record");
-    }
+    ReadingInput(path, [&] {
+        item.ReadRecord(source);
+        if (input.Position() != size) {
+            throw MalformedRecordError("Malformed payload record: " + CountOf(size - input.Position(), "byte") +
+                                       " after the end of the record");
+        }
+    });
 }
 
 // The installer's bytes, stored under a name of the release engineer's choice.
@@ -114,79 +171,77 @@ public:
 
 void Pack(const Invocation& call) {
     const fs::path installer(call.positional[0]);
+    RefuseSameFile(installer, call.positional[1]);
     // LoadFromFile empties the item for a missing file; the tool must not pack nothing.
     std::error_code error;
     if (!fs::is_regular_file(installer, error)) {
         throw FileOpenError(PathToUtf8(fs::absolute(installer, error)), "No such file (or not a regular file)");
     }
+    const bool stored = call.options.contains("--stored");
+    const std::uintmax_t inputSize = fs::file_size(installer, error);
+    // Told before the whole file is read into memory for nothing.
+    if (stored && !error && inputSize > static_cast<std::uintmax_t>(std::numeric_limits<std::int32_t>::max())) {
+        throw MalformedRecordError("A stored payload record holds less than 2 GiB of data; " + PathToUtf8(installer) +
+                                   " has " + CountOf(static_cast<std::int64_t>(inputSize), "byte"));
+    }
+    // The options are checked before the input is read.
+    const std::uint16_t ident = call.options.contains("--ident") ? ParseIdent(call.options.at("--ident")) : 1;
+    const std::optional<std::wstring> name =
+        call.options.contains("--name") ? std::optional(ParseName(call.options.at("--name"))) : std::nullopt;
     PackedItem item;
     item.LoadFromFile(installer);
-    item.SetCompressed(!call.options.contains("--stored"));
-    item.SetIdent(call.options.contains("--ident") ? ParseIdent(call.options.at("--ident")) : 1);
+    item.SetCompressed(!stored);
+    item.SetIdent(ident);
     if (call.options.contains("--description")) item.SetDescription(ToWide(call.options.at("--description")));
-    if (call.options.contains("--name")) item.SetFileName(ToWide(call.options.at("--name")));
+    if (name) item.SetFileName(*name);
     const std::int64_t size = item.Data().Size();
-    WriteFileAtomically(call.positional[1], [&](Stream& out) {
+    WriteOutputFile(call.positional[1], [&](Stream& out) {
         ProgressStream destination(out, "packing", 0, ShowProgress(size));
         item.WriteRecord(destination);
     });
 }
 
-// Counts what goes through and keeps nothing.
-class DiscardStream final : public Stream {
-public:
-    std::size_t Read(void*, std::size_t) override { return 0; }
-    void Write(const void*, std::size_t count) override { size_ += static_cast<std::int64_t>(count); }
-    std::int64_t Position() const override { return size_; }
-    void Seek(std::int64_t position) override { size_ = position; }
-    std::int64_t Size() const override { return size_; }
-
-private:
-    std::int64_t size_ = 0;
-};
-
-// Exposes the header reader, to find where an item's data begin.
-class RecordHeaderReader final : public TLMDListItem {
-public:
-    using TLMDListItem::ReadRecordHeader;
-};
-
 void Info(const Invocation& call) {
     const fs::path path(call.positional[0]);
-    TLMDGenericListItem item;
-    ReadRecordFile(path, "reading", item);
-
-    FileStream input(path, FileStream::Mode::OpenRead);
-    const std::int64_t recordSize = input.Size();
-    RecordHeaderReader header;
-    const std::uint8_t flags = header.ReadRecordHeader(input);
-    BlockStreamSummary blocks;
-    if ((flags & kItemHasData) != 0 && (flags & kItemCompressed) != 0) {
-        DiscardStream decoded;
-        blocks = ReadBlockStream(input, decoded);
-    }
+    const MemoryStream bytes = ReadWholeFile(path, "reading");
+    RecordReport report;
+    ReadingInput(path, [&] { report = DescribeRecord(bytes.Bytes()); });
 
     char flagText[8];
-    std::snprintf(flagText, sizeof flagText, "0x%02X", flags);
-    const std::int64_t decodedSize = item.Data().Size();
+    std::snprintf(flagText, sizeof flagText, "0x%02X", report.flags);
     char ratio[32] = "n/a";
-    if (decodedSize > 0) {
+    if (report.decodedSize > 0) {
         std::snprintf(ratio, sizeof ratio, "%.2f%%",
-                      100.0 * static_cast<double>(recordSize) / static_cast<double>(decodedSize));
+                      100.0 * static_cast<double>(report.recordSize) / static_cast<double>(report.decodedSize));
     }
     std::cout << "flags: " << flagText << '\n'
-              << "compressed: " << (item.Compressed() ? "yes" : "no") << '\n'
-              << "description: " << ToUtf8(item.Description()) << '\n'
-              << "ident: " << item.Ident() << '\n'
-              << "file name: " << ToUtf8(item.FileName()) << '\n'
-              << "record size: " << recordSize << '\n'
-              << "decoded size: " << decodedSize << '\n'
-              << "blocks: " << blocks.blocks << '\n'
-              << "stored blocks: " << blocks.storedBlocks << '\n'
-              << "ratio: " << ratio << '\n';
+              << "compressed: " << (report.compressed ? "yes" : "no") << '\n'
+              << "description: " << ToUtf8(report.description) << '\n'
+              << "ident: " << report.ident << '\n'
+              << "file name: " << ToUtf8(report.fileName) << '\n'
+              << "record size: " << report.recordSize << '\n'
+              << "decoded size: " << report.decodedSize << '\n'
+              << "blocks: " << report.blocks.blocks << '\n'
+              << "stored blocks: " << report.blocks.storedBlocks << '\n'
+              << "ratio: " << ratio << '\n'
+              << "stream total: " << (report.streamTotal ? std::to_string(*report.streamTotal) : "n/a") << '\n'
+              << "record sha-256: " << ToHex(report.recordSha256) << '\n'
+              << "decoded sha-256: " << ToHex(report.decodedSha256) << '\n';
+}
+
+void Verify(const Invocation& call) {
+    const fs::path path(call.positional[0]);
+    const MemoryStream bytes = ReadWholeFile(path, "verifying");
+    const RecordVerdict verdict = VerifyRecord(bytes.Bytes());
+    for (const std::string& warning : verdict.warnings) {
+        std::cerr << "oru-pack: warning: " << PathToUtf8(path) << ": " << warning << '\n';
+    }
+    if (!verdict.problem.empty()) throw std::runtime_error(PathToUtf8(path) + ": " + verdict.problem);
+    std::cout << PathToUtf8(path) << ": sound\n";
 }
 
 void Unpack(const Invocation& call) {
+    RefuseSameFile(call.positional[0], call.positional[1]);
     TLMDGenericListItem item;
     ReadRecordFile(call.positional[0], "unpacking", item);
     item.SaveToFile(call.positional[1]);
@@ -204,16 +259,27 @@ const std::map<std::string, Command>& Commands() {
           "  --stored            keep the bytes as they are instead of compressing them\n"
           "  --ident N           identifier from 0 to 65535 (default 1)\n"
           "  --description TEXT  description, at most 255 bytes in the ANSI code page\n"
-          "  --name NAME         file name to record instead of INSTALLER's",
+          "  --name NAME         bare file name to record instead of INSTALLER's\n"
+          "Options that take a value also take it as --option=VALUE.",
           2,
           {{"--stored", false}, {"--ident", true}, {"--description", true}, {"--name", true}},
           Pack}},
         {"info",
          {"oru-pack info RECORD",
-          "Print the fields and block statistics of the payload record in RECORD.",
+          "Print the fields of the payload record in RECORD, its SHA-256, and the size and SHA-256 of\n"
+          "the installer it carries (to compare with the installer that was packed), and its block\n"
+          "statistics.",
           1,
           {},
           Info}},
+        {"verify",
+         {"oru-pack verify RECORD",
+          "Decode everything in RECORD, check every rule of the format, and check that writing what it\n"
+          "holds gives the same bytes again. Warns when a name ending in .exe holds no Windows program.\n"
+          "Exit code 0 when the record is sound, else 1 with the reason.",
+          1,
+          {},
+          Verify}},
         {"unpack",
          {"oru-pack unpack RECORD OUT",
           "Write the bytes carried by the payload record in RECORD to OUT.",
@@ -224,12 +290,18 @@ const std::map<std::string, Command>& Commands() {
     return commands;
 }
 
+void PrintVersion() {
+    std::cout << "oru-pack " << ORU_PACK_VERSION << '\n';
+}
+
 void PrintToolHelp() {
     std::cout << "oru-pack: make, inspect and unpack the Oru setup program's payload records and block streams.\n\n"
                  "Usage:\n";
     for (const auto& [name, command] : Commands()) std::cout << "  " << command.usage << '\n';
-    std::cout << "\nRun 'oru-pack COMMAND --help' for a command's details. Outputs are written beside\n"
-                 "their target and renamed into place only when complete.\n";
+    std::cout << "  oru-pack --version\n"
+                 "\nRun 'oru-pack COMMAND --help' for a command's details. A plain output file is written\n"
+                 "beside its target and renamed into place only when complete; devices and pipes are\n"
+                 "written to directly, links written through, and an output that is the input refused.\n";
 }
 
 Invocation Parse(const Command& command, const std::vector<Argument>& arguments) {
@@ -241,14 +313,19 @@ Invocation Parse(const Command& command, const std::vector<Argument>& arguments)
             return call;
         }
         if (argument.size() > 2 && argument.starts_with("--")) {
-            const auto option = command.options.find(argument);
-            if (option == command.options.end()) throw UsageError("unknown option " + argument);
+            const std::size_t equals = argument.find('=');
+            const std::string name = argument.substr(0, equals);
+            const auto option = command.options.find(name);
+            if (option == command.options.end()) throw UsageError("unknown option " + name);
             if (!option->second) {
-                call.options[argument] = Argument();
+                if (equals != std::string::npos) throw UsageError(name + " takes no value");
+                call.options[name] = Argument();
+            } else if (equals != std::string::npos) {
+                call.options[name] = ToArgument(argument.substr(equals + 1));
             } else if (i + 1 < arguments.size()) {
-                call.options[argument] = arguments[++i];
+                call.options[name] = arguments[++i];
             } else {
-                throw UsageError(argument + " needs a value");
+                throw UsageError(name + " needs a value");
             }
         } else {
             call.positional.push_back(arguments[i]);
@@ -261,11 +338,16 @@ Invocation Parse(const Command& command, const std::vector<Argument>& arguments)
 }  // namespace
 
 int Run(const std::vector<Argument>& arguments) {
+    RemovePartialFileOnInterrupt();
     try {
         if (arguments.empty()) throw UsageError("no command given; run 'oru-pack --help'");
         const std::string name = ToUtf8(ToWide(arguments[0]));
         if (name == "--help" || name == "-h" || name == "help") {
             PrintToolHelp();
+            return 0;
+        }
+        if (name == "--version") {
+            PrintVersion();
             return 0;
         }
         const auto command = Commands().find(name);
