@@ -54,9 +54,11 @@ signing_sign() {
   local arguments=(sign -pkcs12 "$signing_certificate" -h sha256 -n "$signing_program_name")
   [[ ! -s $signing_password ]] || arguments+=(-readpass "$signing_password")
   [[ -z $3 ]] || arguments+=(-ts "$3")
-  local errors
-  errors=$(osslsigncode "${arguments[@]}" -in "$1" -out "$2" 2>&1 >/dev/null </dev/null) ||
-    fail "osslsigncode could not sign the program: $(grep -m 1 . <<<"$errors")"
+  local output
+  # Older osslsigncode (Debian 12's 2.5) writes its errors to stdout; the
+  # reason is the first line that is not progress.
+  output=$(osslsigncode "${arguments[@]}" -in "$1" -out "$2" 2>&1 </dev/null) ||
+    fail "osslsigncode could not sign the program: $(grep -v -m 1 -e '^$' -e '^Connecting to ' <<<"$output")"
 }
 
 signing_cleanup() {

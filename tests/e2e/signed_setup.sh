@@ -92,7 +92,7 @@ grep -q 'Text description: Oru - Programa de Instalacao$' "$work/signed/verify" 
 bash "$here/wizard_e2e.sh" "$driver" "$program" "$work/signed/screenshots" --startup ||
   fail "the signed program did not pass its payload check and show its wizard"
 
-refused unreachable_timestamp "osslsigncode could not sign the program" \
+refused unreachable_timestamp "osslsigncode could not sign the program: .*127.0.0.1:9" \
   "$installer" --sign "$work/keys/certificate.pfx" --password-file "$work/keys/password" --timestamp http://127.0.0.1:9/
 grep -q '^argv: osslsigncode sign .* -ts http://127.0.0.1:9/' "$work/unreachable_timestamp/spied" ||
   fail "the time-stamping server was not passed to osslsigncode"
