@@ -1,7 +1,5 @@
 #include "app/command_line.h"
 
-#include <algorithm>
-
 #include "support/ascii_text.h"
 
 namespace oru::app {
@@ -10,26 +8,31 @@ namespace {
 constexpr wizard::InstallMode kModes[] = {wizard::InstallMode::Local, wizard::InstallMode::Server,
                                           wizard::InstallMode::Admin};
 
-bool HasUnsafeCharacter(std::wstring_view text) {
-    return std::any_of(text.begin(), text.end(), [](wchar_t c) { return c == L'"' || c < 0x20 || c == 0x7F; });
+// A drive's folder (C:\...) or a share's (\\server\share\...), which means
+// the same to the deployment tool, the elevated copy and the installer,
+// whatever folder each starts in.
+bool IsWholePath(std::wstring_view path) {
+    const auto letter = [](wchar_t c) { return (c >= L'A' && c <= L'Z') || (c >= L'a' && c <= L'z'); };
+    if (path.size() >= 3 && letter(path[0]) && path[1] == L':' && path[2] == L'\\') return true;
+    return path.size() > 2 && path.starts_with(L"\\\\") && path[2] != L'\\';
 }
 
-// Why a value cannot be taken, or nothing.
-std::optional<std::wstring> FolderError(const std::wstring& folder) {
-    switch (wizard::CheckFolder(folder)) {
+// Why a value cannot be taken, or nothing; what names the value in the message.
+std::optional<std::wstring> PathError(const std::wstring& path, const std::wstring& what) {
+    switch (wizard::CheckFolder(path)) {
         case wizard::FolderFault::Empty:
-            return L"the folder is empty";
+            return what + L" is empty";
         case wizard::FolderFault::UnsafeCharacter:
-            return L"the folder holds a quote or a control character";
+            return what + L" holds a quote or a control character";
         case wizard::FolderFault::None:
             break;
     }
     return std::nullopt;
 }
 
-std::optional<std::wstring> LogFileError(const std::wstring& file) {
-    if (file.find_first_not_of(L' ') == std::wstring::npos) return L"the log file's name is empty";
-    if (HasUnsafeCharacter(file)) return L"the log file's name holds a quote or a control character";
+std::optional<std::wstring> FolderError(const std::wstring& folder) {
+    if (auto error = PathError(folder, L"the folder")) return error;
+    if (!IsWholePath(folder)) return L"the folder must be a whole path, such as C:\\Oru or \\\\server\\share\\Oru";
     return std::nullopt;
 }
 
@@ -97,7 +100,8 @@ ParsedCommandLine ParseCommandLine(std::span<const std::wstring> arguments) {
                 fail(L"the mode must be local, server or admin");
             }
         } else if (EqualsIgnoringAsciiCase(name, L"/log")) {
-            if (const auto error = hasValue ? LogFileError(value) : L"/log needs a file: /log=\"C:\\oru-setup.log\"") {
+            if (const auto error = hasValue ? PathError(value, L"the log file's name")
+                                            : L"/log needs a file: /log=\"C:\\oru-setup.log\"") {
                 fail(*error);
             } else {
                 options.logFile = value;

@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "install/install_step.h"
 #include "support/error_text.h"
 #include "support/exit_codes.h"
 #include "support/ignore_failures.h"
@@ -10,58 +11,57 @@
 namespace oru::app {
 namespace {
 
-using SharedInstaller = std::shared_ptr<std::unique_ptr<TLMDGenericListItem>>;
+// The carried installer, between the check that makes it and the sequence
+// that runs from its bytes.
+using SharedItem = std::shared_ptr<std::unique_ptr<TLMDGenericListItem>>;
 
-struct Ending {
-    platform::Log& log;
-    install::RunState& state;
-    wizard::TFrmProgress& window;
-
-    void operator()(int exitCode, const std::wstring& outcome) const {
-        log.Write(L"Outcome: " + outcome);
-        state.ExitCode = exitCode;
-        window.Finish();
-    }
+// The folder and mode of this run.
+struct Choices {
+    std::wstring folder;
+    wizard::InstallMode mode;
+    bool folderFromOptions;
 };
 
 class UnattendedObserver final : public install::InstallObserver {
 public:
-    UnattendedObserver(SharedInstaller installer, Ending end) : installer_(std::move(installer)), end_(end) {}
+    UnattendedObserver(SharedItem installer, Choices choices, UnattendedRun& run)
+        : installer_(std::move(installer)), choices_(std::move(choices)), run_(run) {}
 
     void Refused(install::Refusal why) override {
-        if (why == install::Refusal::FolderTooLong) {
-            end_(exit_codes::kBadArguments, L"nothing installed: the folder is too long");
-        } else {
-            end_(exit_codes::kInstallFailure, L"nothing installed: no usable temporary folder");
+        if (why == install::Refusal::NoTemporaryFolder) {
+            return run_.End(exit_codes::kInstallFailure, L"nothing installed: no usable temporary folder");
         }
+        // Only a folder the command line gave is a bad argument.
+        run_.End(choices_.folderFromOptions ? exit_codes::kBadArguments : exit_codes::kInstallFailure,
+                 L"nothing installed: the folder is too long");
     }
     void StageStarted(install::Stage stage) override {
-        end_.window.ShowPhase(stage == install::Stage::Stopping  ? wizard::kClosingPhase
-                              : stage == install::Stage::Writing ? wizard::kPreparingPhase
-                                                                 : wizard::kInstallingPhase);
+        run_.window.ShowPhase(install::PhaseText(stage));
+        // Remembered once the installation is under way, as "Instalar!"
+        // does; a run refused before that leaves the earlier mode.
+        if (stage != install::Stage::Stopping) return;
+        const bool network = choices_.mode != wizard::InstallMode::Local;
+        const bool server = choices_.mode != wizard::InstallMode::Admin;
+        // As in the wizard, a mode that cannot be remembered does not stop the installation.
+        IgnoreFailures([&] { wizard::RememberMode(run_.registry, network, server, run_.log); });
     }
     void ProgramsStopped() override {}
     void StageFailed(install::Stage, std::exception_ptr) override {
-        end_(exit_codes::kInstallFailure, L"not installed: the installation could not go on");
+        run_.End(exit_codes::kInstallFailure, L"not installed: the installation could not go on");
     }
     void InstallerEnded(std::optional<std::int32_t> exitCode) override { installerExitCode_ = exitCode; }
     void Completed() override {
-        end_(end_.state.ExitCode, installerExitCode_ == 0 ? L"installed"
-                                  : installerExitCode_     ? L"not installed: the installer failed"
-                                                           : L"not installed: the installer could not be started");
+        run_.End(run_.state.ExitCode, installerExitCode_ == 0 ? L"installed"
+                                      : installerExitCode_    ? L"not installed: the installer failed"
+                                                              : L"not installed: the installer could not be started");
     }
 
 private:
     // The bytes the sequence runs from stay while it runs.
-    SharedInstaller installer_;
-    Ending end_;
+    SharedItem installer_;
+    Choices choices_;
+    UnattendedRun& run_;
     std::optional<std::int32_t> installerExitCode_;
-};
-
-// The folder and mode of this run, and where each came from.
-struct Choices {
-    std::wstring folder;
-    wizard::InstallMode mode;
 };
 
 Choices ChooseFolderAndMode(const CommandLineOptions& options, platform::Registry& registry, platform::Log& log) {
@@ -74,7 +74,7 @@ Choices ChooseFolderAndMode(const CommandLineOptions& options, platform::Registr
     // An earlier installation that left no usable folder gives none.
     const bool remembered = found.folder && wizard::CheckFolder(*found.folder) == wizard::FolderFault::None;
     Choices choices{options.folder ? *options.folder : remembered ? *found.folder : wizard::kDefaultFolder,
-                    options.mode.value_or(found.Mode())};
+                    options.mode.value_or(found.Mode()), options.folder.has_value()};
     log.Write(L"Folder: " + choices.folder +
               (options.folder ? L" (from /dir)" : remembered ? L" (the earlier installation's)" : L" (the default)"));
     log.Write(std::wstring(L"Mode: ") + ModeName(choices.mode) +
@@ -84,27 +84,27 @@ Choices ChooseFolderAndMode(const CommandLineOptions& options, platform::Registr
 
 }  // namespace
 
-void RunUnattended(const CommandLineOptions& options, InstallerLoader load, UnattendedServices& services,
-                   install::RunState& state, wizard::TFrmProgress& window) {
-    window.ShowPhase(wizard::kCheckingPhase);
-    auto installer = std::make_shared<std::unique_ptr<TLMDGenericListItem>>();
-    services.install.background.Run(
-        [installer, load = std::move(load)] { *installer = load(); },
-        [installer, options, &services, &state, &window](std::exception_ptr error) {
-            platform::Log& log = services.install.log;
-            const Ending end{log, state, window};
-            LogInstallerCheck(log, installer->get(), error);
-            if (error) return end(exit_codes::kDamagedProgram, L"nothing installed: the carried installer is damaged");
+void UnattendedRun::End(int exitCode, const std::wstring& outcome) {
+    if (window.Closed()) return;
+    log.Write(L"Outcome: " + outcome);
+    state.ExitCode = exitCode;
+    window.Finish();
+}
 
-            const Choices choices = ChooseFolderAndMode(options, services.registry, log);
-            const bool network = choices.mode != wizard::InstallMode::Local;
+void RunUnattended(const CommandLineOptions& options, InstallerLoader load, UnattendedRun& run) {
+    run.window.ShowPhase(wizard::kCheckingPhase);
+    auto installer = std::make_shared<std::unique_ptr<TLMDGenericListItem>>();
+    run.install.background.Run(
+        [installer, load = std::move(load)] { *installer = load(); },
+        [installer, options, &run](std::exception_ptr error) {
+            LogInstallerCheck(run.log, installer->get(), error);
+            if (error) return run.End(exit_codes::kDamagedProgram, L"nothing installed: the carried installer is damaged");
+            Choices choices = ChooseFolderAndMode(options, run.registry, run.log);
             const bool server = choices.mode != wizard::InstallMode::Admin;
-            // As in the wizard, a mode that cannot be remembered does not stop the installation.
-            IgnoreFailures([&] { wizard::RememberMode(services.registry, network, server, log); });
             install::InstallRequest request{choices.folder, server, !server, (*installer)->Data().Bytes()};
             install::RunInstallSequence(std::move(request),
-                                        std::make_shared<UnattendedObserver>(installer, end), state,
-                                        services.install);
+                                        std::make_shared<UnattendedObserver>(installer, std::move(choices), run),
+                                        run.state, run.install);
         });
 }
 

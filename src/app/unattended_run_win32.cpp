@@ -13,14 +13,19 @@
 namespace oru::app {
 namespace {
 
-// Nobody is there to read a message: it goes to the log.
+// Nobody is there to read a message: it goes to the log. One comes only
+// from an error that escaped a step, after which the run cannot go on; it
+// ends instead of waiting for ever.
 class LoggedMessages final : public ui::MessageBoxes {
 public:
-    explicit LoggedMessages(platform::Log& log) : log_(log) {}
-    void ShowMessage(const std::wstring& text) override { log_.Write(L"Not shown: " + text); }
+    explicit LoggedMessages(UnattendedRun& run) : run_(run) {}
+    void ShowMessage(const std::wstring& text) override {
+        run_.log.Write(L"Not shown: " + text);
+        run_.End(exit_codes::kInstallFailure, L"not installed: an unexpected error");
+    }
 
 private:
-    platform::Log& log_;
+    UnattendedRun& run_;
 };
 
 }  // namespace
@@ -28,15 +33,15 @@ private:
 int RunUnattendedInstall(HINSTANCE instance, const CommandLineOptions& options, platform::Log& log) {
     ui::Screen screen;
     ui::win32::Win32Ui ui(instance, screen, wizard::kApplicationTitle);
-    LoggedMessages messages(log);
-    ui.SendMessagesTo(messages);
     platform::win32::Win32Registry registry;
     SystemInstallServices system(ui, log);
     install::RunState state;
     wizard::TFrmProgress window;
+    UnattendedRun run{registry, system.Services(), log, state, window};
+    LoggedMessages messages(run);
+    ui.SendMessagesTo(messages);
     if (options.presence == Presence::Silent) ui.Show(window, {});
-    UnattendedServices services{registry, system.Services()};
-    RunUnattended(options, [instance] { return EmbeddedInstaller(instance); }, services, state, window);
+    RunUnattended(options, [instance] { return EmbeddedInstaller(instance); }, run);
     ui.RunUntilClosed(window);
     system.Join();
     // Told to quit (Windows shutting down) before the end: whatever was

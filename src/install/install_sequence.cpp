@@ -122,7 +122,8 @@ void RunInstallSequence(InstallRequest request, std::shared_ptr<InstallObserver>
     // Without a folder of its own the installer would land wherever the
     // current drive's root is, perhaps a share or a stick.
     if (!parent) {
-        log.Write(L"Refused: no usable temporary folder (check the TEMP variable)");
+        log.Write(L"Refused: no usable folder for the installer (the system's temporary folder when elevated, "
+                  L"else TEMP)");
         observer->Refused(Refusal::NoTemporaryFolder);
         return;
     }

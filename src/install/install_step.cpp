@@ -29,11 +29,7 @@ public:
                                                                              : kNoTemporaryFolderMessage);
     }
 
-    void StageStarted(Stage stage) override {
-        form_.ShowInstallPhase(stage == Stage::Stopping  ? wizard::kClosingPhase
-                               : stage == Stage::Writing ? wizard::kPreparingPhase
-                                                         : wizard::kInstallingPhase);
-    }
+    void StageStarted(Stage stage) override { form_.ShowInstallPhase(PhaseText(stage)); }
 
     void ProgramsStopped() override {
         if (state_.OtherProgramStopped || state_.ServerStopped) form_.cbExec1.SetVisible(false);
@@ -75,6 +71,18 @@ private:
 };
 
 }  // namespace
+
+const wchar_t* PhaseText(Stage stage) {
+    switch (stage) {
+        case Stage::Stopping:
+            return wizard::kClosingPhase;
+        case Stage::Writing:
+            return wizard::kPreparingPhase;
+        case Stage::Running:
+            return wizard::kInstallingPhase;
+    }
+    return L"";
+}
 
 void RunInstallStep(wizard::TFrmPri& form, RunState& state, InstallServices& services) {
     InstallRequest request{form.edPasta.Text(), form.IsServerMachine(), form.rbRede.Checked() && !form.cbServ.Checked(),

@@ -16,6 +16,9 @@ inline constexpr const wchar_t* kNoTemporaryFolderMessage =
 inline constexpr const wchar_t* kInstallerNotStartedMessage =
     L"Não foi possível iniciar o programa de instalação do Oru.";
 
+// What the window shows while a stage runs.
+const wchar_t* PhaseText(Stage stage);
+
 // The body of Timer2Timer: the install sequence with the wizard's choices,
 // shown on the wizard. It ends on the finished page, or closes the wizard
 // when the installer failed (its exit code left in state), or gives the

@@ -161,6 +161,17 @@ void ALogThatCannotBeWrittenStopsNothing(const std::wstring& exe, const std::wst
     Check(ReadText(victim) == L"intact", "and the file behind the hard link is not written to");
 }
 
+// A copy started with "ELEV" was started elevated by one without rights,
+// whose caller chose the path: it makes no file there, so that the log cannot
+// create a file only an administrator may (a script in the Startup folder).
+void AnElevatedCopyMakesNoLogFile(const std::wstring& exe, const std::wstring& folder) {
+    const std::wstring log = folder + L"made-by-elevated-copy.log";
+    const Outcome run = RunAsDeployed(exe, L"ELEV /verysilent /mode=servidor \"/log=" + log + L"\"");
+    Check(run.ended && run.exitCode == 160, "started with ELEV and a bad option: 160 (got " +
+                                                std::to_string(run.exitCode) + ")");
+    Check(!Exists(log), "and no log file is made by the elevated copy");
+}
+
 }  // namespace
 
 void RunUnattendedScenarios(const std::wstring& exe, const std::wstring& folder) {
@@ -169,6 +180,7 @@ void RunUnattendedScenarios(const std::wstring& exe, const std::wstring& folder)
     ABadModeInstallsNothing(exe, folder + L"bad-mode.log");
     SilentShowsItsProgressAndCloses(exe, folder + L"silent.log", folder + L"silent.bmp");
     ALogThatCannotBeWrittenStopsNothing(exe, folder);
+    AnElevatedCopyMakesNoLogFile(exe, folder);
 }
 
 }  // namespace e2e

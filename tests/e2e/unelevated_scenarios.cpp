@@ -173,6 +173,9 @@ void UnattendedWaitsForTheElevatedCopy(const std::wstring& exe) {
 
 void UnattendedRefusesWithoutAMessage(const std::wstring& exe, const std::wstring& folder) {
     const std::wstring log = folder + L"refused.log";
+    // Made as the copy without rights that starts an elevated one makes it:
+    // the elevated copy writes only to such a log.
+    CloseHandle(CreateFileW(log.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr));
     PROCESS_INFORMATION process{};
     if (!StartWithLimitedToken(L"\"" + exe + L"\" ELEV /verysilent \"/log=" + log + L"\"", process, false)) {
         Check(false, "the program starts with the limited token");
@@ -186,7 +189,10 @@ void UnattendedRefusesWithoutAMessage(const std::wstring& exe, const std::wstrin
     if (!ended) TerminateProcess(process.hProcess, 1);
     CloseHandle(process.hProcess);
     CloseHandle(process.hThread);
-    Check(ReadText(log).find(L"refuse") != std::wstring::npos, "the log says it refused");
+    const std::wstring text = ReadText(log);
+    Check(text.find(L"; refuse: the elevated copy is still not elevated") != std::wstring::npos &&
+              text.find(L"Exit code 740") != std::wstring::npos,
+          "the log says it refused");
 }
 
 }  // namespace

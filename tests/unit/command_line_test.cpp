@@ -35,7 +35,9 @@ TEST(CommandLine, TakesOptionsAsDeploymentToolsWriteThem) {
         {"names and modes in any case",
          {L"/SILENT", L"/Dir=D:\\Oru", L"/MODE=Local", L"/Log=x.log"},
          Presence::Silent, L"D:\\Oru", InstallMode::Local, L"x.log", false},
-        {"a value keeps its case and spaces", {L"/dir= E:\\Lojas Oru "}, Presence::Wizard, L" E:\\Lojas Oru ", {},
+        {"a value keeps its case and spaces", {L"/dir=E:\\Lojas Oru "}, Presence::Wizard, L"E:\\Lojas Oru ", {},
+         kNone, false},
+        {"a share's folder", {L"/dir=\\\\servidor\\lojas\\Oru"}, Presence::Wizard, L"\\\\servidor\\lojas\\Oru", {},
          kNone, false},
         {"a value may hold '='", {L"/log=C:\\a=b.log"}, Presence::Wizard, kNone, {}, L"C:\\a=b.log", false},
         {"the last of a repeated option counts",
@@ -76,6 +78,12 @@ TEST(CommandLine, RefusesWhatItCannotTakeAndSaysWhich) {
         {"an empty folder", {L"/dir="}, L"/dir="},
         {"a folder of spaces", {L"/dir=   "}, L"/dir=   "},
         {"the folder without a value", {L"/dir"}, L"/dir"},
+        // Relative to a folder that differs between the tool, the elevated
+        // copy (System32) and the installer.
+        {"a relative folder", {L"/dir=Oru"}, L"/dir=Oru"},
+        {"a folder relative to a drive's current folder", {L"/dir=C:Oru"}, L"/dir=C:Oru"},
+        {"a folder relative to the current drive", {L"/dir=\\Oru"}, L"/dir=\\Oru"},
+        {"a folder after a space", {L"/dir= E:\\Oru"}, L"/dir= E:\\Oru"},
         {"a quote in the folder", {L"/dir=C:\\a\" /mode=server"}, L"/dir=C:\\a\" /mode=server"},
         {"a control character in the folder", {L"/dir=C:\\a\tb"}, L"/dir=C:\\a\tb"},
         {"an empty log", {L"/log="}, L"/log="},

@@ -26,11 +26,11 @@ std::unique_ptr<TLMDGenericListItem> SoundInstaller() {
 }
 
 // An unattended run over a recorded world, with no one at the keyboard.
-struct UnattendedRun {
+struct UnattendedScenario {
     void Start(std::vector<std::wstring> arguments, InstallerLoader load = SoundInstaller) {
         const ParsedCommandLine parsed = ParseCommandLine(arguments);
         ASSERT_TRUE(parsed.error.empty());
-        RunUnattended(parsed.options, std::move(load), services, state, window);
+        RunUnattended(parsed.options, std::move(load), run);
     }
     bool Logged(const std::wstring& line) const { return log.Has(line); }
     // The steps the world saw that change something: stop, write, run, firewall.
@@ -52,12 +52,12 @@ struct UnattendedRun {
     install::StopServices stop{world, world, world, log};
     install::InstallServices install{stop, world, world, background, log};
     MemoryRegistry registry;
-    UnattendedServices services{registry, install};
     install::RunState state;
     wizard::TFrmProgress window;
+    UnattendedRun run{registry, install, log, state, window};
 };
 
-class Unattended : public ::testing::Test, protected UnattendedRun {};
+class Unattended : public ::testing::Test, protected UnattendedScenario {};
 
 TEST_F(Unattended, InstallsWithTheOptionsAndTellsTheLogEachStep) {
     world.running = {"OruAdmin.exe"};
@@ -138,23 +138,23 @@ TEST_F(Unattended, WithoutOptionsTheEarlierInstallationsChoicesElseTheDefaults) 
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        UnattendedRun run;
-        if (c.installLocation) run.registry.Put(kInstallerKey, L"InstallLocation", MemoryRegistry::Text(*c.installLocation));
+        UnattendedScenario scenario;
+        if (c.installLocation) scenario.registry.Put(kInstallerKey, L"InstallLocation", MemoryRegistry::Text(*c.installLocation));
         if (c.remembered) {
-            run.registry.Put(kOruKey, L"rbRede", MemoryRegistry::Dword(c.remembered->first));
-            run.registry.Put(kOruKey, L"cbServ", MemoryRegistry::Dword(c.remembered->second));
+            scenario.registry.Put(kOruKey, L"rbRede", MemoryRegistry::Dword(c.remembered->first));
+            scenario.registry.Put(kOruKey, L"cbServ", MemoryRegistry::Dword(c.remembered->second));
         }
         std::vector<std::wstring> arguments = {L"/silent"};
         arguments.insert(arguments.end(), c.arguments.begin(), c.arguments.end());
-        run.Start(arguments);
-        const auto ran = std::find_if(run.world.log.begin(), run.world.log.end(),
+        scenario.Start(arguments);
+        const auto ran = std::find_if(scenario.world.log.begin(), scenario.world.log.end(),
                                       [](const std::wstring& l) { return l.starts_with(L"run "); });
-        ASSERT_NE(ran, run.world.log.end());
+        ASSERT_NE(ran, scenario.world.log.end());
         EXPECT_NE(ran->find(L" /dir=\"" + c.folder + L"\" /silent " + c.type + L" "), std::wstring::npos) << *ran;
-        const bool serverEntry = std::find(run.world.log.begin(), run.world.log.end(),
-                                           L"firewall Oru Servidor " + c.folder + L"\\OruServ.exe") != run.world.log.end();
+        const bool serverEntry = std::find(scenario.world.log.begin(), scenario.world.log.end(),
+                                           L"firewall Oru Servidor " + c.folder + L"\\OruServ.exe") != scenario.world.log.end();
         EXPECT_EQ(serverEntry, c.serverEntry);
-        EXPECT_EQ(run.state.ExitCode, 0);
+        EXPECT_EQ(scenario.state.ExitCode, 0);
     }
 }
 
@@ -171,63 +171,78 @@ TEST_F(Unattended, AFailedInstallerGivesItsCodeAndTheLogShowsIt) {
          L"Outcome: not installed: the installer could not be started"},
     };
     for (const auto& c : cases) {
-        UnattendedRun run;
-        run.world.exitCode = c.result;
-        run.Start({L"/verysilent"});
-        EXPECT_EQ(run.state.ExitCode, c.exitCode);
-        EXPECT_TRUE(run.window.Closed());
-        EXPECT_TRUE(std::any_of(run.log.lines.begin(), run.log.lines.end(),
+        UnattendedScenario scenario;
+        scenario.world.exitCode = c.result;
+        scenario.Start({L"/verysilent"});
+        EXPECT_EQ(scenario.state.ExitCode, c.exitCode);
+        EXPECT_TRUE(scenario.window.Closed());
+        EXPECT_TRUE(std::any_of(scenario.log.lines.begin(), scenario.log.lines.end(),
                                 [&](const std::wstring& l) { return l.starts_with(c.line); }));
-        EXPECT_TRUE(run.Logged(c.outcome));
+        EXPECT_TRUE(scenario.Logged(c.outcome));
     }
 }
 
 TEST_F(Unattended, WhatStopsItBeforeInstallingEndsWithADocumentedCode) {
+    const std::wstring tooLong = L"C:\\" + std::wstring(600, L'x');
     const struct {
         const char* name;
-        std::function<void(UnattendedRun&)> arrange;
+        std::vector<std::wstring> arguments;
+        std::function<void(UnattendedScenario&)> arrange;
         int exitCode;
         std::wstring outcome;
         bool touched;  // stopped programs or wrote files before it stopped
     } cases[] = {
         {"a damaged carried installer",
-         [](UnattendedRun&) {},
+         {},
+         [](UnattendedScenario&) {},
          exit_codes::kDamagedProgram,
          L"Outcome: nothing installed: the carried installer is damaged",
          false},
         {"no usable temporary folder",
-         [](UnattendedRun& u) { u.world.parentFolder = std::nullopt; },
+         {},
+         [](UnattendedScenario& u) { u.world.parentFolder = std::nullopt; },
          exit_codes::kInstallFailure,
          L"Outcome: nothing installed: no usable temporary folder",
          false},
-        {"a folder too long for the installer's command line",
-         [](UnattendedRun& u) { u.registry.Put(kInstallerKey, L"InstallLocation", MemoryRegistry::Text(std::wstring(600, L'x') + L"\\")); },
+        {"a folder from /dir too long for the installer's command line",
+         {L"/dir=" + tooLong},
+         [](UnattendedScenario&) {},
          exit_codes::kBadArguments,
          L"Outcome: nothing installed: the folder is too long",
          false},
+        {"the earlier installation's folder too long: no fault of the command line",
+         {},
+         [&](UnattendedScenario& u) { u.registry.Put(kInstallerKey, L"InstallLocation", MemoryRegistry::Text(tooLong + L"\\")); },
+         exit_codes::kInstallFailure,
+         L"Outcome: nothing installed: the folder is too long",
+         false},
         {"the installer cannot be written",
-         [](UnattendedRun& u) { u.world.failWrite = true; },
+         {},
+         [](UnattendedScenario& u) { u.world.failWrite = true; },
          exit_codes::kInstallFailure,
          L"Outcome: not installed: the installation could not go on",
          true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        UnattendedRun run;
-        run.world.running = {"OruAdmin.exe"};
-        c.arrange(run);
+        UnattendedScenario scenario;
+        scenario.world.running = {"OruAdmin.exe"};
+        c.arrange(scenario);
         const bool damaged = c.exitCode == exit_codes::kDamagedProgram;
-        run.Start({L"/verysilent"}, damaged ? InstallerLoader([]() -> std::unique_ptr<TLMDGenericListItem> {
+        std::vector<std::wstring> arguments = {L"/verysilent", L"/mode=admin"};
+        arguments.insert(arguments.end(), c.arguments.begin(), c.arguments.end());
+        scenario.Start(arguments, damaged ? InstallerLoader([]() -> std::unique_ptr<TLMDGenericListItem> {
             throw std::runtime_error("checksum");
         })
-                                          : InstallerLoader(SoundInstaller));
-        EXPECT_EQ(run.state.ExitCode, c.exitCode);
-        EXPECT_TRUE(run.window.Closed());
-        EXPECT_TRUE(run.Logged(c.outcome));
-        EXPECT_EQ(run.Touched(), c.touched);
-        EXPECT_TRUE(std::none_of(run.world.log.begin(), run.world.log.end(),
+                                     : InstallerLoader(SoundInstaller));
+        EXPECT_EQ(scenario.state.ExitCode, c.exitCode);
+        EXPECT_TRUE(scenario.window.Closed());
+        EXPECT_TRUE(scenario.Logged(c.outcome));
+        EXPECT_EQ(scenario.Touched(), c.touched);
+        EXPECT_TRUE(std::none_of(scenario.world.log.begin(), scenario.world.log.end(),
                                  [](const std::wstring& l) { return l.starts_with(L"run "); }));
-        EXPECT_EQ(run.Remembered(L"rbRede").has_value(), !damaged) << "a damaged program changes nothing";
+        EXPECT_EQ(scenario.Remembered(L"rbRede").has_value(), c.touched)
+            << "a run refused before it began leaves the earlier mode";
     }
 }
 
@@ -248,9 +263,9 @@ TEST_F(Unattended, TheWindowShowsEachPhaseAndCannotBeClosedMeanwhile) {
 
 TEST_F(Unattended, AModeThatCannotBeRememberedDoesNotStopTheInstallation) {
     MemoryRegistry unelevated(false);
-    UnattendedServices limited{unelevated, install};
+    UnattendedRun limited{unelevated, install, log, state, window};
     const ParsedCommandLine parsed = ParseCommandLine(std::vector<std::wstring>{L"/verysilent", L"/mode=server"});
-    RunUnattended(parsed.options, SoundInstaller, limited, state, window);
+    RunUnattended(parsed.options, SoundInstaller, limited);
     EXPECT_TRUE(std::any_of(log.lines.begin(), log.lines.end(),
                             [](const std::wstring& l) { return l.starts_with(L"Could not remember the mode in HKLM"); }));
     EXPECT_TRUE(Logged(L"Outcome: installed"));

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "install/win32/earlier_runs.h"
-#include "install/win32/final_path.h"
+#include "platform/win32/final_path.h"
 #include "install/win32/held_folder.h"
 #include "install/win32/run_and_wait.h"
 #include "payload/errors.h"
@@ -99,8 +99,8 @@ public:
     std::optional<std::int32_t> RunAndWait(const std::wstring& commandLine, std::uint16_t show, bool wait) override {
         // The system opens the program by its path; it must lead to the very
         // file held here, not to another put in its place.
-        const std::optional<std::wstring> held = FinalPath(held_);
-        if (!held || !SamePath(*held, path_)) return std::nullopt;
+        const std::optional<std::wstring> held = platform::win32::FinalPath(held_);
+        if (!held || !platform::win32::SamePath(*held, path_)) return std::nullopt;
         // Started in its own folder, so that a DLL planted in the setup's
         // folder (often Downloads) is not on its search path.
         return win32::RunAndWait(path_, commandLine, show, wait, folder_->Path());
@@ -124,7 +124,7 @@ std::optional<std::wstring> Win32InstallerHost::PrivateFolderParent() {
                                 FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
                                 FILE_FLAG_BACKUP_SEMANTICS, nullptr);
     if (folder == INVALID_HANDLE_VALUE) return std::nullopt;
-    std::optional<std::wstring> named = FinalPath(folder);
+    std::optional<std::wstring> named = platform::win32::FinalPath(folder);
     CloseHandle(folder);
     return named;
 }

@@ -1,28 +1,74 @@
 #include "platform/win32/file_log.h"
 
+#include <aclapi.h>
+
 #include <cstdio>
+#include <memory>
+#include <optional>
 
 #include "payload/utf8_text.h"
+#include "platform/win32/final_path.h"
 
 namespace oru::platform::win32 {
-FileLog::FileLog(const std::wstring& path) {
-    // Appending only: each line lands whole at the end, whichever process writes it.
-    file_ = CreateFileW(path.c_str(), FILE_APPEND_DATA | FILE_READ_ATTRIBUTES,
-                        FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_ALWAYS,
-                        FILE_ATTRIBUTE_NORMAL | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
-    if (file_ == INVALID_HANDLE_VALUE) {
-        problem_ = L"Windows error " + std::to_wstring(GetLastError());
-        return;
-    }
+namespace {
+
+bool IsPlainFileWithOneName(HANDLE file) {
     BY_HANDLE_FILE_INFORMATION info{};
-    if (GetFileType(file_) != FILE_TYPE_DISK || !GetFileInformationByHandle(file_, &info)) {
-        problem_ = L"not a plain file";
-    } else if (info.dwFileAttributes & (FILE_ATTRIBUTE_REPARSE_POINT | FILE_ATTRIBUTE_DIRECTORY)) {
-        problem_ = L"a link or a folder";
-    } else if (info.nNumberOfLinks != 1) {
-        problem_ = L"a file with other names (hard links)";
+    return GetFileType(file) == FILE_TYPE_DISK && GetFileInformationByHandle(file, &info) &&
+           (info.dwFileAttributes & (FILE_ATTRIBUTE_REPARSE_POINT | FILE_ATTRIBUTE_DIRECTORY)) == 0 &&
+           info.nNumberOfLinks == 1;
+}
+
+// The path with its short (8.3) names made long, as the system names an open file.
+std::optional<std::wstring> LongPath(const std::wstring& path) {
+    const DWORD size = GetLongPathNameW(path.c_str(), nullptr, 0);
+    if (size == 0) return std::nullopt;
+    std::wstring full(size, L'\0');
+    const DWORD length = GetLongPathNameW(path.c_str(), full.data(), size);
+    if (length == 0 || length >= size) return std::nullopt;
+    full.resize(length);
+    return full;
+}
+
+// The account this process runs as owns the file.
+bool OwnedByThisAccount(HANDLE file) {
+    PSID owner = nullptr;
+    PSECURITY_DESCRIPTOR descriptor = nullptr;
+    if (GetSecurityInfo(file, SE_FILE_OBJECT, OWNER_SECURITY_INFORMATION, &owner, nullptr, nullptr, nullptr,
+                        &descriptor) != ERROR_SUCCESS) {
+        return false;
     }
-    if (!problem_.empty()) {
+    bool same = false;
+    HANDLE token = nullptr;
+    if (OpenProcessToken(GetCurrentProcess(), TOKEN_QUERY, &token)) {
+        DWORD size = 0;
+        GetTokenInformation(token, TokenUser, nullptr, 0, &size);
+        const auto user = std::make_unique<std::uint8_t[]>(size);
+        if (GetTokenInformation(token, TokenUser, user.get(), size, &size)) {
+            same = EqualSid(owner, reinterpret_cast<TOKEN_USER*>(user.get())->User.Sid) != FALSE;
+        }
+        CloseHandle(token);
+    }
+    LocalFree(descriptor);
+    return same;
+}
+
+bool MadeByTheStarter(HANDLE file, const std::wstring& path) {
+    const std::optional<std::wstring> named = FinalPath(file);
+    const std::optional<std::wstring> asked = LongPath(path);
+    return named && asked && SamePath(*named, *asked) && OwnedByThisAccount(file);
+}
+
+}  // namespace
+
+FileLog::FileLog(const std::wstring& path, bool forElevatedCopy) {
+    // Appending only: each line lands whole at the end, whichever process writes it.
+    file_ = CreateFileW(path.c_str(), FILE_APPEND_DATA | FILE_READ_ATTRIBUTES | READ_CONTROL,
+                        FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                        forElevatedCopy ? OPEN_EXISTING : OPEN_ALWAYS,
+                        FILE_ATTRIBUTE_NORMAL | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
+    if (file_ == INVALID_HANDLE_VALUE) return;
+    if (!IsPlainFileWithOneName(file_) || (forElevatedCopy && !MadeByTheStarter(file_, path))) {
         CloseHandle(file_);
         file_ = INVALID_HANDLE_VALUE;
     }

@@ -1,6 +1,6 @@
-#include "install/win32/final_path.h"
+#include "platform/win32/final_path.h"
 
-namespace oru::install::win32 {
+namespace oru::platform::win32 {
 
 std::optional<std::wstring> FinalPath(HANDLE handle) {
     std::wstring path(MAX_PATH, L'\0');
@@ -22,4 +22,4 @@ bool SamePath(const std::wstring& a, const std::wstring& b) {
            CSTR_EQUAL;
 }
 
-}  // namespace oru::install::win32
+}  // namespace oru::platform::win32

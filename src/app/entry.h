@@ -1,0 +1,33 @@
+#pragma once
+
+#include <optional>
+#include <string>
+
+#include "app/command_line.h"
+#include "app/startup.h"
+#include "platform/log.h"
+
+namespace oru::app {
+
+// What the program entry does through the system.
+class EntrySystem {
+public:
+    virtual ~EntrySystem() = default;
+    virtual void ShowMessage(const std::wstring& text) = 0;
+    // Install in this process; each returns the program's exit code.
+    virtual int RunWizard(const CommandLineOptions& options) = 0;
+    virtual int RunUnattended(const CommandLineOptions& options) = 0;
+    // Start this program again elevated with parameters ("afterinst" carried
+    // over as RelaunchElevated does): whether it started.
+    virtual bool Relaunch(const std::wstring& parameters) = 0;
+    // The same, then waiting for the copy: its exit code, or nothing when it
+    // was not started.
+    virtual std::optional<int> RelaunchAndWait(const std::wstring& parameters) = 0;
+};
+
+// The program from its options to its exit code: a bad command line, the
+// options' help, then the start-up decision, with nothing shown in a box in
+// the unattended runs, where the log and the exit code tell everything.
+int RunEntry(const ParsedCommandLine& parsed, ElevationChecks& checks, EntrySystem& system, platform::Log& log);
+
+}  // namespace oru::app

@@ -1,0 +1,118 @@
+#include "app/entry.h"
+
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "app/usage.h"
+#include "recording_log.h"
+#include "support/exit_codes.h"
+
+namespace oru::app {
+namespace {
+
+struct FakeChecks final : ElevationChecks {
+    bool IsUacActive() override { return uac; }
+    bool IsProcessElevated() override { return elevated; }
+    bool uac = false;
+    bool elevated = false;
+};
+
+// Records what the entry did; the runs and the copy end as told.
+struct FakeSystem final : EntrySystem {
+    void ShowMessage(const std::wstring& text) override { shown.push_back(text); }
+    int RunWizard(const CommandLineOptions&) override {
+        did.push_back(L"wizard");
+        return 0;
+    }
+    int RunUnattended(const CommandLineOptions&) override {
+        did.push_back(L"unattended");
+        return 3;
+    }
+    bool Relaunch(const std::wstring& parameters) override {
+        did.push_back(L"relaunch " + parameters);
+        return false;
+    }
+    std::optional<int> RelaunchAndWait(const std::wstring& parameters) override {
+        did.push_back(L"relaunch and wait " + parameters);
+        return copyExitCode;
+    }
+    std::vector<std::wstring> shown;
+    std::vector<std::wstring> did;
+    std::optional<int> copyExitCode = 7;
+};
+
+struct Outcome {
+    int exitCode;
+    FakeSystem system;
+    test::RecordingLog log;
+};
+
+Outcome Start(std::vector<std::wstring> arguments, bool uac, bool elevated, std::optional<int> copyExitCode = 7) {
+    Outcome outcome{};
+    FakeChecks checks;
+    checks.uac = uac;
+    checks.elevated = elevated;
+    outcome.system.copyExitCode = copyExitCode;
+    outcome.exitCode = RunEntry(ParseCommandLine(arguments), checks, outcome.system, outcome.log);
+    return outcome;
+}
+
+TEST(Entry, WhatEachStartDoesAndEndsWith) {
+    const std::wstring refusal = kRefusalMessage;
+    const struct {
+        const char* name;
+        std::vector<std::wstring> arguments;
+        bool uac;
+        bool elevated;
+        std::optional<int> copyExitCode;
+        int exitCode;
+        std::vector<std::wstring> did;
+        std::vector<std::wstring> shown;
+    } cases[] = {
+        {"the wizard, without UAC", {}, false, false, 7, 0, {L"wizard"}, {}},
+        {"the wizard, elevated", {L"ELEV"}, true, true, 7, 0, {L"wizard"}, {}},
+        {"unattended, in this process", {L"/verysilent"}, true, true, 7, 3, {L"unattended"}, {}},
+        {"the wizard's relaunch waits for nothing and ends with 0",
+         {L"afterinst", L"/dir=C:\\Oru"}, true, false, 7, 0, {L"relaunch ELEV \"/dir=C:\\Oru\""}, {}},
+        {"an unattended relaunch ends with the copy's exit code",
+         {L"/silent", L"/mode=admin"}, true, false, 7, 7, {L"relaunch and wait ELEV /silent /mode=admin"}, {}},
+        {"an unattended relaunch that does not start needs elevation",
+         {L"/verysilent"}, true, false, std::nullopt, exit_codes::kElevationRequired,
+         {L"relaunch and wait ELEV /verysilent"}, {}},
+        {"the wizard's refusal is a message", {L"ELEV"}, true, false, 7, 0, {}, {refusal}},
+        {"an unattended refusal is no message", {L"ELEV", L"/verysilent"}, true, false, 7,
+         exit_codes::kElevationRequired, {}, {}},
+        {"a bad option with the wizard is told in a message",
+         {L"/mode=x"}, true, false, 7, exit_codes::kBadArguments, {}, {BadArgumentText(L"/mode=x")}},
+        {"a bad option in a silent run is not",
+         {L"/silent", L"/mode=x"}, true, false, 7, exit_codes::kBadArguments, {}, {}},
+        {"the options' help", {L"/?"}, true, false, 7, 0, {}, {UsageText()}},
+        {"the options' help in a silent run goes to the log", {L"/?", L"/verysilent"}, true, false, 7, 0, {}, {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Outcome outcome = Start(c.arguments, c.uac, c.elevated, c.copyExitCode);
+        EXPECT_EQ(outcome.exitCode, c.exitCode);
+        EXPECT_EQ(outcome.system.did, c.did);
+        EXPECT_EQ(outcome.system.shown, c.shown);
+    }
+}
+
+TEST(Entry, TheLogTellsTheDecisionAndTheRelaunch) {
+    const Outcome relaunch = Start({L"afterinst", L"/verysilent", L"/log=C:\\oru.log"}, true, false);
+    EXPECT_TRUE(relaunch.log.Has(L"Start-up: UAC active: yes, elevated: no; relaunch elevated"));
+    EXPECT_TRUE(relaunch.log.Has(
+        L"Starting the elevated copy and waiting for it: ELEV /verysilent \"/log=C:\\oru.log\" afterinst"))
+        << "what the copy really gets";
+    EXPECT_TRUE(relaunch.log.Has(L"The elevated copy ended with exit code 7"));
+
+    EXPECT_TRUE(Start({}, false, false).log.Has(L"Start-up: UAC active: no, elevated: not asked; install in this process"));
+    EXPECT_TRUE(Start({L"/dir=", L"/silent"}, false, false)
+                    .log.Has(L"Bad command line: /dir=: the folder is empty; nothing was installed"));
+    const Outcome help = Start({L"/verysilent", L"/help"}, false, false);
+    EXPECT_TRUE(help.log.Has(L"Códigos de saída:")) << "the usage, a line at a time";
+}
+
+}  // namespace
+}  // namespace oru::app
