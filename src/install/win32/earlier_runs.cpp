@@ -2,9 +2,8 @@
 
 #include "install/win32/earlier_runs.h"
 
-#include <aclapi.h>
-
 #include "install/install_command.h"
+#include "platform/win32/file_owner.h"
 
 namespace oru::install::win32 {
 namespace {
@@ -22,18 +21,10 @@ bool IsPlain(HANDLE handle, bool folder) {
 }
 
 bool OwnedByAdministrators(HANDLE handle) {
-    PSID owner = nullptr;
-    PSECURITY_DESCRIPTOR descriptor = nullptr;
-    if (GetSecurityInfo(handle, SE_FILE_OBJECT, OWNER_SECURITY_INFORMATION, &owner, nullptr, nullptr, nullptr,
-                        &descriptor) != ERROR_SUCCESS) {
-        return false;
-    }
     BYTE administrators[SECURITY_MAX_SID_SIZE];
     DWORD size = sizeof administrators;
-    const bool owned = CreateWellKnownSid(WinBuiltinAdministratorsSid, nullptr, administrators, &size) &&
-                       EqualSid(owner, administrators);
-    LocalFree(descriptor);
-    return owned;
+    return CreateWellKnownSid(WinBuiltinAdministratorsSid, nullptr, administrators, &size) &&
+           platform::win32::OwnedBy(handle, administrators);
 }
 
 // Marks the open entry for removal when its last handle closes.

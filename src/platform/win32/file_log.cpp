@@ -1,12 +1,11 @@
 #include "platform/win32/file_log.h"
 
-#include <aclapi.h>
-
 #include <cstdio>
 #include <memory>
 #include <optional>
 
 #include "payload/utf8_text.h"
+#include "platform/win32/file_owner.h"
 #include "platform/win32/final_path.h"
 
 namespace oru::platform::win32 {
@@ -32,25 +31,15 @@ std::optional<std::wstring> LongPath(const std::wstring& path) {
 
 // The account this process runs as owns the file.
 bool OwnedByThisAccount(HANDLE file) {
-    PSID owner = nullptr;
-    PSECURITY_DESCRIPTOR descriptor = nullptr;
-    if (GetSecurityInfo(file, SE_FILE_OBJECT, OWNER_SECURITY_INFORMATION, &owner, nullptr, nullptr, nullptr,
-                        &descriptor) != ERROR_SUCCESS) {
-        return false;
-    }
-    bool same = false;
     HANDLE token = nullptr;
-    if (OpenProcessToken(GetCurrentProcess(), TOKEN_QUERY, &token)) {
-        DWORD size = 0;
-        GetTokenInformation(token, TokenUser, nullptr, 0, &size);
-        const auto user = std::make_unique<std::uint8_t[]>(size);
-        if (GetTokenInformation(token, TokenUser, user.get(), size, &size)) {
-            same = EqualSid(owner, reinterpret_cast<TOKEN_USER*>(user.get())->User.Sid) != FALSE;
-        }
-        CloseHandle(token);
-    }
-    LocalFree(descriptor);
-    return same;
+    if (!OpenProcessToken(GetCurrentProcess(), TOKEN_QUERY, &token)) return false;
+    DWORD size = 0;
+    GetTokenInformation(token, TokenUser, nullptr, 0, &size);
+    const auto user = std::make_unique<std::uint8_t[]>(size);
+    const bool owned = GetTokenInformation(token, TokenUser, user.get(), size, &size) &&
+                       OwnedBy(file, reinterpret_cast<TOKEN_USER*>(user.get())->User.Sid);
+    CloseHandle(token);
+    return owned;
 }
 
 bool MadeByTheStarter(HANDLE file, const std::wstring& path) {
