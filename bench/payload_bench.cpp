@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "payload/block_codec.h"
 #include "payload/block_stream.h"
 #include "payload/generic_list_item.h"
 #include "payload/stream.h"
@@ -124,15 +125,22 @@ void BM_Encode(benchmark::State& state) {
     SetLabel(state, data);
 }
 
-// Decoding into a destination that already has its memory, as memcpy does.
+// Decoding into memory that is already the process's, as memcpy's
+// destination is, and in place, as the program decodes: only an empty
+// destination is decoded into directly, so each run gets a fresh one whose
+// pages were touched while the clock was stopped.
 void BM_Decode(benchmark::State& state) {
     const Data& data = Pick(state);
+    const std::size_t room = data.plain.size() + oru::kDecompressAreaSize;
     oru::MemoryStream source(data.encoded);
     oru::MemoryStream destination;
-    destination.Reserve(data.plain.size());
     for (auto _ : state) {
+        state.PauseTiming();
+        destination = oru::MemoryStream();
+        destination.Reserve(room);
+        std::memset(destination.WriteArea(room), 0, room);
         source.Seek(0);
-        destination.Seek(0);
+        state.ResumeTiming();
         oru::ReadBlockStream(source, destination);
     }
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * data.plain.size()));

@@ -18,15 +18,18 @@ using namespace block_format;
 constexpr std::ptrdiff_t kFastInput = 16 * 4 + 16;
 constexpr std::ptrdiff_t kFastOutput = 16 * 24;
 
+// The smallest whole number of periods that is at least 8 bytes long, for the
+// periods under 8.
+constexpr std::uint8_t kWordPeriod[8] = {0, 8, 8, 9, 8, 10, 12, 14};
+
 // Copies count bytes from distance back, byte by byte in effect, so a
 // distance shorter than the count repeats the last bytes. Writes up to 24
 // bytes; the caller guarantees the room.
 inline void CopyBack(std::uint8_t* op, std::size_t distance, std::size_t count) {
     const std::uint8_t* from = op - distance;
-    if (distance >= 16) {
-        std::memcpy(op, from, 16);
-        std::memcpy(op + 16, from + 16, 8);
-    } else if (distance >= 8) {
+    if (distance >= 8) [[likely]] {
+        // Three words whatever the count: a branch on it would be mispredicted
+        // far more often than the stores it saves cost.
         std::memcpy(op, from, 8);
         std::memcpy(op + 8, from + 8, 8);
         std::memcpy(op + 16, from + 16, 8);
@@ -35,11 +38,28 @@ inline void CopyBack(std::uint8_t* op, std::size_t distance, std::size_t count) 
         // continue in words from a whole number of periods back, at least 8.
         for (std::size_t i = 0; i < 8; ++i) op[i] = from[i];
         if (count > 8) {
-            const std::size_t period = distance * ((8 + distance - 1) / distance);
+            const std::size_t period = kWordPeriod[distance];
             std::memcpy(op + 8, op + 8 - period, 8);
             std::memcpy(op + 16, op + 16 - period, 8);
         }
     }
+}
+
+// The control word sits in the top 16 bits with a marker bit below it. Each
+// item shifts the marker up, so counting leading zeros never runs past the
+// group's last item, and the group is used up when only the marker is left.
+constexpr std::uint32_t kMarker = 0x8000;
+constexpr std::uint32_t kGroupUsedUp = kMarker << 16;
+constexpr std::uint32_t kCopyOrRun = 0x80000000;  // the next item's bit
+
+inline std::uint32_t LoadControl(const std::uint8_t* at) {
+    return static_cast<std::uint32_t>(at[0]) << 24 | static_cast<std::uint32_t>(at[1]) << 16 | kMarker;
+}
+
+// The low bits are always clear, so setting one spares the count its test
+// for zero.
+inline unsigned LeadingLiterals(std::uint32_t control) {
+    return static_cast<unsigned>(std::countl_zero(control | 1));
 }
 
 }  // namespace
@@ -60,49 +80,54 @@ BlockDecodeResult DecodeBlock(std::span<const std::uint8_t> block,
     std::uint8_t* const outStart = output.data();
     std::uint8_t* op = outStart;
     std::uint8_t* const outEnd = outStart + kChunkSize;
-    std::uint32_t control = static_cast<std::uint32_t>(in[1]) << 8 | in[2];
-    unsigned bits = kItemsPerGroup;
+    std::uint32_t control = LoadControl(in + 1);
 
     const auto fail = [&](BlockFault fault, const std::uint8_t* at) {
         return BlockDecodeResult{static_cast<std::size_t>(op - outStart), fault, static_cast<std::size_t>(at - in)};
     };
 
     while (ip < end) {
-        if (bits == 0) {
+        if (control == kGroupUsedUp) {
             if (end - ip < 2) return fail(BlockFault::ControlWordCutShort, ip);
-            control = static_cast<std::uint32_t>(ip[0]) << 8 | ip[1];
+            control = LoadControl(ip);
             ip += 2;
-            bits = kItemsPerGroup;
             // A control word is only written when an item follows it.
             if (ip == end) return fail(BlockFault::ItemCutShort, ip);
         }
 
         if (end - ip >= kFastInput && outEnd - op >= kFastOutput) {
-            // The rest of this group, away from both ends.
-            while (bits > 0) {
-                const auto word = static_cast<std::uint16_t>(control);
-                if ((word & 0x8000) == 0) {
-                    const unsigned literals = std::min(static_cast<unsigned>(std::countl_zero(word)), bits);
-                    std::memcpy(op, ip, 16);
-                    op += literals;
-                    ip += literals;
-                    control <<= literals;
-                    bits -= literals;
+            // Whole groups away from both ends, each step a run of literals
+            // and the copy or run item that ends it: one unpredictable
+            // branch per copy rather than one per item.
+            for (;;) {
+                const unsigned literals = LeadingLiterals(control);
+                std::memcpy(op, ip, 16);
+                op += literals;
+                ip += literals;
+                control <<= literals;
+                if (control == kGroupUsedUp) {
+                    if (end - ip < kFastInput + 2 || outEnd - op < kFastOutput) break;
+                    control = LoadControl(ip);
+                    ip += 2;
                     continue;
                 }
-                const std::size_t distance = static_cast<std::size_t>(ip[0]) << 4 | ip[1] >> 4;
                 control <<= 1;
-                --bits;
-                if (distance == 0) {
-                    const std::size_t count = (static_cast<std::size_t>(ip[1]) << 8 | ip[2]) + kMinRun;
-                    if (static_cast<std::size_t>(outEnd - op) < count) return fail(BlockFault::OutputTooLong, ip);
-                    std::memset(op, ip[3], count);
-                    op += count;
-                    ip += 4;
-                    break;  // a run may use up the output room; look again
+                const std::uint32_t item = static_cast<std::uint32_t>(ip[0]) << 8 | ip[1];
+                const std::size_t distance = item >> 4;
+                // One test for both rare cases: a run (distance 0) and a copy
+                // reaching before the block's output.
+                if (distance - 1 >= static_cast<std::size_t>(op - outStart)) [[unlikely]] {
+                    if (distance == 0) {
+                        const std::size_t count = (item << 8 | ip[2]) + kMinRun;
+                        if (static_cast<std::size_t>(outEnd - op) < count) return fail(BlockFault::OutputTooLong, ip);
+                        std::memset(op, ip[3], count);
+                        op += count;
+                        ip += 4;
+                        break;  // a run may use up the output room; look again
+                    }
+                    return fail(BlockFault::DistanceTooFar, ip);
                 }
-                if (distance > static_cast<std::size_t>(op - outStart)) return fail(BlockFault::DistanceTooFar, ip);
-                const std::size_t count = (ip[1] & 0x0Fu) + kMinMatch;
+                const std::size_t count = (item & 0x0Fu) + kMinMatch;
                 CopyBack(op, distance, count);
                 op += count;
                 ip += 2;
@@ -111,7 +136,7 @@ BlockDecodeResult DecodeBlock(std::span<const std::uint8_t> block,
         }
 
         // Near either end: one item, every limit checked.
-        if ((control & 0x8000) == 0) {
+        if ((control & kCopyOrRun) == 0) {
             if (op == outEnd) return fail(BlockFault::OutputTooLong, ip);
             *op++ = *ip++;
         } else {
@@ -135,7 +160,6 @@ BlockDecodeResult DecodeBlock(std::span<const std::uint8_t> block,
             }
         }
         control <<= 1;
-        --bits;
     }
     return {static_cast<std::size_t>(op - outStart), BlockFault::None, 0};
 }
