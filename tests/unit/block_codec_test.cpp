@@ -185,6 +185,34 @@ TEST(BlockCodec, RejectsMalformedBlocksWithoutTouchingOutsideThem) {
     }
 }
 
+// Far from both ends the decoder takes items by the group; the same faults
+// must be found there, at the same item.
+TEST(BlockCodec, RejectsMalformedItemsDeepInALongBlock) {
+    const Bytes literalGroups = test::Repeat(test::Concat({Hex("00 00"), Bytes(16, 0x61)}), 8);
+    const Bytes tail(120, 0x62);
+    const struct {
+        const char* name;
+        Bytes items;
+        BlockFault fault;
+    } cases[] = {
+        {"a copy reaching before the block's output", Hex("80 00 FF F0"), BlockFault::DistanceTooFar},
+        {"a copy one byte too far", Hex("80 00 08 10"), BlockFault::DistanceTooFar},
+        {"a run past 32781 bytes",
+         test::Concat({Hex("FF FF"), test::Repeat(Hex("00 0F FF 41"), 16)}), BlockFault::OutputTooLong},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Bytes block = test::Concat({Hex("40"), literalGroups, c.items, tail});
+        auto area = std::make_unique<std::array<std::uint8_t, kDecompressAreaSize>>();
+        const BlockDecodeResult result = DecodeBlock(block, *area);
+        EXPECT_EQ(result.fault, c.fault);
+        if (c.fault == BlockFault::DistanceTooFar) {
+            EXPECT_EQ(result.faultOffset, 1 + literalGroups.size() + 2) << "the offending item";
+            EXPECT_EQ(result.decodedLength, 128u);
+        }
+    }
+}
+
 TEST(BlockCodec, RefusesAChunkLongerThan32781OrAShortWorkArea) {
     Bytes area(CompressWorkAreaSize(kChunkSize + 1));
     EXPECT_THROW(CompressBlock(Bytes(kChunkSize + 1, 1), area), std::invalid_argument);
