@@ -35,13 +35,13 @@ bool SeekTo(std::FILE* file, std::int64_t offset, int origin) {
 #endif
 }
 
+}  // namespace
+
 std::string FullPathForMessage(const std::filesystem::path& path) {
     std::error_code ignored;
     const auto full = std::filesystem::absolute(path, ignored);
     return PathToUtf8(full.empty() ? path : full);
 }
-
-}  // namespace
 
 FileStream::FileStream(const std::filesystem::path& path, Mode mode) {
     errno = 0;

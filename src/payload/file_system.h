@@ -10,6 +10,9 @@
 // reason given is the system's own text.
 namespace oru {
 
+// A path as messages name it: whole, in UTF-8.
+std::string FullPathForMessage(const std::filesystem::path& path);
+
 // The reason the last file open failed; errnoValue is errno right after it.
 std::string LastOpenErrorText(int errnoValue);
 

@@ -9,7 +9,6 @@
 
 #include "payload/errors.h"
 #include "payload/file_system.h"
-#include "payload/utf8_text.h"
 
 namespace oru {
 namespace {
@@ -23,12 +22,6 @@ extern "C" void RemovePartialAndEnd(int signal) {
     if (partialInProgress != 0) unlink(partialPath);
     std::signal(signal, SIG_DFL);
     std::raise(signal);
-}
-
-std::string ForMessage(const std::filesystem::path& path) {
-    std::error_code ignored;
-    const auto full = std::filesystem::absolute(path, ignored);
-    return PathToUtf8(full.empty() ? path : full);
 }
 
 }  // namespace
@@ -46,7 +39,9 @@ void MoveReplacing(const std::filesystem::path& from, const std::filesystem::pat
 
 FileStream CreatePartialFile(const std::filesystem::path& partial, std::optional<std::filesystem::perms> permissions) {
     const std::string name = partial.native();
-    if (name.size() >= sizeof partialPath) throw FileCreateError(ForMessage(partial), std::strerror(ENAMETOOLONG));
+    if (name.size() >= sizeof partialPath) {
+        throw FileCreateError(FullPathForMessage(partial), std::strerror(ENAMETOOLONG));
+    }
     partialInProgress = 0;
     std::memcpy(partialPath, name.c_str(), name.size() + 1);
     partialInProgress = 1;
@@ -54,23 +49,23 @@ FileStream CreatePartialFile(const std::filesystem::path& partial, std::optional
     // name is removed, never followed, and made anew only by this run.
     if (unlink(name.c_str()) != 0 && errno != ENOENT) {
         partialInProgress = 0;
-        throw FileCreateError(ForMessage(partial), std::strerror(errno));
+        throw FileCreateError(FullPathForMessage(partial), std::strerror(errno));
     }
     const int fd = open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
     if (fd < 0) {
         partialInProgress = 0;
-        throw FileCreateError(ForMessage(partial), std::strerror(errno));
+        throw FileCreateError(FullPathForMessage(partial), std::strerror(errno));
     }
     if (permissions && fchmod(fd, static_cast<mode_t>(*permissions & std::filesystem::perms::mask)) != 0) {
         const int error = errno;
         close(fd);
-        throw FileCreateError(ForMessage(partial), std::strerror(error));
+        throw FileCreateError(FullPathForMessage(partial), std::strerror(error));
     }
     std::FILE* file = fdopen(fd, "wb");
     if (file == nullptr) {
         const int error = errno;
         close(fd);
-        throw FileCreateError(ForMessage(partial), std::strerror(error));
+        throw FileCreateError(FullPathForMessage(partial), std::strerror(error));
     }
     return FileStream(file);
 }
@@ -81,10 +76,10 @@ void ForgetPartialFile() {
 
 void RemovePartialFileOnInterrupt() {
     for (const int signal : {SIGINT, SIGTERM, SIGHUP}) {
-        struct sigaction action{};
+        struct sigaction action {};
         action.sa_handler = RemovePartialAndEnd;
         sigemptyset(&action.sa_mask);
-        struct sigaction before{};
+        struct sigaction before {};
         sigaction(signal, &action, &before);
         // A signal the caller chose to ignore (nohup) stays ignored.
         if (before.sa_handler == SIG_IGN) sigaction(signal, &before, nullptr);
@@ -92,8 +87,8 @@ void RemovePartialFileOnInterrupt() {
 }
 
 bool SameFile(const std::filesystem::path& a, const std::filesystem::path& b) {
-    struct stat first{};
-    struct stat second{};
+    struct stat first {};
+    struct stat second {};
     return stat(a.c_str(), &first) == 0 && stat(b.c_str(), &second) == 0 && first.st_dev == second.st_dev &&
            first.st_ino == second.st_ino;
 }

@@ -26,12 +26,6 @@ BOOL WINAPI RemovePartialAndEnd(DWORD event) {
     return FALSE;
 }
 
-std::string ForMessage(const std::filesystem::path& path) {
-    std::error_code ignored;
-    const auto full = std::filesystem::absolute(path, ignored);
-    return PathToUtf8(full.empty() ? path : full);
-}
-
 // The volume and file index that name one file, whatever path leads to it.
 bool FileIdentity(const std::filesystem::path& path, BY_HANDLE_FILE_INFORMATION& info) {
     const HANDLE file = CreateFileW(path.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
@@ -73,7 +67,7 @@ void MoveReplacing(const std::filesystem::path& from, const std::filesystem::pat
 FileStream CreatePartialFile(const std::filesystem::path& partial, std::optional<std::filesystem::perms>) {
     const std::wstring& name = partial.native();
     if (name.size() >= std::size(partialPath)) {
-        throw FileCreateError(ForMessage(partial), SystemErrorText(ERROR_FILENAME_EXCED_RANGE));
+        throw FileCreateError(FullPathForMessage(partial), SystemErrorText(ERROR_FILENAME_EXCED_RANGE));
     }
     partialInProgress = false;
     std::wmemcpy(partialPath, name.c_str(), name.size() + 1);
@@ -82,13 +76,13 @@ FileStream CreatePartialFile(const std::filesystem::path& partial, std::optional
     // itself, not followed.
     if (!DeleteFileW(name.c_str()) && GetLastError() != ERROR_FILE_NOT_FOUND) {
         partialInProgress = false;
-        throw FileCreateError(ForMessage(partial), SystemErrorText(GetLastError()));
+        throw FileCreateError(FullPathForMessage(partial), SystemErrorText(GetLastError()));
     }
     const HANDLE handle = CreateFileW(name.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_DELETE, nullptr,
                                       CREATE_NEW, FILE_ATTRIBUTE_NORMAL | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
     if (handle == INVALID_HANDLE_VALUE) {
         partialInProgress = false;
-        throw FileCreateError(ForMessage(partial), SystemErrorText(GetLastError()));
+        throw FileCreateError(FullPathForMessage(partial), SystemErrorText(GetLastError()));
     }
     const int fd = _open_osfhandle(reinterpret_cast<intptr_t>(handle), _O_WRONLY | _O_BINARY);
     std::FILE* file = fd < 0 ? nullptr : _fdopen(fd, "wb");
@@ -98,7 +92,7 @@ FileStream CreatePartialFile(const std::filesystem::path& partial, std::optional
         } else {
             _close(fd);
         }
-        throw FileCreateError(ForMessage(partial), "Cannot open the file for writing");
+        throw FileCreateError(FullPathForMessage(partial), "Cannot open the file for writing");
     }
     return FileStream(file);
 }
@@ -115,8 +109,8 @@ bool SameFile(const std::filesystem::path& a, const std::filesystem::path& b) {
     BY_HANDLE_FILE_INFORMATION first{};
     BY_HANDLE_FILE_INFORMATION second{};
     return FileIdentity(a, first) && FileIdentity(b, second) &&
-           first.dwVolumeSerialNumber == second.dwVolumeSerialNumber &&
-           first.nFileIndexHigh == second.nFileIndexHigh && first.nFileIndexLow == second.nFileIndexLow;
+           first.dwVolumeSerialNumber == second.dwVolumeSerialNumber && first.nFileIndexHigh == second.nFileIndexHigh &&
+           first.nFileIndexLow == second.nFileIndexLow;
 }
 
 }  // namespace oru

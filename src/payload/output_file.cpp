@@ -5,7 +5,6 @@
 #include "payload/errors.h"
 #include "payload/file_stream.h"
 #include "payload/file_system.h"
-#include "payload/utf8_text.h"
 
 namespace oru {
 namespace {
@@ -15,20 +14,14 @@ namespace fs = std::filesystem;
 // Links within links are followed as the system would, a few dozen deep.
 constexpr int kMaxLinks = 40;
 
-std::string ForMessage(const fs::path& path) {
-    std::error_code ignored;
-    const fs::path full = fs::absolute(path, ignored);
-    return PathToUtf8(full.empty() ? path : full);
-}
-
 // The file a chain of links leads to (target itself when it is no link).
 fs::path ThroughLinks(const fs::path& target) {
     fs::path path = target;
     std::error_code error;
     for (int depth = 0; fs::is_symlink(fs::symlink_status(path, error)); ++depth) {
-        if (depth == kMaxLinks) throw FileCreateError(ForMessage(target), "Too many levels of symbolic links");
+        if (depth == kMaxLinks) throw FileCreateError(FullPathForMessage(target), "Too many levels of symbolic links");
         const fs::path next = fs::read_symlink(path, error);
-        if (error) throw FileCreateError(ForMessage(target), error.message());
+        if (error) throw FileCreateError(FullPathForMessage(target), error.message());
         path = next.is_absolute() ? next : path.parent_path() / next;
     }
     return path;
@@ -43,7 +36,7 @@ void WriteAtomically(const fs::path& target, const fs::path& named, std::optiona
             writeContent(out);
             out.Close();
         }
-        MoveReplacing(partial, target, ForMessage(named));
+        MoveReplacing(partial, target, FullPathForMessage(named));
         ForgetPartialFile();
     } catch (...) {
         std::error_code ignored;
@@ -53,7 +46,7 @@ void WriteAtomically(const fs::path& target, const fs::path& named, std::optiona
             throw;
         } catch (const FileCreateError& e) {
             // The partial name is ours; the caller asked for the target.
-            throw FileCreateError(ForMessage(named), e.Reason());
+            throw FileCreateError(FullPathForMessage(named), e.Reason());
         }
     }
 }
@@ -76,9 +69,10 @@ void WriteOutputFile(const fs::path& target, const std::function<void(Stream&)>&
         case fs::file_type::regular:
             return WriteAtomically(file, target, status.permissions(), writeContent);
         case fs::file_type::none:
-            throw FileCreateError(ForMessage(target), error.message());
+            throw FileCreateError(FullPathForMessage(target), error.message());
         case fs::file_type::directory:
-            throw FileCreateError(ForMessage(target), std::make_error_code(std::errc::is_a_directory).message());
+            throw FileCreateError(FullPathForMessage(target),
+                                  std::make_error_code(std::errc::is_a_directory).message());
         default: {
             FileStream out(file, FileStream::Mode::Create);
             writeContent(out);

@@ -6,6 +6,7 @@
 #include "payload/errors.h"
 #include "payload/generic_list_item.h"
 #include "payload/utf8_text.h"
+#include "support/ascii_text.h"
 #include "support/plural.h"
 
 namespace oru {
@@ -31,10 +32,7 @@ private:
 };
 
 bool EndsWithExe(const std::wstring& name) {
-    if (name.size() < 4) return false;
-    std::wstring end = name.substr(name.size() - 4);
-    std::transform(end.begin(), end.end(), end.begin(), [](wchar_t c) { return c >= L'A' && c <= L'Z' ? c + 32 : c; });
-    return end == L".exe";
+    return name.size() >= 4 && EqualsIgnoringAsciiCase(std::wstring_view(name).substr(name.size() - 4), L".exe");
 }
 
 }  // namespace
