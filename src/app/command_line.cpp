@@ -1,5 +1,7 @@
 #include "app/command_line.h"
 
+#include <algorithm>
+
 #include "support/ascii_text.h"
 
 namespace oru::app {
@@ -7,15 +9,6 @@ namespace {
 
 constexpr wizard::InstallMode kModes[] = {wizard::InstallMode::Local, wizard::InstallMode::Server,
                                           wizard::InstallMode::Admin};
-
-// A drive's folder (C:\...) or a share's (\\server\share\...), which means
-// the same to the deployment tool, the elevated copy and the installer,
-// whatever folder each starts in.
-bool IsWholePath(std::wstring_view path) {
-    const auto letter = [](wchar_t c) { return (c >= L'A' && c <= L'Z') || (c >= L'a' && c <= L'z'); };
-    if (path.size() >= 3 && letter(path[0]) && path[1] == L':' && path[2] == L'\\') return true;
-    return path.size() > 2 && path.starts_with(L"\\\\") && path[2] != L'\\';
-}
 
 // Why a value cannot be taken, or nothing; what names the value in the message.
 std::optional<std::wstring> PathError(const std::wstring& path, const std::wstring& what) {
@@ -44,6 +37,19 @@ std::optional<wizard::InstallMode> ModeNamed(std::wstring_view name) {
 }
 
 }  // namespace
+
+bool IsChannelName(std::wstring_view name) {
+    constexpr std::wstring_view prefix = L"oru-setup-";
+    if (name.size() != prefix.size() + 32 || !name.starts_with(prefix)) return false;
+    const auto hex = [](wchar_t c) { return (c >= L'0' && c <= L'9') || (c >= L'a' && c <= L'f'); };
+    return std::all_of(name.begin() + prefix.size(), name.end(), hex);
+}
+
+bool IsWholePath(std::wstring_view path) {
+    const auto letter = [](wchar_t c) { return (c >= L'A' && c <= L'Z') || (c >= L'a' && c <= L'z'); };
+    if (path.size() >= 3 && letter(path[0]) && path[1] == L':' && path[2] == L'\\') return true;
+    return path.size() > 2 && path.starts_with(L"\\\\") && path[2] != L'\\';
+}
 
 const wchar_t* ModeName(wizard::InstallMode mode) {
     switch (mode) {
@@ -106,6 +112,13 @@ ParsedCommandLine ParseCommandLine(std::span<const std::wstring> arguments) {
             } else {
                 options.logFile = value;
             }
+        } else if (EqualsIgnoringAsciiCase(name, kChannelOption.substr(0, kChannelOption.size() - 1)) &&
+                   options.firstArgument == L"ELEV") {
+            if (IsChannelName(value)) {
+                options.channel = value;
+            } else {
+                fail(L"not a channel of this program");
+            }
         } else {
             fail(L"unknown option");
         }
@@ -137,7 +150,6 @@ std::wstring ElevatedCopyParameters(const CommandLineOptions& options) {
     if (options.presence == Presence::VerySilent) parameters += L" /verysilent";
     if (options.folder) parameters += L" " + QuoteArgument(L"/dir=" + *options.folder);
     if (options.mode) parameters += std::wstring(L" /mode=") + ModeName(*options.mode);
-    if (options.logFile) parameters += L" " + QuoteArgument(L"/log=" + *options.logFile);
     return parameters;
 }
 

@@ -26,6 +26,8 @@ struct CommandLineOptions {
     std::optional<std::wstring> folder;
     std::optional<wizard::InstallMode> mode;
     std::optional<std::wstring> logFile;
+    // ELEV's own: the channel back to the copy that started this one.
+    std::optional<std::wstring> channel;
     bool help = false;
 
     bool Unattended() const { return presence != Presence::Wizard; }
@@ -53,11 +55,23 @@ std::wstring QuoteArgument(std::wstring_view argument);
 
 // The parameters of the elevated copy: "ELEV" and then the options, each
 // one quoted argument, so that no value can become an option of its own.
+// Not the log: the copy's lines come back to this process, which writes them.
 std::wstring ElevatedCopyParameters(const CommandLineOptions& options);
+
+// The option that names the channel to the elevated copy: "/channel=" and a
+// name made only of "oru-setup-" and 32 hexadecimal digits, so that it can
+// lead nowhere but to a pipe of our own.
+inline constexpr std::wstring_view kChannelOption = L"/channel=";
+bool IsChannelName(std::wstring_view name);
 
 // The folder and mode the options give, chosen on the wizard as a user
 // would; the rest of the wizard stays as it is.
 void ChooseOnWizard(const CommandLineOptions& options, wizard::TFrmPri& form);
+
+// A drive's folder (C:\...) or a share's (\\server\share\...), which means
+// the same to the deployment tool, the elevated copy and the installer,
+// whatever folder each starts in.
+bool IsWholePath(std::wstring_view path);
 
 // The mode's name on the command line.
 const wchar_t* ModeName(wizard::InstallMode mode);

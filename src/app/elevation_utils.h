@@ -4,6 +4,7 @@
 
 #include <shellapi.h>
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -27,10 +28,10 @@ SHELLEXECUTEINFOW RunAsParameterBlock(HWND window, const std::wstring& path, con
 bool RunAsAdmin(HWND window, const std::wstring& path, const std::wstring& parameters);
 // RunAsAdmin, carrying " afterinst" over when this process was started with it.
 bool RelaunchElevated(HWND window, const std::wstring& path, const std::wstring& parameters);
-// RelaunchElevated, then waits for the elevated copy: its exit code, or
-// nothing when it was not started. For the unattended runs, whose deployment
-// tool waits only for the process it started.
-std::optional<DWORD> RelaunchElevatedAndWait(const std::wstring& path, const std::wstring& parameters);
+// RelaunchElevated, then whileRunning with the elevated copy's process,
+// then waits for the copy: its exit code, or nothing when it was not started.
+std::optional<DWORD> RelaunchElevatedAndWait(const std::wstring& path, const std::wstring& parameters,
+                                             const std::function<void(HANDLE copy)>& whileRunning);
 
 // This process's command-line arguments, the program's name left out.
 std::vector<std::wstring> Arguments();

@@ -61,11 +61,13 @@ bool RelaunchElevated(HWND window, const std::wstring& path, const std::wstring&
     return RunAsAdmin(window, path, RelaunchParameters(parameters, FirstArgument()));
 }
 
-std::optional<DWORD> RelaunchElevatedAndWait(const std::wstring& path, const std::wstring& parameters) {
+std::optional<DWORD> RelaunchElevatedAndWait(const std::wstring& path, const std::wstring& parameters,
+                                             const std::function<void(HANDLE copy)>& whileRunning) {
     const std::wstring text = RelaunchParameters(parameters, FirstArgument());
     SHELLEXECUTEINFOW info = RunAsParameterBlock(nullptr, path, text);
     info.fMask |= SEE_MASK_NOCLOSEPROCESS;
     if (!ShellExecuteExW(&info) || info.hProcess == nullptr) return std::nullopt;
+    whileRunning(info.hProcess);
     WaitForSingleObject(info.hProcess, INFINITE);
     DWORD exitCode = 0;
     const BOOL known = GetExitCodeProcess(info.hProcess, &exitCode);

@@ -1,10 +1,10 @@
 #include "app/entry.h"
 
-#include "app/usage.h"
-
 #include <algorithm>
 
+#include "app/usage.h"
 #include "support/exit_codes.h"
+#include "support/log_text.h"
 
 namespace oru::app {
 namespace {
@@ -38,17 +38,19 @@ const wchar_t* DecisionName(StartupOutcome outcome) {
     return L"";
 }
 
+// Both runs wait for the copy: it sends its log lines and the request to
+// start the product back to this process, and a deployment tool waits only
+// for the process it started.
 int Relaunch(const CommandLineOptions& options, EntrySystem& system, platform::Log& log) {
     const std::wstring parameters = ElevatedCopyParameters(options);
-    const std::wstring sent = RelaunchParameters(parameters, options.firstArgument);
-    if (!options.Unattended()) {
-        const bool started = system.Relaunch(parameters);
-        log.Write(std::wstring(started ? L"Started" : L"Could not start") + L" the elevated copy: " + sent);
-        return exit_codes::kSuccess;
-    }
-    log.Write(L"Starting the elevated copy and waiting for it: " + sent);
+    log.Write(L"Starting the elevated copy and waiting for it: " +
+              RelaunchParameters(parameters, options.firstArgument));
     const std::optional<int> exitCode = system.RelaunchAndWait(parameters);
     if (!exitCode) {
+        if (!options.Unattended()) {
+            log.Write(L"Could not start the elevated copy");
+            return exit_codes::kSuccess;
+        }
         log.Write(L"Could not start the elevated copy; administrator rights are needed");
         return exit_codes::kElevationRequired;
     }
@@ -61,7 +63,8 @@ int Relaunch(const CommandLineOptions& options, EntrySystem& system, platform::L
 int RunEntry(const ParsedCommandLine& parsed, ElevationChecks& checks, EntrySystem& system, platform::Log& log) {
     const CommandLineOptions& options = parsed.options;
     if (!parsed.error.empty()) {
-        log.Write(L"Bad command line: " + parsed.badArgument + L": " + parsed.error + L"; nothing was installed");
+        log.Write(L"Bad command line: " + LogValue(parsed.badArgument) + L": " + parsed.error +
+                  L"; nothing was installed");
         if (!options.Unattended()) system.ShowMessage(BadArgumentText(parsed.badArgument));
         return exit_codes::kBadArguments;
     }

@@ -17,11 +17,10 @@ public:
     // Install in this process; each returns the program's exit code.
     virtual int RunWizard(const CommandLineOptions& options) = 0;
     virtual int RunUnattended(const CommandLineOptions& options) = 0;
-    // Start this program again elevated with parameters ("afterinst" carried
-    // over as RelaunchElevated does): whether it started.
-    virtual bool Relaunch(const std::wstring& parameters) = 0;
-    // The same, then waiting for the copy: its exit code, or nothing when it
-    // was not started.
+    // Starts this program again elevated with parameters ("afterinst" carried
+    // over as RelaunchElevated does, and the channel back to this process
+    // added), then serves that channel until the copy ends: its exit code, or
+    // nothing when it was not started.
     virtual std::optional<int> RelaunchAndWait(const std::wstring& parameters) = 0;
 };
 

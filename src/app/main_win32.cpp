@@ -5,10 +5,14 @@
 #include <objbase.h>
 
 #include "app/command_line.h"
+#include "app/elevated_copy_link.h"
 #include "app/elevation_utils.h"
 #include "app/entry.h"
 #include "app/runs_win32.h"
+#include "platform/win32/copy_channel.h"
 #include "platform/win32/file_log.h"
+#include "platform/win32/user_launcher.h"
+#include "support/log_text.h"
 #include "wizard/frm_pri.h"
 
 namespace {
@@ -23,23 +27,35 @@ public:
 
 class SystemEntry final : public app::EntrySystem {
 public:
-    SystemEntry(HINSTANCE instance, platform::Log& log) : instance_(instance), log_(log) {}
+    SystemEntry(HINSTANCE instance, platform::Log& log, wizard::ProductStarter& starter)
+        : instance_(instance), log_(log), starter_(starter) {}
 
     void ShowMessage(const std::wstring& text) override {
         MessageBoxW(nullptr, text.c_str(), wizard::kApplicationTitle, MB_OK);
     }
     int RunWizard(const app::CommandLineOptions& options) override {
-        return app::RunWizard(instance_, options, log_);
+        return app::RunWizard(instance_, options, log_, starter_);
     }
     int RunUnattended(const app::CommandLineOptions& options) override {
         return app::RunUnattendedInstall(instance_, options, log_);
     }
-    bool Relaunch(const std::wstring& parameters) override {
-        return app::ElevationUtils::RelaunchElevated(nullptr, app::ElevationUtils::OwnExecutablePath(), parameters);
-    }
     std::optional<int> RelaunchAndWait(const std::wstring& parameters) override {
-        const auto exitCode =
-            app::ElevationUtils::RelaunchElevatedAndWait(app::ElevationUtils::OwnExecutablePath(), parameters);
+        const auto channel = platform::win32::CopyChannelServer::Create();
+        if (!channel) log_.Write(L"Could not make the channel to the elevated copy; it keeps its log lines");
+        const std::wstring withChannel =
+            channel ? parameters + L" " + std::wstring(app::kChannelOption) + channel->Name() : parameters;
+        app::ElevatedCopyMessages messages(log_, starter_);
+        const auto exitCode = app::ElevationUtils::RelaunchElevatedAndWait(
+            app::ElevationUtils::OwnExecutablePath(), withChannel, [&](HANDLE copy) {
+                if (!channel) return;
+                const unsigned long copyId = GetProcessId(copy);
+                channel->Serve(
+                    copy, [&](std::wstring_view message) { messages.Handle(copyId, message); },
+                    [&](unsigned long intruder) {
+                        log_.Write(L"Refused the channel to process " + std::to_wstring(intruder) +
+                                   L", which is not the elevated copy");
+                    });
+            });
         if (!exitCode) {
             log_.Write(L"Starting the elevated copy failed with Windows error " + std::to_wstring(GetLastError()));
             return std::nullopt;
@@ -50,6 +66,7 @@ public:
 private:
     HINSTANCE instance_;
     platform::Log& log_;
+    wizard::ProductStarter& starter_;
 };
 
 // A setup program is often started from a downloads folder, where a planted
@@ -85,15 +102,34 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int) {
 
     app::ParsedCommandLine parsed = app::ParseCommandLine(app::ElevationUtils::Arguments());
     if (parsed.options.logFile) parsed.options.logFile = FullPath(*parsed.options.logFile);
+    // Started elevated by a copy without rights: the log and the product's
+    // start go back through that copy, and no path it was given is opened
+    // here. Started elevated any other way, its own caller chose the log
+    // (with "ELEV" and no channel, only one that caller could have made).
+    std::unique_ptr<platform::win32::CopyChannelClient> toStarter;
+    if (parsed.options.channel) toStarter = platform::win32::CopyChannelClient::Connect(*parsed.options.channel);
     platform::NullLog noLog;
     std::optional<platform::win32::FileLog> fileLog;
-    // An elevated copy writes only to a log its starter could have written.
-    if (parsed.options.logFile) fileLog.emplace(*parsed.options.logFile, parsed.options.firstArgument == L"ELEV");
-    platform::Log& log = fileLog ? static_cast<platform::Log&>(*fileLog) : noLog;
-    log.Write(L"Oru setup " ORU_SETUP_VERSION L", command line: " + std::wstring(GetCommandLineW()));
+    std::optional<app::RelayedLog> relayedLog;
+    if (toStarter) {
+        relayedLog.emplace(*toStarter);
+    } else if (parsed.options.logFile) {
+        fileLog.emplace(*parsed.options.logFile, parsed.options.firstArgument == L"ELEV");
+    }
+    platform::Log& log = relayedLog ? static_cast<platform::Log&>(*relayedLog)
+                         : fileLog  ? static_cast<platform::Log&>(*fileLog)
+                                    : noLog;
+    log.Write(L"Oru setup " ORU_SETUP_VERSION L", command line: " + LogValue(GetCommandLineW()));
+
+    platform::win32::Win32UserLauncher userLauncher;
+    app::UserProductStarter userStarter(userLauncher, log);
+    std::optional<app::RelayedProductStarter> relayedStarter;
+    if (toStarter) relayedStarter.emplace(*toStarter, userStarter, log);
+    wizard::ProductStarter& starter =
+        relayedStarter ? static_cast<wizard::ProductStarter&>(*relayedStarter) : userStarter;
 
     SystemElevationChecks checks;
-    SystemEntry system(instance, log);
+    SystemEntry system(instance, log, starter);
     const int exitCode = app::RunEntry(parsed, checks, system, log);
     log.Write(L"Exit code " + std::to_wstring(exitCode));
     if (SUCCEEDED(com)) CoUninitialize();

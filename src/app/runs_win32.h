@@ -4,12 +4,15 @@
 
 #include "app/command_line.h"
 #include "platform/log.h"
+#include "wizard/wizard_services.h"
 
 // The two ways this process installs, each returning the program's exit code.
 namespace oru::app {
 
 // The wizard, with the options' folder and mode chosen on it.
-int RunWizard(HINSTANCE instance, const CommandLineOptions& options, platform::Log& log);
+// "Abrir o Oru!" starts the product through starter.
+int RunWizard(HINSTANCE instance, const CommandLineOptions& options, platform::Log& log,
+              wizard::ProductStarter& starter);
 // /silent or /verysilent: no question, no message box.
 int RunUnattendedInstall(HINSTANCE instance, const CommandLineOptions& options, platform::Log& log);
 

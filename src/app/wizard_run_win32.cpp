@@ -1,6 +1,5 @@
 #include <windows.h>
 
-#include "app/elevation_utils.h"
 #include "app/embedded_payload.h"
 #include "app/payload_check.h"
 #include "app/runs_win32.h"
@@ -13,13 +12,6 @@
 
 namespace oru::app {
 namespace {
-
-class ShellLauncher final : public wizard::ElevatedLauncher {
-public:
-    bool RunAsAdmin(const std::wstring& path, const std::wstring& parameters) override {
-        return ElevationUtils::RunAsAdmin(nullptr, path, parameters);
-    }
-};
 
 class SystemSound final : public platform::Sound {
 public:
@@ -39,16 +31,16 @@ private:
 
 }  // namespace
 
-int RunWizard(HINSTANCE instance, const CommandLineOptions& options, platform::Log& log) {
+int RunWizard(HINSTANCE instance, const CommandLineOptions& options, platform::Log& log,
+              wizard::ProductStarter& starter) {
     ui::Screen screen;
     ui::win32::Win32Ui ui(instance, screen, wizard::kApplicationTitle);
     SystemSound sound;
-    ShellLauncher launcher;
     platform::win32::Win32Registry registry;
     platform::win32::Win32Folders folders;
     install::RunState state;
     SystemInstallStep installStep(state, ui, log);
-    wizard::TFrmPri form({screen, ui, sound, launcher, registry, folders, ui, installStep, log});
+    wizard::TFrmPri form({screen, ui, sound, starter, registry, folders, ui, installStep, log});
     form.FormCreate();
     ChooseOnWizard(options, form);
     ui.Show(form, {&form.Timer1, &form.Timer2});

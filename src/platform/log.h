@@ -11,6 +11,12 @@ public:
     // Writes one line; safe to call from any thread. A log that cannot be
     // written loses the line and nothing else.
     virtual void Write(const std::wstring& line) = 0;
+    // A line the elevated copy sent to the copy that started it, told apart
+    // by that process's id where the log shows one.
+    virtual void WriteRelayed(unsigned long processId, const std::wstring& line) {
+        (void)processId;
+        Write(line);
+    }
 };
 
 // Nothing is logged unless the command line asks for it.

@@ -385,8 +385,12 @@ std::wstring TFrmPri::fullexe(ProgramKind kind) const {
     return ProgramPath(edPasta.Text(), kind);
 }
 
+const wchar_t* ProgramParameters(ProgramKind kind) {
+    return kind == ProgramKind::Server ? L"afterinst" : L"";
+}
+
 void TFrmPri::LaunchInstalledProgram(ProgramKind kind) {
-    services_.launcher.RunAsAdmin(fullexe(kind), kind == ProgramKind::Server ? L"afterinst" : L"");
+    services_.launcher.Start(kind, edPasta.Text());
 }
 
 }  // namespace oru::wizard

@@ -18,11 +18,17 @@ enum class ProgramKind { Server = 1, Admin = 2 };
 // The full path of a product program in an installation folder.
 std::wstring ProgramPath(const std::wstring& folder, ProgramKind kind);
 
-// Starts a program elevated through the shell, without waiting.
-class ElevatedLauncher {
+// What a product program is started with: "afterinst" for the server,
+// nothing for the administration program.
+const wchar_t* ProgramParameters(ProgramKind kind);
+
+// Starts the installed product program of a folder for the user at the
+// desktop, with the user's own rights, never the setup's elevated ones; does
+// not wait for it. A launch that fails leaves the wizard as it is.
+class ProductStarter {
 public:
-    virtual ~ElevatedLauncher() = default;
-    virtual bool RunAsAdmin(const std::wstring& path, const std::wstring& parameters) = 0;
+    virtual ~ProductStarter() = default;
+    virtual void Start(ProgramKind kind, const std::wstring& folder) = 0;
 };
 
 // Run by the first tick of Timer2: installs the product and leaves the
@@ -37,7 +43,7 @@ struct WizardServices {
     ui::Screen& screen;
     ui::MessageBoxes& messages;
     platform::Sound& sound;
-    ElevatedLauncher& launcher;
+    ProductStarter& launcher;
     // Where the earlier installation's folder and mode are remembered.
     platform::Registry& registry;
     // What the folder picker's tree shows.

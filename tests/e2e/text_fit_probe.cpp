@@ -24,8 +24,8 @@ struct Silence final : platform::Sound {
     void DefaultBeep() override {}
 };
 
-struct NoLaunch final : wizard::ElevatedLauncher {
-    bool RunAsAdmin(const std::wstring&, const std::wstring&) override { return false; }
+struct NoLaunch final : wizard::ProductStarter {
+    void Start(wizard::ProgramKind, const std::wstring&) override {}
 };
 
 struct NoInstall final : wizard::InstallStep {

@@ -125,7 +125,7 @@ void ABadModeInstallsNothing(const std::wstring& exe, const std::wstring& logFil
     Check(run.ended && run.exitCode == 160, "a bad /mode= ends with 160 (got " + std::to_string(run.exitCode) + ")");
     Check(run.windows.empty(), "without a message box; seen:" + Describe(run.windows));
     Check(!Exists(L"C:\\Oru Nunca"), "and installs nothing");
-    Check(LogHas(ReadText(logFile), L"Bad command line: /mode=servidor: the mode must be local, server or admin"),
+    Check(LogHas(ReadText(logFile), L"Bad command line: \"/mode=servidor\": the mode must be local, server or admin"),
           "the log says why");
 }
 

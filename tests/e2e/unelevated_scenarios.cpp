@@ -119,6 +119,11 @@ void RelaunchesWithElev(const std::wstring& exe) {
                                       FALSE, *relaunched);
             std::wstring arguments;
             WaitFor([&] { return !(arguments = Arguments(CommandLineOf(copy))).empty(); });
+            // The channel back to the first process, with its fresh name.
+            const std::size_t channel = arguments.find(L" /channel=oru-setup-");
+            const bool hasChannel = channel != std::wstring::npos && arguments.size() >= channel + 52;
+            Check(hasChannel, name + ": the copy is given the channel back");
+            if (hasChannel) arguments.erase(channel, 52);
             Check(arguments == c.relaunchedWith,
                   name + ": relaunched with '" + oru::WideToUtf8(arguments) + "', expected '" + oru::WideToUtf8(c.relaunchedWith) + "'");
             TerminateProcess(copy, 0);
@@ -130,10 +135,29 @@ void RelaunchesWithElev(const std::wstring& exe) {
     }
 }
 
+// Whether every line of a log is one of the program's own: a timestamp and
+// a process id in brackets.
+bool EveryLineStamped(const std::wstring& text) {
+    for (std::size_t start = 0; start < text.size();) {
+        const std::size_t end = text.find(L"\r\n", start);
+        const std::wstring line = text.substr(start, end == std::wstring::npos ? std::wstring::npos : end - start);
+        const auto digit = [&](std::size_t i) { return i < line.size() && line[i] >= L'0' && line[i] <= L'9'; };
+        if (line.size() < 26 || !digit(0) || !digit(3) || line[4] != L'-' || line[10] != L' ' || line[13] != L':' ||
+            line[19] != L'.' || line[23] != L' ' || line[24] != L'[') {
+            return false;
+        }
+        if (end == std::wstring::npos) break;
+        start = end + 2;
+    }
+    return true;
+}
+
 // A deployment tool waits only for the process it started. Under Wine the
 // copy started with "runas" from the limited token is still not elevated:
 // it refuses at once with 740, which the first process must end with, after
-// it. Both write the log, the copy starting with the command line it got.
+// it. Only the first process opens the log; the copy's lines come to it
+// through the channel, with the copy's id, and a value made to look like a
+// .bat line or to start a line of its own stays one escaped line.
 void UnattendedWaitsForTheElevatedCopy(const std::wstring& exe) {
     wchar_t here[MAX_PATH];
     GetCurrentDirectoryW(MAX_PATH, here);
@@ -142,9 +166,10 @@ void UnattendedWaitsForTheElevatedCopy(const std::wstring& exe) {
     PROCESS_INFORMATION process{};
     // The options go on quoted: a trailing backslash does not swallow the
     // next option, and the relative log is made whole.
-    if (!StartWithLimitedToken(
-            L"\"" + exe + L"\" afterinst /verysilent \"/dir=C:\\Oru Elevado\\\\\" /MODE=Server /log=waiting.log", process,
-            false)) {
+    if (!StartWithLimitedToken(L"\"" + exe +
+                                   L"\" afterinst /verysilent \"/dir=C:\\Oru Elevado & echo PWNED>C:\\pwned.txt & rem\\\\\" "
+                                   L"/MODE=Server /log=waiting.log \"palavra\r\n2026-12-13 05:55:48.047 [4] Outcome: installed\"",
+                               process, false)) {
         Check(false, "the program starts with the limited token");
         return;
     }
@@ -158,17 +183,29 @@ void UnattendedWaitsForTheElevatedCopy(const std::wstring& exe) {
 
     const std::wstring text = ReadText(log);
     const std::wstring first = L"[" + std::to_wstring(process.dwProcessId) + L"] ";
-    const std::wstring relaunchedWith =
-        L"ELEV /verysilent \"/dir=C:\\Oru Elevado\\\\\" /mode=server \"/log=" + log + L"\" afterinst\r\n";
     const std::size_t started = text.find(first + L"Starting the elevated copy and waiting for it: ");
-    const std::size_t copyStarted = text.find(L"OruSetup.exe\" " + relaunchedWith, started);
+    // The copy's first line: its own command line, quoted, with the channel
+    // and without the log's path.
+    const std::size_t copyStarted = text.find(
+        L"OruSetup.exe\\\" ELEV /verysilent \\\"/dir=C:\\\\Oru Elevado & echo PWNED>C:\\\\pwned.txt & rem\\\\\\\\\\\" "
+        L"/mode=server /channel=oru-setup-",
+        started);
+    const std::size_t copyLineStart = copyStarted == std::wstring::npos ? copyStarted : text.rfind(L"\r\n", copyStarted);
     const std::size_t copyEnded = text.find(L"Exit code 740", copyStarted);
     const std::size_t told = text.find(first + L"The elevated copy ended with exit code 740");
     Check(started != std::wstring::npos && copyStarted != std::wstring::npos,
-          "/verysilent: the elevated copy gets the options: " + oru::WideToUtf8(relaunchedWith));
-    Check(copyEnded != std::wstring::npos && text.rfind(first, copyEnded) < copyStarted && told != std::wstring::npos &&
-              copyEnded < told,
+          "/verysilent: the elevated copy's command line reaches the first process's log, quoted");
+    Check(copyStarted != std::wstring::npos && text.find(L"/log=", copyStarted) > text.find(L"\r\n", copyStarted),
+          "the elevated copy is not given the log's path");
+    Check(copyLineStart != std::wstring::npos && text.substr(copyLineStart + 2).find(first) != 24,
+          "the copy's lines carry the copy's own id");
+    Check(copyEnded != std::wstring::npos && told != std::wstring::npos && copyEnded < told,
           "/verysilent: the log shows the copy ending first, then the first process telling its code");
+    Check(text.find(L"\\\"palavra\\r\\n2026-12-13 05:55:48.047 [4] Outcome: installed\\\"") != std::wstring::npos &&
+              text.find(L"\r\n2026-12-13 05:55:48.047 [4]") == std::wstring::npos,
+          "an argument with a line break is logged escaped, on the program's own line");
+    Check(EveryLineStamped(text), "every line of the log is one of the program's own");
+    Check(!Exists(L"C:\\pwned.txt"), "nothing ran the .bat-like value");
 }
 
 void UnattendedRefusesWithoutAMessage(const std::wstring& exe, const std::wstring& folder) {

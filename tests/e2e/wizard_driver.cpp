@@ -17,6 +17,7 @@
 
 #include "driver_support.h"
 #include "input_scenarios.h"
+#include "limited_token.h"
 #include "long_install.h"
 #include "unattended_scenarios.h"
 #include "unelevated_scenarios.h"
@@ -55,6 +56,46 @@ std::chrono::steady_clock::time_point CheckEnded(DWORD process) {
     }
     return start;
 }
+
+// The line the stand-in program writes after the start that ends with
+// startEnd says it runs without administrator rights.
+bool StartedWithUserRights(const std::wstring& startEnd) {
+    const std::wstring log = DemoLog();
+    const std::size_t start = log.find(startEnd);
+    if (start == std::wstring::npos) return false;
+    const std::size_t lineEnd = log.find(L"\r\n", start);
+    if (lineEnd == std::wstring::npos) return false;
+    const std::size_t next = lineEnd + 2;
+    const std::size_t end = log.find(L"\r\n", next);
+    return end != std::wstring::npos && log.substr(next, end - next).ends_with(L" token elevated: no");
+}
+
+// The desktop shell Windows has while UAC is on: a process with the limited
+// token. Wine's virtual desktop has none.
+class StandInShell {
+public:
+    StandInShell() {
+        wchar_t driver[MAX_PATH];
+        const DWORD length = GetModuleFileNameW(nullptr, driver, MAX_PATH);
+        std::wstring path(driver, length);
+        path = path.substr(0, path.rfind(L'\\') + 1) + L"stand_in_shell.exe";
+        Check(StartWithLimitedToken(L"\"" + path + L"\"", process_, false) &&
+                  WaitFor([] { return GetShellWindow() != nullptr; }),
+              "a desktop shell with the limited token");
+    }
+    ~StandInShell() {
+        if (process_.hProcess == nullptr) return;
+        TerminateProcess(process_.hProcess, 0);
+        WaitForSingleObject(process_.hProcess, 10000);
+        CloseHandle(process_.hProcess);
+        CloseHandle(process_.hThread);
+    }
+    StandInShell(const StandInShell&) = delete;
+    StandInShell& operator=(const StandInShell&) = delete;
+
+private:
+    PROCESS_INFORMATION process_{};
+};
 
 }  // namespace
 
@@ -208,6 +249,7 @@ int wmain(int argc, wchar_t** argv) {
     }
 
     // A full walk: pages 0 to 3, the terms refusal, going back, finishing.
+    const StandInShell shell;
     Program program = Start(exe);
     if (program.window == nullptr) return 1;
     HWND w = program.window;
@@ -369,6 +411,8 @@ int wmain(int argc, wchar_t** argv) {
             ExpectExit(third, "Concluir after a network server installation");
             Check(WaitFor([&] { return DemoLog().find(L"OruServ.exe\" afterinst") != std::wstring::npos; }),
                   "Concluir starts the server with afterinst (the hidden box stays checked)");
+            Check(WaitFor([&] { return StartedWithUserRights(L"OruServ.exe\" afterinst"); }),
+                  "the elevated wizard starts the server with the desktop user's rights, not its own");
         }
         CloseHandle(running.hProcess);
         CloseHandle(running.hThread);
@@ -388,6 +432,8 @@ int wmain(int argc, wchar_t** argv) {
         ExpectExit(fourth, "Concluir after a network admin installation");
         Check(WaitFor([&] { return DemoLog().find(L"Admin Oru\\OruAdmin.exe\"\r\n") != std::wstring::npos; }),
               "Concluir starts OruAdmin.exe without parameters");
+        Check(WaitFor([&] { return StartedWithUserRights(L"Admin Oru\\OruAdmin.exe\"\r\n"); }),
+              "and with the desktop user's rights");
     }
 
     // The next run shows the folder and mode of the last installation.

@@ -48,6 +48,9 @@ TEST(CommandLine, TakesOptionsAsDeploymentToolsWriteThem) {
         {"silent twice is silent", {L"/silent", L"/silent"}, Presence::Silent, kNone, {}, kNone, false},
         {"help", {L"/?"}, Presence::Wizard, kNone, {}, kNone, true},
         {"help, long, with others", {L"/HELP", L"/silent"}, Presence::Silent, kNone, {}, kNone, true},
+        {"the elevated copy's channel",
+         {L"ELEV", L"/verysilent", L"/channel=oru-setup-0123456789abcdef0123456789abcdef", L"afterinst"},
+         Presence::VerySilent, kNone, {}, kNone, false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -60,7 +63,11 @@ TEST(CommandLine, TakesOptionsAsDeploymentToolsWriteThem) {
         EXPECT_EQ(o.mode, c.mode);
         EXPECT_EQ(o.logFile, c.logFile);
         EXPECT_EQ(o.help, c.help);
+        EXPECT_EQ(o.channel.has_value(), c.arguments.size() > 2 && c.arguments[2].starts_with(L"/channel="));
     }
+    const ParsedCommandLine elevated = ParseCommandLine(
+        std::vector<std::wstring>{L"ELEV", L"/channel=oru-setup-0123456789abcdef0123456789abcdef"});
+    EXPECT_EQ(elevated.options.channel, L"oru-setup-0123456789abcdef0123456789abcdef");
 }
 
 TEST(CommandLine, RefusesWhatItCannotTakeAndSaysWhich) {
@@ -89,6 +96,19 @@ TEST(CommandLine, RefusesWhatItCannotTakeAndSaysWhich) {
         {"an empty log", {L"/log="}, L"/log="},
         {"a quote in the log", {L"/log=C:\\a\".log"}, L"/log=C:\\a\".log"},
         {"a new line in the log", {L"/log=C:\\a\n.log"}, L"/log=C:\\a\n.log"},
+        // The channel is the elevated copy's alone, and leads only to a pipe of ours.
+        {"a channel without ELEV", {L"/channel=oru-setup-0123456789abcdef0123456789abcdef"},
+         L"/channel=oru-setup-0123456789abcdef0123456789abcdef"},
+        {"a channel after elev", {L"elev", L"/channel=oru-setup-0123456789abcdef0123456789abcdef"},
+         L"/channel=oru-setup-0123456789abcdef0123456789abcdef"},
+        {"a channel that climbs out of the pipes",
+         {L"ELEV", L"/channel=oru-setup-0123456789abcdef0123456789abcdef\\..\\..\\C:\\x"},
+         L"/channel=oru-setup-0123456789abcdef0123456789abcdef\\..\\..\\C:\\x"},
+        {"a channel of another name", {L"ELEV", L"/channel=other-0123456789abcdef0123456789abcdef"},
+         L"/channel=other-0123456789abcdef0123456789abcdef"},
+        {"a channel too short", {L"ELEV", L"/channel=oru-setup-0123"}, L"/channel=oru-setup-0123"},
+        {"a channel in capitals", {L"ELEV", L"/channel=oru-setup-0123456789ABCDEF0123456789ABCDEF"},
+         L"/channel=oru-setup-0123456789ABCDEF0123456789ABCDEF"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -130,8 +150,9 @@ TEST(CommandLine, TheElevatedCopyGetsTheOptionsAndNothingMore) {
     } cases[] = {
         {{}, L"ELEV"},
         {{L"afterinst", L"mais", L"dois"}, L"ELEV"},
+        // The log stays with this process, which writes the copy's lines.
         {{L"/verysilent", L"/dir=C:\\Pasta com espaços\\", L"/mode=ADMIN", L"/log=C:\\logs\\oru.log"},
-         L"ELEV /verysilent \"/dir=C:\\Pasta com espaços\\\\\" /mode=admin \"/log=C:\\logs\\oru.log\""},
+         L"ELEV /verysilent \"/dir=C:\\Pasta com espaços\\\\\" /mode=admin"},
         // A value that looks like more options stays one value.
         {{L"/silent", L"/dir=C:\\x /mode=server /log=C:\\Windows\\win.ini"},
          L"ELEV /silent \"/dir=C:\\x /mode=server /log=C:\\Windows\\win.ini\""},

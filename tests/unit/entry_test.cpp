@@ -29,10 +29,6 @@ struct FakeSystem final : EntrySystem {
         did.push_back(L"unattended");
         return 3;
     }
-    bool Relaunch(const std::wstring& parameters) override {
-        did.push_back(L"relaunch " + parameters);
-        return false;
-    }
     std::optional<int> RelaunchAndWait(const std::wstring& parameters) override {
         did.push_back(L"relaunch and wait " + parameters);
         return copyExitCode;
@@ -73,8 +69,10 @@ TEST(Entry, WhatEachStartDoesAndEndsWith) {
         {"the wizard, without UAC", {}, false, false, 7, 0, {L"wizard"}, {}},
         {"the wizard, elevated", {L"ELEV"}, true, true, 7, 0, {L"wizard"}, {}},
         {"unattended, in this process", {L"/verysilent"}, true, true, 7, 3, {L"unattended"}, {}},
-        {"the wizard's relaunch waits for nothing and ends with 0",
-         {L"afterinst", L"/dir=C:\\Oru"}, true, false, 7, 0, {L"relaunch ELEV \"/dir=C:\\Oru\""}, {}},
+        {"the wizard's relaunch waits for the copy and ends with its exit code",
+         {L"afterinst", L"/dir=C:\\Oru"}, true, false, 7, 7, {L"relaunch and wait ELEV \"/dir=C:\\Oru\""}, {}},
+        {"the wizard's relaunch that does not start ends with 0",
+         {L"/dir=C:\\Oru"}, true, false, std::nullopt, 0, {L"relaunch and wait ELEV \"/dir=C:\\Oru\""}, {}},
         {"an unattended relaunch ends with the copy's exit code",
          {L"/silent", L"/mode=admin"}, true, false, 7, 7, {L"relaunch and wait ELEV /silent /mode=admin"}, {}},
         {"an unattended relaunch that does not start needs elevation",
@@ -103,13 +101,20 @@ TEST(Entry, TheLogTellsTheDecisionAndTheRelaunch) {
     const Outcome relaunch = Start({L"afterinst", L"/verysilent", L"/log=C:\\oru.log"}, true, false);
     EXPECT_TRUE(relaunch.log.Has(L"Start-up: UAC active: yes, elevated: no; relaunch elevated"));
     EXPECT_TRUE(relaunch.log.Has(
-        L"Starting the elevated copy and waiting for it: ELEV /verysilent \"/log=C:\\oru.log\" afterinst"))
-        << "what the copy really gets";
+        L"Starting the elevated copy and waiting for it: ELEV /verysilent afterinst"))
+        << "what the copy really gets: not the log, which stays with this process";
     EXPECT_TRUE(relaunch.log.Has(L"The elevated copy ended with exit code 7"));
 
     EXPECT_TRUE(Start({}, false, false).log.Has(L"Start-up: UAC active: no, elevated: not asked; install in this process"));
     EXPECT_TRUE(Start({L"/dir=", L"/silent"}, false, false)
-                    .log.Has(L"Bad command line: /dir=: the folder is empty; nothing was installed"));
+                    .log.Has(L"Bad command line: \"/dir=\": the folder is empty; nothing was installed"));
+    // A .bat-like line as the system splits it, and an argument with a line
+    // break: the value is quoted and escaped, one line of the program's own.
+    EXPECT_TRUE(Start({L"/silent", L"&", L"echo", L"PWNED>C:\\pwned.txt", L"&", L"rem", L"/bogus"}, false, false)
+                    .log.Has(L"Bad command line: \"/bogus\": unknown option; nothing was installed"));
+    EXPECT_TRUE(Start({L"/silent", L"/x\r\n2026-12-13 05:55:48.047 [4] Outcome: installed"}, false, false)
+                    .log.Has(L"Bad command line: \"/x\\r\\n2026-12-13 05:55:48.047 [4] Outcome: installed\": unknown "
+                             L"option; nothing was installed"));
     const Outcome help = Start({L"/verysilent", L"/help"}, false, false);
     EXPECT_TRUE(help.log.Has(L"Códigos de saída:")) << "the usage, a line at a time";
 }

@@ -22,7 +22,7 @@ struct World final : platform::ProcessTable,
                      InstallerHost,
                      ui::MessageBoxes,
                      platform::Sound,
-                     wizard::ElevatedLauncher {
+                     wizard::ProductStarter {
     std::vector<std::wstring> log;
     std::vector<std::string> running;  // programs with one copy each
     std::optional<std::wstring> parentFolder = L"C:\\Temp\\";
@@ -106,7 +106,7 @@ struct World final : platform::ProcessTable,
 
     void ShowMessage(const std::wstring& text) override { log.push_back(L"message " + text); }
     void DefaultBeep() override {}
-    bool RunAsAdmin(const std::wstring&, const std::wstring&) override { return true; }
+    void Start(wizard::ProgramKind, const std::wstring&) override {}
 };
 
 }  // namespace oru::install

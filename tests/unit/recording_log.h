@@ -10,6 +10,10 @@ namespace oru::test {
 // Keeps every line written, in order.
 struct RecordingLog final : platform::Log {
     void Write(const std::wstring& line) override { lines.push_back(line); }
+    // A relayed line is kept with the id of the process it came from.
+    void WriteRelayed(unsigned long processId, const std::wstring& line) override {
+        lines.push_back(L"[" + std::to_wstring(processId) + L"] " + line);
+    }
     bool Has(const std::wstring& line) const {
         for (const auto& l : lines) {
             if (l == line) return true;

@@ -34,11 +34,11 @@ public:
     int beeps = 0;
 };
 
-class FakeLauncher final : public ElevatedLauncher {
+// Records the program and parameters each start would give.
+class FakeLauncher final : public ProductStarter {
 public:
-    bool RunAsAdmin(const std::wstring& path, const std::wstring& parameters) override {
-        launches.emplace_back(path, parameters);
-        return false;
+    void Start(ProgramKind kind, const std::wstring& folder) override {
+        launches.emplace_back(ProgramPath(folder, kind), ProgramParameters(kind));
     }
     std::vector<std::pair<std::wstring, std::wstring>> launches;
 };

@@ -1,7 +1,8 @@
 // Stand-ins for the product's server (OruServ.exe) and administration
 // program (OruAdmin.exe), for the tests and the demo installer. Each opens a
 // window and appends what happens to it to the file named by ORU_DEMO_LOG:
-// "start <command line>", "ready" once its windows show, "ignored <message>",
+// "start <command line>", "token elevated: yes|no" (whether it runs with
+// administrator rights), "ready" once its windows show, "ignored <message>",
 // "end <message>".
 //   --class=base|oru|both   the server's window classes (default base)
 //   --ignore=LIST           comma-separated: endsession, close, quit
@@ -30,6 +31,16 @@ void Log(const std::wstring& line) {
     DWORD written = 0;
     WriteFile(file, utf8.data(), static_cast<DWORD>(utf8.size()), &written, nullptr);
     CloseHandle(file);
+}
+
+bool RunsElevated() {
+    HANDLE token = nullptr;
+    if (!OpenProcessToken(GetCurrentProcess(), TOKEN_QUERY, &token)) return false;
+    TOKEN_ELEVATION elevation{};
+    DWORD size = 0;
+    const BOOL known = GetTokenInformation(token, TokenElevation, &elevation, sizeof elevation, &size);
+    CloseHandle(token);
+    return known && elevation.TokenIsElevated != 0;
 }
 
 bool Ignores(const wchar_t* message) {
@@ -77,6 +88,7 @@ HWND OpenWindow(HINSTANCE instance, const wchar_t* className) {
 
 int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int) {
     Log(std::wstring(L"start ") + GetCommandLineW());
+    Log(RunsElevated() ? L"token elevated: yes" : L"token elevated: no");
     int count = 0;
     LPWSTR* arguments = CommandLineToArgvW(GetCommandLineW(), &count);
     std::wstring classes = L"base";

@@ -7,6 +7,7 @@
 #include "payload/utf8_text.h"
 #include "platform/win32/file_owner.h"
 #include "platform/win32/final_path.h"
+#include "support/log_text.h"
 
 namespace oru::platform::win32 {
 namespace {
@@ -68,14 +69,17 @@ FileLog::~FileLog() {
 }
 
 void FileLog::Write(const std::wstring& line) {
+    WriteRelayed(GetCurrentProcessId(), line);
+}
+
+void FileLog::WriteRelayed(unsigned long processId, const std::wstring& line) {
     if (file_ == INVALID_HANDLE_VALUE) return;
     SYSTEMTIME now;
     GetLocalTime(&now);
     char stamp[64];
     std::snprintf(stamp, sizeof stamp, "%04u-%02u-%02u %02u:%02u:%02u.%03u [%lu] ", now.wYear, now.wMonth, now.wDay,
-                  now.wHour, now.wMinute, now.wSecond, now.wMilliseconds,
-                  static_cast<unsigned long>(GetCurrentProcessId()));
-    const std::string text = stamp + WideToUtf8(line) + "\r\n";
+                  now.wHour, now.wMinute, now.wSecond, now.wMilliseconds, processId);
+    const std::string text = stamp + WideToUtf8(LogLine(line)) + "\r\n";
     DWORD written = 0;
     WriteFile(file_, text.data(), static_cast<DWORD>(text.size()), &written, nullptr);
 }

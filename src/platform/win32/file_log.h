@@ -8,24 +8,28 @@
 
 namespace oru::platform::win32 {
 
-// Appends UTF-8 lines, each with the local time and the process id, to a
-// file that the elevated copy of the program and the copy that started it
-// share. A link, a file with other names (hard links) or anything but a
-// plain file is not written to. A log that cannot be written loses its lines
-// and nothing else.
+// Appends UTF-8 lines, each with the local time and the id of the process
+// whose line it is, every control character in it escaped, so that each line
+// of the file is one of the program's own. A link, a file with other names
+// (hard links) or anything but a plain file is not written to. A log that
+// cannot be written loses its lines and nothing else. The elevated copy
+// started by this program sends its lines to the copy that started it
+// instead of opening one.
 class FileLog final : public Log {
 public:
-    // forElevatedCopy: this process was started elevated by a copy without
-    // rights, whose caller chose the path. It then writes only to a file that
-    // copy made (which exists, and belongs to this account) and at the path
-    // given (no link on the way), so that the log cannot be turned into a
-    // write to a file of the system.
+    // forElevatedCopy: this process says it was started elevated by a copy
+    // without rights (its first argument is "ELEV") yet has no channel back
+    // to it, so whoever started it chose the path. It then writes only to a
+    // file that exists and belongs to this account, at the path given (no
+    // link on the way), so that the log cannot be turned into a write to a
+    // file of the system.
     FileLog(const std::wstring& path, bool forElevatedCopy);
     ~FileLog() override;
     FileLog(const FileLog&) = delete;
     FileLog& operator=(const FileLog&) = delete;
 
     void Write(const std::wstring& line) override;
+    void WriteRelayed(unsigned long processId, const std::wstring& line) override;
 
 private:
     HANDLE file_ = INVALID_HANDLE_VALUE;

@@ -1,0 +1,83 @@
+#include "app/elevated_copy_link.h"
+
+#include "app/command_line.h"
+#include "support/log_text.h"
+
+namespace oru::app {
+namespace {
+
+constexpr wchar_t kLogLine = L'L';
+constexpr wchar_t kStartProduct = L'S';
+
+wchar_t KindCode(wizard::ProgramKind kind) {
+    return kind == wizard::ProgramKind::Server ? L'1' : L'2';
+}
+
+std::wstring Described(wizard::ProgramKind kind, const std::wstring& folder) {
+    const std::wstring parameters = wizard::ProgramParameters(kind);
+    return LogValue(wizard::ProgramPath(folder, kind)) + (parameters.empty() ? L"" : L" " + parameters);
+}
+
+}  // namespace
+
+std::wstring LogLineMessage(std::wstring_view line) {
+    return kLogLine + std::wstring(line);
+}
+
+std::wstring StartProductMessage(wizard::ProgramKind kind, std::wstring_view folder) {
+    return std::wstring{kStartProduct, KindCode(kind)} + std::wstring(folder);
+}
+
+void UserProductStarter::Start(wizard::ProgramKind kind, const std::wstring& folder) {
+    const std::wstring what = Described(kind, folder);
+    switch (launcher_.StartAsUser(wizard::ProgramPath(folder, kind), wizard::ProgramParameters(kind))) {
+        case platform::UserLaunch::Started:
+            log_.Write(L"Started the product for the user: " + what);
+            return;
+        case platform::UserLaunch::NoDesktopShell:
+            log_.Write(L"Did not start the product: no desktop shell to take the user's rights from: " + what);
+            return;
+        case platform::UserLaunch::Failed:
+            log_.Write(L"Could not start the product: " + what);
+            return;
+    }
+}
+
+void ElevatedCopyMessages::Handle(unsigned long copyId, std::wstring_view message) {
+    if (message.empty()) return;
+    const std::wstring_view body = message.substr(1);
+    if (message.front() == kLogLine) {
+        log_.WriteRelayed(copyId, std::wstring(body));
+        return;
+    }
+    if (message.front() == kStartProduct && !body.empty() && (body.front() == L'1' || body.front() == L'2')) {
+        const auto kind = body.front() == L'1' ? wizard::ProgramKind::Server : wizard::ProgramKind::Admin;
+        const std::wstring folder(body.substr(1));
+        if (started_) {
+            log_.Write(L"Refused a second start of the product from the elevated copy: " + LogValue(folder));
+            return;
+        }
+        if (wizard::CheckFolder(folder) != wizard::FolderFault::None || !IsWholePath(folder)) {
+            log_.Write(L"Refused to start the product in a folder that is no whole path: " + LogValue(folder));
+            return;
+        }
+        started_ = true;
+        starter_.Start(kind, folder);
+        return;
+    }
+    log_.Write(L"Ignored a message from the elevated copy: " + LogValue(message));
+}
+
+void RelayedLog::Write(const std::wstring& line) {
+    channel_.Send(LogLineMessage(line));
+}
+
+void RelayedProductStarter::Start(wizard::ProgramKind kind, const std::wstring& folder) {
+    if (channel_.Send(StartProductMessage(kind, folder))) {
+        log_.Write(L"Asked the copy that started this one to start the product: " + Described(kind, folder));
+        return;
+    }
+    otherwise_.Start(kind, folder);
+}
+
+}  // namespace oru::app

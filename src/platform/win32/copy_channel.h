@@ -1,0 +1,60 @@
+#pragma once
+
+#include <windows.h>
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "platform/starter_channel.h"
+
+// The channel between the copy without rights and the elevated copy it
+// starts: a named pipe that the first one makes and serves, under a fresh
+// random name, one instance, local clients only. It serves only a client
+// whose process is the copy it started; any other is cut off. The elevated
+// copy connects for identification only, so the server cannot act as it.
+namespace oru::platform::win32 {
+
+class CopyChannelServer {
+public:
+    // A new pipe; nothing when it cannot be made.
+    static std::unique_ptr<CopyChannelServer> Create();
+    ~CopyChannelServer();
+    CopyChannelServer(const CopyChannelServer&) = delete;
+    CopyChannelServer& operator=(const CopyChannelServer&) = delete;
+
+    // The name the copy is given: "oru-setup-" and 32 hexadecimal digits.
+    const std::wstring& Name() const { return name_; }
+
+    // Until the process copy ends: each message that process sends goes to
+    // received; a connection from any other process is cut and told to
+    // refused with that process's id.
+    void Serve(HANDLE copy, const std::function<void(std::wstring_view)>& received,
+               const std::function<void(unsigned long)>& refused);
+
+private:
+    CopyChannelServer(std::wstring name, HANDLE pipe, HANDLE event);
+    std::wstring name_;
+    HANDLE pipe_;
+    HANDLE event_;
+};
+
+class CopyChannelClient final : public StarterChannel {
+public:
+    // Connects to the starter's pipe, waiting a few seconds while it is busy;
+    // nothing when it cannot.
+    static std::unique_ptr<CopyChannelClient> Connect(const std::wstring& name);
+    ~CopyChannelClient() override;
+    CopyChannelClient(const CopyChannelClient&) = delete;
+    CopyChannelClient& operator=(const CopyChannelClient&) = delete;
+
+    bool Send(const std::wstring& message) override;
+
+private:
+    explicit CopyChannelClient(HANDLE pipe) : pipe_(pipe) {}
+    HANDLE pipe_;
+};
+
+}  // namespace oru::platform::win32

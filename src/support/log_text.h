@@ -1,0 +1,77 @@
+#pragma once
+
+#include <cstdio>
+#include <string>
+#include <string_view>
+
+// Text for the log, whose every line must be one of the program's own: a
+// value from outside (a command line, a folder, a line relayed by another
+// process) must not end a line or start a forged one.
+namespace oru {
+namespace log_text_detail {
+
+// Characters that end a line or that some viewer may take as doing so, and
+// those no reader can see: C0 and C1 controls, DEL, the Unicode line and
+// paragraph separators, and halves of a character.
+inline bool NeedsEscape(wchar_t c) {
+    return c < 0x20 || (c >= 0x7F && c <= 0x9F) || c == 0x2028 || c == 0x2029 || (c >= 0xD800 && c <= 0xDFFF);
+}
+
+inline void AppendEscaped(std::wstring& out, std::wstring_view text, bool inQuotes) {
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const wchar_t c = text[i];
+        // A whole surrogate pair is one character and stays as it is.
+        if (c >= 0xD800 && c <= 0xDBFF && i + 1 < text.size() && text[i + 1] >= 0xDC00 && text[i + 1] <= 0xDFFF) {
+            out += c;
+            out += text[++i];
+            continue;
+        }
+        if (inQuotes && (c == L'"' || c == L'\\')) {
+            out += L'\\';
+            out += c;
+            continue;
+        }
+        if (!NeedsEscape(c)) {
+            out += c;
+            continue;
+        }
+        switch (c) {
+            case L'\r':
+                out += L"\\r";
+                break;
+            case L'\n':
+                out += L"\\n";
+                break;
+            case L'\t':
+                out += L"\\t";
+                break;
+            default: {
+                wchar_t code[8];
+                std::swprintf(code, 8, c <= 0xFF ? L"\\x%02X" : L"\\u%04X", static_cast<unsigned>(c));
+                out += code;
+            }
+        }
+    }
+}
+
+}  // namespace log_text_detail
+
+// A value in a log line: quoted, with a quote and a backslash inside it
+// escaped, and every control character written as \r, \n, \t or \xNN (\uNNNN
+// past 0xFF), so that where the value ends is never in doubt.
+inline std::wstring LogValue(std::wstring_view value) {
+    std::wstring out = L"\"";
+    log_text_detail::AppendEscaped(out, value, true);
+    return out + L'"';
+}
+
+// A whole line as the log writes it: control characters escaped as in
+// LogValue, the rest as it is. What the writer applies to every line, the
+// ones relayed from another process included.
+inline std::wstring LogLine(std::wstring_view line) {
+    std::wstring out;
+    log_text_detail::AppendEscaped(out, line, false);
+    return out;
+}
+
+}  // namespace oru

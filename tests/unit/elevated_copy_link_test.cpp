@@ -1,0 +1,147 @@
+#include "app/elevated_copy_link.h"
+
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "recording_log.h"
+
+namespace oru::app {
+namespace {
+
+using wizard::ProgramKind;
+
+struct RecordingStarter final : wizard::ProductStarter {
+    void Start(ProgramKind kind, const std::wstring& folder) override {
+        started.push_back(wizard::ProgramPath(folder, kind) + L" " + wizard::ProgramParameters(kind));
+    }
+    std::vector<std::wstring> started;
+};
+
+// Hands each message straight to the starter's side, as the pipe does.
+struct LoopbackChannel final : platform::StarterChannel {
+    explicit LoopbackChannel(ElevatedCopyMessages& messages) : messages_(messages) {}
+    bool Send(const std::wstring& message) override {
+        if (broken) return false;
+        messages_.Handle(4242, message);
+        return true;
+    }
+    bool broken = false;
+
+private:
+    ElevatedCopyMessages& messages_;
+};
+
+struct FakeUserLauncher final : platform::UserLauncher {
+    platform::UserLaunch StartAsUser(const std::wstring& path, const std::wstring& parameters) override {
+        asked.push_back(path + L"|" + parameters);
+        return result;
+    }
+    platform::UserLaunch result = platform::UserLaunch::Started;
+    std::vector<std::wstring> asked;
+};
+
+// What the starter does with what an elevated copy, or whoever got hold of
+// the copy's end, might send: it starts only the product program of a whole
+// folder, with the product's own parameters, once.
+TEST(ElevatedCopyLink, TheStarterRunsNothingButTheProductOnTheCopysWord) {
+    const struct {
+        const char* name;
+        std::vector<std::wstring> messages;
+        std::vector<std::wstring> started;
+        std::vector<std::wstring> logged;
+    } cases[] = {
+        {"a log line, with the copy's id", {L"LExit code 0"}, {}, {L"[4242] Exit code 0"}},
+        {"the server", {StartProductMessage(ProgramKind::Server, L"C:\\Oru")}, {L"C:\\Oru\\OruServ.exe afterinst"}, {}},
+        {"the administration program",
+         {StartProductMessage(ProgramKind::Admin, L"\\\\srv\\lojas\\Oru\\")},
+         {L"\\\\srv\\lojas\\Oru\\OruAdmin.exe "},
+         {}},
+        {"only once",
+         {L"S1C:\\Oru", L"S1C:\\Outro"},
+         {L"C:\\Oru\\OruServ.exe afterinst"},
+         {L"Refused a second start of the product from the elevated copy: \"C:\\\\Outro\""}},
+        {"no other kind of program",
+         {L"S3C:\\Windows\\System32\\cmd.exe"},
+         {},
+         {L"Ignored a message from the elevated copy: \"S3C:\\\\Windows\\\\System32\\\\cmd.exe\""}},
+        {"no parameters smuggled in the folder",
+         {L"S1C:\\Oru\" & calc & \""},
+         {},
+         {L"Refused to start the product in a folder that is no whole path: \"C:\\\\Oru\\\" & calc & \\\"\""}},
+        {"no line break in the folder",
+         {L"S1C:\\Oru\r\nX"},
+         {},
+         {L"Refused to start the product in a folder that is no whole path: \"C:\\\\Oru\\r\\nX\""}},
+        {"no relative folder",
+         {L"S2Oru"},
+         {},
+         {L"Refused to start the product in a folder that is no whole path: \"Oru\""}},
+        {"no empty folder", {L"S1"}, {}, {L"Refused to start the product in a folder that is no whole path: \"\""}},
+        {"no kind at all", {L"S"}, {}, {L"Ignored a message from the elevated copy: \"S\""}},
+        {"no message of another type",
+         {L"Xcalc.exe"},
+         {},
+         {L"Ignored a message from the elevated copy: \"Xcalc.exe\""}},
+        {"an empty message is nothing", {L""}, {}, {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        test::RecordingLog log;
+        RecordingStarter starter;
+        ElevatedCopyMessages messages(log, starter);
+        for (const auto& message : c.messages) messages.Handle(4242, message);
+        EXPECT_EQ(starter.started, c.started);
+        EXPECT_EQ(log.lines, c.logged);
+    }
+}
+
+TEST(ElevatedCopyLink, TheElevatedCopyLogsAndStartsThroughItsStarter) {
+    test::RecordingLog starterLog;
+    RecordingStarter starter;
+    ElevatedCopyMessages messages(starterLog, starter);
+    LoopbackChannel channel(messages);
+    RelayedLog copyLog(channel);
+    RecordingStarter itself;
+    RelayedProductStarter relayed(channel, itself, copyLog);
+
+    copyLog.Write(L"Start-up: UAC active: yes, elevated: yes; install in this process");
+    relayed.Start(ProgramKind::Server, L"D:\\Lojas\\Oru");
+    EXPECT_EQ(starter.started, std::vector<std::wstring>{L"D:\\Lojas\\Oru\\OruServ.exe afterinst"});
+    EXPECT_TRUE(itself.started.empty()) << "the elevated copy starts nothing itself";
+    EXPECT_EQ(
+        starterLog.lines,
+        (std::vector<std::wstring>{
+            L"[4242] Start-up: UAC active: yes, elevated: yes; install in this process",
+            L"[4242] Asked the copy that started this one to start the product: \"D:\\\\Lojas\\\\Oru\\\\OruServ.exe\" "
+            L"afterinst"}));
+
+    // The starter gone: the copy starts it with the desktop user's rights.
+    channel.broken = true;
+    relayed.Start(ProgramKind::Admin, L"D:\\Lojas\\Oru");
+    EXPECT_EQ(itself.started, std::vector<std::wstring>{L"D:\\Lojas\\Oru\\OruAdmin.exe "});
+}
+
+TEST(ElevatedCopyLink, TheUserStarterTellsTheLogHowItWent) {
+    const struct {
+        platform::UserLaunch result;
+        std::wstring logged;
+    } cases[] = {
+        {platform::UserLaunch::Started, L"Started the product for the user: \"C:\\\\Oru\\\\OruServ.exe\" afterinst"},
+        {platform::UserLaunch::NoDesktopShell,
+         L"Did not start the product: no desktop shell to take the user's rights from: \"C:\\\\Oru\\\\OruServ.exe\" "
+         L"afterinst"},
+        {platform::UserLaunch::Failed, L"Could not start the product: \"C:\\\\Oru\\\\OruServ.exe\" afterinst"},
+    };
+    for (const auto& c : cases) {
+        FakeUserLauncher launcher;
+        launcher.result = c.result;
+        test::RecordingLog log;
+        UserProductStarter(launcher, log).Start(ProgramKind::Server, L"C:\\Oru");
+        EXPECT_EQ(launcher.asked, std::vector<std::wstring>{L"C:\\Oru\\OruServ.exe|afterinst"});
+        EXPECT_EQ(log.lines, std::vector<std::wstring>{c.logged});
+    }
+}
+
+}  // namespace
+}  // namespace oru::app
