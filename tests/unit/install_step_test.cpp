@@ -181,7 +181,11 @@ TEST_F(InstallStep, AFailedInstallerEndsTheProgramWithItsExitCode) {
         const bool told = std::find(steps.begin(), steps.end(),
                                     L"message " + std::wstring(kInstallerNotStartedMessage)) != steps.end();
         EXPECT_EQ(told, c.message);
-        EXPECT_EQ(steps.back(), L"firewall Oru Admin C:\\Oru\\OruAdmin.exe") << "entries after a failure too";
+        EXPECT_EQ(std::count_if(steps.begin(), steps.end(),
+                                [](const std::wstring& l) { return l.starts_with(L"firewall "); }),
+                  0)
+            << "no entries for programs that were not installed";
+        EXPECT_TRUE(scenario.log.Has(L"No firewall entries: the product was not installed"));
     }
 }
 

@@ -179,6 +179,10 @@ TEST_F(Unattended, AFailedInstallerGivesItsCodeAndTheLogShowsIt) {
         EXPECT_TRUE(std::any_of(scenario.log.lines.begin(), scenario.log.lines.end(),
                                 [&](const std::wstring& l) { return l.starts_with(c.line); }));
         EXPECT_TRUE(scenario.Logged(c.outcome));
+        EXPECT_TRUE(std::none_of(scenario.world.log.begin(), scenario.world.log.end(),
+                                 [](const std::wstring& l) { return l.starts_with(L"firewall "); }))
+            << "no entries for programs that were not installed";
+        EXPECT_TRUE(scenario.Logged(L"No firewall entries: the product was not installed"));
     }
 }
 
