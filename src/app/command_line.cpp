@@ -8,31 +8,18 @@ namespace {
 constexpr wizard::InstallMode kModes[] = {wizard::InstallMode::Local, wizard::InstallMode::Server,
                                           wizard::InstallMode::Admin};
 
-// A drive's folder (C:\...) or a share's (\\server\share\...), which means
-// the same to the deployment tool, the elevated copy and the installer,
-// whatever folder each starts in.
-bool IsWholePath(std::wstring_view path) {
-    const auto letter = [](wchar_t c) { return (c >= L'A' && c <= L'Z') || (c >= L'a' && c <= L'z'); };
-    if (path.size() >= 3 && letter(path[0]) && path[1] == L':' && path[2] == L'\\') return true;
-    return path.size() > 2 && path.starts_with(L"\\\\") && path[2] != L'\\';
-}
-
 // Why a value cannot be taken, or nothing; what names the value in the message.
-std::optional<std::wstring> PathError(const std::wstring& path, const std::wstring& what) {
-    switch (wizard::CheckFolder(path)) {
+std::optional<std::wstring> PathError(wizard::FolderFault fault, const std::wstring& what) {
+    switch (fault) {
         case wizard::FolderFault::Empty:
             return what + L" is empty";
         case wizard::FolderFault::UnsafeCharacter:
             return what + L" holds a quote or a control character";
+        case wizard::FolderFault::NotWholePath:
+            return what + L" must be a whole path, such as C:\\Oru or \\\\server\\share\\Oru";
         case wizard::FolderFault::None:
             break;
     }
-    return std::nullopt;
-}
-
-std::optional<std::wstring> FolderError(const std::wstring& folder) {
-    if (auto error = PathError(folder, L"the folder")) return error;
-    if (!IsWholePath(folder)) return L"the folder must be a whole path, such as C:\\Oru or \\\\server\\share\\Oru";
     return std::nullopt;
 }
 
@@ -88,7 +75,8 @@ ParsedCommandLine ParseCommandLine(std::span<const std::wstring> arguments) {
         } else if (EqualsIgnoringAsciiCase(name, L"/?") || EqualsIgnoringAsciiCase(name, L"/help")) {
             flag(options.help);
         } else if (EqualsIgnoringAsciiCase(name, L"/dir")) {
-            if (const auto error = hasValue ? FolderError(value) : L"/dir needs a folder: /dir=\"C:\\Oru\"") {
+            if (const auto error = hasValue ? PathError(wizard::CheckFolder(value), L"the folder")
+                                            : L"/dir needs a folder: /dir=\"C:\\Oru\"") {
                 fail(*error);
             } else {
                 options.folder = value;
@@ -100,7 +88,7 @@ ParsedCommandLine ParseCommandLine(std::span<const std::wstring> arguments) {
                 fail(L"the mode must be local, server or admin");
             }
         } else if (EqualsIgnoringAsciiCase(name, L"/log")) {
-            if (const auto error = hasValue ? PathError(value, L"the log file's name")
+            if (const auto error = hasValue ? PathError(wizard::CheckPathText(value), L"the log file's name")
                                             : L"/log needs a file: /log=\"C:\\oru-setup.log\"") {
                 fail(*error);
             } else {

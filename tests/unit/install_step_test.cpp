@@ -146,11 +146,11 @@ void ExpectRefusedBeforeAnythingHappens(const Scenario& scenario, const wchar_t*
 TEST_F(InstallStep, ACommandLineOf512FitsAnd513IsRefusedBeforeAnythingHappens) {
     const std::size_t fixed = InstallCommandLine(kInstaller, L"", SetupTypeOption(false)).size();
     world.running = {"OruAdmin.exe"};
-    Install(false, true, std::wstring(kMaxCommandLine - fixed + 1, L'x'));
+    Install(false, true, L"C:\\" + std::wstring(kMaxCommandLine - fixed - 2, L'x'));
     ExpectRefusedBeforeAnythingHappens(*this, kFolderTooLongMessage);
 
     world.log.clear();
-    form.edPasta.SetText(std::wstring(kMaxCommandLine - fixed, L'x'));
+    form.edPasta.SetText(L"C:\\" + std::wstring(kMaxCommandLine - fixed - 3, L'x'));
     form.btnAvancar.Click();
     RunInstallStep(form, state, services);
     ASSERT_GE(world.log.size(), 3u);
