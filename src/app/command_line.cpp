@@ -11,21 +11,17 @@ constexpr wizard::InstallMode kModes[] = {wizard::InstallMode::Local, wizard::In
                                           wizard::InstallMode::Admin};
 
 // Why a value cannot be taken, or nothing; what names the value in the message.
-std::optional<std::wstring> PathError(const std::wstring& path, const std::wstring& what) {
-    switch (wizard::CheckFolder(path)) {
+std::optional<std::wstring> PathError(wizard::FolderFault fault, const std::wstring& what) {
+    switch (fault) {
         case wizard::FolderFault::Empty:
             return what + L" is empty";
         case wizard::FolderFault::UnsafeCharacter:
             return what + L" holds a quote or a control character";
+        case wizard::FolderFault::NotWholePath:
+            return what + L" must be a whole path, such as C:\\Oru or \\\\server\\share\\Oru";
         case wizard::FolderFault::None:
             break;
     }
-    return std::nullopt;
-}
-
-std::optional<std::wstring> FolderError(const std::wstring& folder) {
-    if (auto error = PathError(folder, L"the folder")) return error;
-    if (!IsWholePath(folder)) return L"the folder must be a whole path, such as C:\\Oru or \\\\server\\share\\Oru";
     return std::nullopt;
 }
 
@@ -94,7 +90,8 @@ ParsedCommandLine ParseCommandLine(std::span<const std::wstring> arguments) {
         } else if (EqualsIgnoringAsciiCase(name, L"/?") || EqualsIgnoringAsciiCase(name, L"/help")) {
             flag(options.help);
         } else if (EqualsIgnoringAsciiCase(name, L"/dir")) {
-            if (const auto error = hasValue ? FolderError(value) : L"/dir needs a folder: /dir=\"C:\\Oru\"") {
+            if (const auto error = hasValue ? PathError(wizard::CheckFolder(value), L"the folder")
+                                            : L"/dir needs a folder: /dir=\"C:\\Oru\"") {
                 fail(*error);
             } else {
                 options.folder = value;
@@ -106,7 +103,7 @@ ParsedCommandLine ParseCommandLine(std::span<const std::wstring> arguments) {
                 fail(L"the mode must be local, server or admin");
             }
         } else if (EqualsIgnoringAsciiCase(name, L"/log")) {
-            if (const auto error = hasValue ? PathError(value, L"the log file's name")
+            if (const auto error = hasValue ? PathError(wizard::CheckPathText(value), L"the log file's name")
                                             : L"/log needs a file: /log=\"C:\\oru-setup.log\"") {
                 fail(*error);
             } else {

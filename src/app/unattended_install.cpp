@@ -71,12 +71,11 @@ Choices ChooseFolderAndMode(const CommandLineOptions& options, platform::Registr
     } catch (...) {
         log.Write(L"Could not read all of the earlier installation's choices: " + ErrorText(std::current_exception()));
     }
-    // An earlier installation that left no usable folder gives none.
-    const bool remembered = found.folder && wizard::CheckFolder(*found.folder) == wizard::FolderFault::None;
-    Choices choices{options.folder ? *options.folder : remembered ? *found.folder : wizard::kDefaultFolder,
+    const std::optional<std::wstring> earlier = options.folder ? std::nullopt : wizard::UsableEarlierFolder(found, log);
+    Choices choices{options.folder.value_or(earlier.value_or(wizard::kDefaultFolder)),
                     options.mode.value_or(found.Mode()), options.folder.has_value()};
     log.Write(L"Folder: " + choices.folder +
-              (options.folder ? L" (from /dir)" : remembered ? L" (the earlier installation's)" : L" (the default)"));
+              (options.folder ? L" (from /dir)" : earlier ? L" (the earlier installation's)" : L" (the default)"));
     log.Write(std::wstring(L"Mode: ") + ModeName(choices.mode) +
               (options.mode ? L" (from /mode)" : found.folder ? L" (the earlier installation's)" : L" (the default)"));
     return choices;

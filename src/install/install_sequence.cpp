@@ -77,7 +77,14 @@ void RegisterFirewallEntries(const Run& run) {
 void Finish(const Run& run, std::optional<std::int32_t> result) {
     if (result != 0) run.state.ExitCode = result ? *result : exit_codes::kInstallerNotStarted;
     run.observer->InstallerEnded(result);
-    RegisterFirewallEntries(run);
+    // After a failed installer the programs may not be there, nor even the
+    // folder: an entry would let whatever is put there later take the
+    // network.
+    if (result == 0) {
+        RegisterFirewallEntries(run);
+    } else {
+        run.services.log.Write(L"No firewall entries: the product was not installed");
+    }
     run.observer->Completed();
 }
 

@@ -87,14 +87,15 @@ public:
     // The installer ended with its exit code, or was not started (nothing).
     // RunState's exit code is already set when it failed.
     virtual void InstallerEnded(std::optional<std::int32_t> exitCode) = 0;
-    // The firewall entries are registered: the sequence is over.
+    // The firewall entries are registered after a successful installer: the
+    // sequence is over.
     virtual void Completed() = 0;
 };
 
 // Stops the product's programs, writes the installer into a private folder,
 // runs it silently with the request's folder and type, waits, removes it,
-// and registers the firewall entries, telling observer each step and
-// writing each to the log. state and services must outlive the sequence.
+// and, when the installer succeeded, registers the firewall entries,
+// telling observer each step and writing each to the log. state and services must outlive the sequence.
 void RunInstallSequence(InstallRequest request, std::shared_ptr<InstallObserver> observer, RunState& state,
                         InstallServices& services);
 

@@ -36,6 +36,27 @@ void ReadRememberedChoices(platform::Registry& registry, RememberedChoices& foun
     found.server = accessor.ReadBool(L"cbServ");
 }
 
+std::optional<std::wstring> UsableEarlierFolder(const RememberedChoices& found, platform::Log& log) {
+    if (!found.folder) return std::nullopt;
+    const wchar_t* why = nullptr;
+    switch (CheckFolder(*found.folder)) {
+        case FolderFault::None:
+            return found.folder;
+        case FolderFault::Empty:
+            why = L"it is empty";
+            break;
+        case FolderFault::UnsafeCharacter:
+            why = L"it holds a quote or a control character";
+            break;
+        case FolderFault::NotWholePath:
+            why = L"it is not a whole path";
+            break;
+    }
+    log.Write(L"Ignored the earlier installation's folder \"" + *found.folder + L"\" (InstallLocation of " +
+              kInstallerEntry + L"): " + why);
+    return std::nullopt;
+}
+
 void RememberMode(platform::Registry& registry, bool network, bool server, platform::Log& log) {
     const std::wstring wizardKey = std::wstring(kUninstallKey) + kWizardEntry;
     try {
@@ -65,7 +86,7 @@ void TFrmPri::LoadPreviousChoices() {
 }
 
 void TFrmPri::ShowRememberedChoices(const RememberedChoices& found) {
-    if (found.folder) edPasta.SetText(*found.folder);
+    if (const auto folder = UsableEarlierFolder(found, services_.log)) edPasta.SetText(*folder);
     if (found.localMode) {
         rbLocal.SetChecked(true);
         cbServ.SetChecked(true);

@@ -40,6 +40,11 @@ struct RememberedChoices {
 // still finds the earlier folder. Throws where reading stopped.
 void ReadRememberedChoices(platform::Registry& registry, RememberedChoices& found);
 
+// The earlier installation's folder when it can be installed into again.
+// One that cannot (say a relative folder an old wizard took) is logged and
+// gives nothing, so that the default applies.
+std::optional<std::wstring> UsableEarlierFolder(const RememberedChoices& found, platform::Log& log);
+
 // Remembers the mode for the next run, and logs the values written; throws
 // when they cannot be written.
 void RememberMode(platform::Registry& registry, bool network, bool server, platform::Log& log);

@@ -118,6 +118,8 @@ void AFailingInstallerGivesItsCode(const std::wstring& exe, const std::wstring& 
     Check(LogHas(log, L"The installer ended with exit code 7 after "), "the log shows the installer's code");
     Check(LogHas(log, L"Outcome: not installed: the installer failed") && LogHas(log, L"Exit code 7"),
           "and the outcome");
+    Check(!LogHas(log, L"Firewall entry ") && LogHas(log, L"No firewall entries: the product was not installed"),
+          "no firewall entry for a folder the installer did not fill");
 }
 
 void ABadModeInstallsNothing(const std::wstring& exe, const std::wstring& logFile) {

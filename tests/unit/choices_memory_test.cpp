@@ -97,8 +97,15 @@ TEST(LoadPreviousChoices, ShowsTheEarlierInstallationsFolderAndMode) {
          true,
          {Text(L"E:\\Oru\\"), true, Dword(0), Dword(0)},
          {L"E:\\Oru", false, false, false}},
-        {"no InstallLocation empties the folder", true, {std::nullopt, true, {}, {}, false}, {L"", false, true, false}},
-        {"an empty InstallLocation", true, {Text(L""), true, {}, {}, false}, {L"", false, true, false}},
+        {"no InstallLocation keeps the default folder",
+         true,
+         {std::nullopt, true, {}, {}, false},
+         {L"C:\\Oru", false, true, false}},
+        {"an empty InstallLocation", true, {Text(L""), true, {}, {}, false}, {L"C:\\Oru", false, true, false}},
+        {"a relative InstallLocation keeps the default folder, and the mode still shows",
+         true,
+         {Text(L"OruRel\\"), true, Dword(1), Dword(0)},
+         {L"C:\\Oru", true, false, true}},
         {"no trailing backslash", true, {Text(L"C:\\Oru"), true, {}, {}, false}, {L"C:\\", false, true, false}},
         {"REG_EXPAND_SZ is text too",
          true,
@@ -143,6 +150,40 @@ TEST(LoadPreviousChoices, ShowsTheEarlierInstallationsFolderAndMode) {
         EXPECT_EQ(form.cbServ.Checked(), c.shown.serverChecked);
         EXPECT_EQ(form.cbServ.Enabled(), c.shown.serverEnabled);
         EXPECT_TRUE(fakes.messages.shown.empty());
+    }
+}
+
+// A folder that is not a whole path would be the installer's own folder, or
+// whatever the elevated copy's current folder is; the default stands instead.
+TEST(LoadPreviousChoices, AnEarlierFolderThatCannotBeInstalledIntoIsIgnoredAndLogged) {
+    const struct {
+        const wchar_t* installLocation;
+        const wchar_t* shown;
+        const wchar_t* logged;  // nullptr: nothing ignored
+    } cases[] = {
+        {L"D:\\Oru\\", L"D:\\Oru", nullptr},
+        {L"\\\\servidor\\lojas\\Oru\\", L"\\\\servidor\\lojas\\Oru", nullptr},
+        {L"OruRel\\", L"C:\\Oru", L"Ignored the earlier installation's folder \"OruRel\" (InstallLocation of Oru_is1): "
+                                    L"it is not a whole path"},
+        {L"C:OruRel\\", L"C:\\Oru", L"Ignored the earlier installation's folder \"C:OruRel\" (InstallLocation of "
+                                      L"Oru_is1): it is not a whole path"},
+        {L"\\OruRel\\", L"C:\\Oru", L"Ignored the earlier installation's folder \"\\OruRel\" (InstallLocation of "
+                                      L"Oru_is1): it is not a whole path"},
+        {L"", L"C:\\Oru", L"Ignored the earlier installation's folder \"\" (InstallLocation of Oru_is1): it is empty"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::PrintToString(std::wstring(c.installLocation)));
+        test::FakeServices fakes;
+        fakes.registry.Put(kInstallerKey, L"InstallLocation", Text(c.installLocation));
+        TFrmPri form(fakes.Services());
+        form.FormCreate();
+        EXPECT_EQ(form.edPasta.Text(), c.shown);
+        const bool ignored = std::any_of(fakes.log.lines.begin(), fakes.log.lines.end(),
+                                         [](const std::wstring& l) { return l.starts_with(L"Ignored "); });
+        EXPECT_EQ(ignored, c.logged != nullptr);
+        if (c.logged) {
+            EXPECT_TRUE(fakes.log.Has(c.logged)) << testing::PrintToString(fakes.log.lines);
+        }
     }
 }
 

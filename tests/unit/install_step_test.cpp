@@ -146,11 +146,11 @@ void ExpectRefusedBeforeAnythingHappens(const Scenario& scenario, const wchar_t*
 TEST_F(InstallStep, ACommandLineOf512FitsAnd513IsRefusedBeforeAnythingHappens) {
     const std::size_t fixed = InstallCommandLine(kInstaller, L"", SetupTypeOption(false)).size();
     world.running = {"OruAdmin.exe"};
-    Install(false, true, std::wstring(kMaxCommandLine - fixed + 1, L'x'));
+    Install(false, true, L"C:\\" + std::wstring(kMaxCommandLine - fixed - 2, L'x'));
     ExpectRefusedBeforeAnythingHappens(*this, kFolderTooLongMessage);
 
     world.log.clear();
-    form.edPasta.SetText(std::wstring(kMaxCommandLine - fixed, L'x'));
+    form.edPasta.SetText(L"C:\\" + std::wstring(kMaxCommandLine - fixed - 3, L'x'));
     form.btnAvancar.Click();
     RunInstallStep(form, state, services);
     ASSERT_GE(world.log.size(), 3u);
@@ -181,7 +181,11 @@ TEST_F(InstallStep, AFailedInstallerEndsTheProgramWithItsExitCode) {
         const bool told = std::find(steps.begin(), steps.end(),
                                     L"message " + std::wstring(kInstallerNotStartedMessage)) != steps.end();
         EXPECT_EQ(told, c.message);
-        EXPECT_EQ(steps.back(), L"firewall Oru Admin C:\\Oru\\OruAdmin.exe") << "entries after a failure too";
+        EXPECT_EQ(std::count_if(steps.begin(), steps.end(),
+                                [](const std::wstring& l) { return l.starts_with(L"firewall "); }),
+                  0)
+            << "no entries for programs that were not installed";
+        EXPECT_TRUE(scenario.log.Has(L"No firewall entries: the product was not installed"));
     }
 }
 

@@ -128,6 +128,13 @@ TEST_F(Unattended, WithoutOptionsTheEarlierInstallationsChoicesElseTheDefaults) 
          L"C:\\Oru",
          L"/type=Admin",
          false},
+        {"an earlier installation's relative folder gives the default",
+         L"OruRel\\",
+         {{1, 0}},
+         {},
+         L"C:\\Oru",
+         L"/type=Admin",
+         false},
         {"the options win over the earlier installation",
          L"E:\\Loja\\",
          {{1, 0}},
@@ -155,6 +162,9 @@ TEST_F(Unattended, WithoutOptionsTheEarlierInstallationsChoicesElseTheDefaults) 
                                            L"firewall Oru Servidor " + c.folder + L"\\OruServ.exe") != scenario.world.log.end();
         EXPECT_EQ(serverEntry, c.serverEntry);
         EXPECT_EQ(scenario.state.ExitCode, 0);
+        const bool ignoredLogged = scenario.Logged(L"Ignored the earlier installation's folder \"OruRel\" "
+                                                   L"(InstallLocation of Oru_is1): it is not a whole path");
+        EXPECT_EQ(ignoredLogged, c.installLocation == L"OruRel\\");
     }
 }
 
@@ -179,6 +189,10 @@ TEST_F(Unattended, AFailedInstallerGivesItsCodeAndTheLogShowsIt) {
         EXPECT_TRUE(std::any_of(scenario.log.lines.begin(), scenario.log.lines.end(),
                                 [&](const std::wstring& l) { return l.starts_with(c.line); }));
         EXPECT_TRUE(scenario.Logged(c.outcome));
+        EXPECT_TRUE(std::none_of(scenario.world.log.begin(), scenario.world.log.end(),
+                                 [](const std::wstring& l) { return l.starts_with(L"firewall "); }))
+            << "no entries for programs that were not installed";
+        EXPECT_TRUE(scenario.Logged(L"No firewall entries: the product was not installed"));
     }
 }
 
