@@ -1,6 +1,6 @@
 cmake_minimum_required(VERSION 3.25)
 # Checks a Windows executable's headers: cmake -DOBJDUMP=... -DWINDRES=... -DFILE=...
-# -DFORMAT=pei-i386|pei-x86-64 -DSUBSYSTEM=2|3 -P check_pe.cmake.
+# -DFORMAT=pei-i386|pei-x86-64 -DSUBSYSTEM=2|3 [-DDEPENDENT_LOAD_FLAGS=0x800] -P check_pe.cmake.
 # The loader resolves load-time imports before the program's first line runs, looking for most
 # DLLs beside the program first, where anyone can put a file in a Downloads folder. Only KnownDLLs
 # always come from the system folder, so those are all an executable may import.
@@ -51,3 +51,63 @@ foreach(import IN LISTS imports)
   endif()
   message(STATUS "imports ${dll}")
 endforeach()
+
+# The loader takes the imports' own imports, which are not all KnownDLLs, from where
+# DependentLoadFlags in the load configuration says; it finds the structure only through the
+# directory entry.
+if(DEFINED DEPENDENT_LOAD_FLAGS)
+  string(REGEX MATCH "Entry a ([0-9a-fA-F]+) ([0-9a-fA-F]+) Load Configuration Directory" entry "${headers}")
+  if(NOT entry)
+    message(FATAL_ERROR "${FILE}: objdump shows no load configuration entry")
+  endif()
+  math(EXPR rva "0x${CMAKE_MATCH_1}")
+  math(EXPR size "0x${CMAKE_MATCH_2}")
+  if(rva EQUAL 0)
+    message(FATAL_ERROR "${FILE} has no load configuration directory: the loader would search the program's "
+                        "folder for the DLLs its imports need")
+  endif()
+  string(REGEX MATCH "ImageBase[ \t]+([0-9a-fA-F]+)" base "${headers}")
+  math(EXPR address "0x${CMAKE_MATCH_1} + ${rva}")
+  # The file offset of that address, from the section that holds it.
+  execute_process(COMMAND ${OBJDUMP} -h ${FILE} OUTPUT_VARIABLE sections)
+  string(REGEX MATCHALL "\n +[0-9]+ [^ ]+ +[0-9a-f]+ +[0-9a-f]+ +[0-9a-f]+ +[0-9a-f]+" rows "${sections}")
+  unset(offset)
+  foreach(row IN LISTS rows)
+    string(REGEX MATCH "[0-9]+ [^ ]+ +([0-9a-f]+) +([0-9a-f]+) +[0-9a-f]+ +([0-9a-f]+)" row "${row}")
+    math(EXPR start "0x${CMAKE_MATCH_2}")
+    math(EXPR end "0x${CMAKE_MATCH_2} + 0x${CMAKE_MATCH_1}")
+    if(address GREATER_EQUAL start AND address LESS end)
+      math(EXPR offset "0x${CMAKE_MATCH_3} + ${address} - ${start}")
+    endif()
+  endforeach()
+  if(NOT DEFINED offset)
+    message(FATAL_ERROR "${FILE}: the load configuration directory points outside every section")
+  endif()
+  # IMAGE_LOAD_CONFIG_DIRECTORY32 or 64: its size first, DependentLoadFlags at 0x36 or 0x4E.
+  if(FORMAT STREQUAL pei-x86-64)
+    set(flags_at 78)
+  else()
+    set(flags_at 54)
+  endif()
+  file(READ ${FILE} structure OFFSET ${offset} LIMIT ${size} HEX)
+  string(LENGTH "${structure}" length)
+  math(EXPR needed "2 * (${flags_at} + 2)")
+  if(length LESS needed)
+    message(FATAL_ERROR "${FILE}: the load configuration directory is ${size} bytes, too small for DependentLoadFlags")
+  endif()
+  string(SUBSTRING "${structure}" 0 8 own_size)
+  string(REGEX REPLACE "(..)(..)(..)(..)" "0x\\4\\3\\2\\1" own_size "${own_size}")
+  math(EXPR own_size "${own_size}")
+  if(NOT own_size EQUAL size)
+    message(FATAL_ERROR "${FILE}: the load configuration says it is ${own_size} bytes, its directory entry ${size}")
+  endif()
+  math(EXPR hex_at "2 * ${flags_at}")
+  string(SUBSTRING "${structure}" ${hex_at} 4 flags)
+  string(REGEX REPLACE "(..)(..)" "0x\\2\\1" flags "${flags}")
+  math(EXPR flags "${flags}" OUTPUT_FORMAT HEXADECIMAL)
+  math(EXPR expected "${DEPENDENT_LOAD_FLAGS}" OUTPUT_FORMAT HEXADECIMAL)
+  if(NOT flags STREQUAL expected)
+    message(FATAL_ERROR "${FILE}: DependentLoadFlags is ${flags}, expected ${DEPENDENT_LOAD_FLAGS}")
+  endif()
+  message(STATUS "DependentLoadFlags ${flags}")
+endif()

@@ -9,11 +9,13 @@
 //   install_probe abandon                            (leaves its private folder behind)
 //   install_probe run-extracted PROGRAM [MOVE_FROM MOVE_TO]
 //   install_probe extract                            (a private folder under the temporary folder)
-// The last four act as an elevated setup, or as one without rights with --unelevated last.
+//   install_probe removal-race ROUNDS                (an attacker renames the folder as it is removed)
+// The last five act as an elevated setup, or as one without rights with --unelevated last.
 #include <windows.h>
 
 #include <objbase.h>
 
+#include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <string>
@@ -80,6 +82,32 @@ public:
 private:
     platform::win32::ComAutomation real_;
 };
+
+// The attacker of removal-race: renames the private folder away as soon as
+// the system lets it, and puts its own in its place.
+struct Race {
+    std::wstring folder;
+    std::atomic<bool> removed{false};
+    std::atomic<bool> won{false};
+};
+
+DWORD WINAPI Attack(void* context) {
+    Race& race = *static_cast<Race*>(context);
+    const std::wstring away = race.folder + L"-stolen";
+    while (!race.won) {
+        // One more try once the removal is over.
+        const bool last = race.removed;
+        if (MoveFileW(race.folder.c_str(), away.c_str())) {
+            race.won = true;
+            CreateDirectoryW(race.folder.c_str(), nullptr);
+            HANDLE planted = CreateFileW((race.folder + L"\\" + install::kInstallerFileName).c_str(), GENERIC_WRITE,
+                                         0, nullptr, CREATE_NEW, 0, nullptr);
+            if (planted != INVALID_HANDLE_VALUE) CloseHandle(planted);
+        }
+        if (last) break;
+    }
+    return 0;
+}
 
 }  // namespace
 
@@ -184,6 +212,13 @@ int wmain(int argc, wchar_t** argv) {
             const bool moved = MoveFileW(folder.c_str(), (folder + L"-moved").c_str()) != FALSE;
             std::printf("folder_movable_while_held=%d folder_deletable_while_held=%d\n", moved,
                         RemoveDirectoryW(folder.c_str()) != FALSE);
+            // Delete access is there only when the holder shares it, so an open
+            // that does not share it fails exactly when the holder has it.
+            HANDLE unshared = CreateFileW(folder.c_str(), FILE_LIST_DIRECTORY, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                                          nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+            std::printf("folder_held_with_delete_access=%d\n",
+                        unshared == INVALID_HANDLE_VALUE && GetLastError() == ERROR_SHARING_VIOLATION);
+            if (unshared != INVALID_HANDLE_VALUE) CloseHandle(unshared);
             HANDLE reader =
                 CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
             std::printf("readable_while_held=%d\n", reader != INVALID_HANDLE_VALUE);
@@ -197,6 +232,35 @@ int wmain(int argc, wchar_t** argv) {
         }
         std::printf("file_left=%d folder_left=%d\n", GetFileAttributesW(path.c_str()) != INVALID_FILE_ATTRIBUTES,
                     GetFileAttributesW(folder.c_str()) != INVALID_FILE_ATTRIBUTES);
+        return 0;
+    }
+    // An attacker that renames the private folder away the moment it can,
+    // and leaves a folder of its own with a file named like the installer,
+    // while each of ROUNDS extracted installers is removed.
+    if (command == L"removal-race" && named) {
+        const int rounds = _wtoi(argv[2]);
+        int stolen = 0;
+        int nameLeft = 0;
+        for (int round = 0; round < rounds; ++round) {
+            const std::wstring folder =
+                install::PrivateFolderPath(host.PrivateFolderParent().value(), host.UniqueNumber());
+            auto file = host.Extract(folder, install::kInstallerFileName, std::vector<std::uint8_t>(10, 0x4D));
+            Race race{folder};
+            HANDLE attacker = CreateThread(nullptr, 0, Attack, &race, 0, nullptr);
+            // Let the attacker get going before the removal starts.
+            Sleep(2);
+            file.reset();
+            race.removed = true;
+            WaitForSingleObject(attacker, INFINITE);
+            CloseHandle(attacker);
+            if (GetFileAttributesW(folder.c_str()) != INVALID_FILE_ATTRIBUTES) ++nameLeft;
+            if (race.won) ++stolen;
+            // What the attacker made goes, so that each round starts clean.
+            DeleteFileW((folder + L"\\" + install::kInstallerFileName).c_str());
+            RemoveDirectoryW(folder.c_str());
+            RemoveDirectoryW((folder + L"-stolen").c_str());
+        }
+        std::printf("rounds=%d stolen=%d name_left=%d\n", rounds, stolen, nameLeft);
         return 0;
     }
     return 2;

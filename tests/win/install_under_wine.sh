@@ -99,17 +99,24 @@ grep -qx 'writable_while_held=0' <<<"$out" || fail "the held installer must not 
 grep -qx 'deletable_while_held=0' <<<"$out" || fail "the held installer must not be deletable: $out"
 grep -qx 'folder_movable_while_held=0 folder_deletable_while_held=0' <<<"$out" ||
   fail "the held folder must not be movable or deletable: $out"
+grep -qx 'folder_held_with_delete_access=1' <<<"$out" ||
+  fail "the folder must be held with delete access, to be removed through its handle: $out"
 grep -qx 'readable_while_held=1' <<<"$out" || fail "the held installer stays readable: $out"
 grep -qx 'second_extract=refused' <<<"$out" || fail "an existing private folder must be refused: $out"
 grep -qx 'file_left=0 folder_left=0' <<<"$out" || fail "the file and folder must go: $out"
 
-# The installer starts in its own folder, not in the setup's (often Downloads).
+# An attacker renames the emptied folder away the moment it can and leaves
+# its own with a file named like the installer: removed through the handle
+# that holds it, the folder never gives it that moment.
+out=$(probe removal-race 200)
+grep -qx 'rounds=200 stolen=0 name_left=0' <<<"$out" || fail "the attacker got the private folder: $out"
+
+# The installer starts in the system folder, not in the setup's (often Downloads).
 export ORU_RECORD_FILE="$work/record.txt" ORU_RECORD_DIRECTORY=1
 out=$(probe run-extracted "$recorder"); grep -qx 'result=0' <<<"$out" || fail "run-extracted: $out"
 line=$(tr -d '\r' <"$ORU_RECORD_FILE")
 grep -q '^C:\\windows\\temp\\oru-setup-[0-9a-f]*\\setup_oru_.exe recorded$' <<<"$line" || fail "command line: $line"
-folder=$(sed -n 's/^\(.*\)\\setup_oru_.exe recorded$/\1/p' <<<"$line")
-grep -qxF "directory=$folder" <<<"$line" || fail "the installer must start in its private folder: $line"
+grep -qix 'directory=C:\\windows\\system32' <<<"$line" || fail "the installer must start in the system folder: $line"
 # Where the system lets a folder above the private one move, the file found
 # by its path is no longer the one held: nothing is started.
 rm -f "$ORU_RECORD_FILE"; rm -rf "$WINEPREFIX/drive_c/ancestor" "$WINEPREFIX/drive_c/moved"

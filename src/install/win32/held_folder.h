@@ -6,9 +6,10 @@
 
 namespace oru::install::win32 {
 
-// A folder made for one run and held open, without delete sharing, from the
-// moment it exists until it is removed: nobody can delete, rename or replace
-// it in between, so a path inside it names what this program put there.
+// A folder made for one run and held open, with delete access and without
+// delete sharing, from the moment it exists until it is removed through that
+// same handle: nobody can delete, rename or replace it in between, so a path
+// inside it names what this program put there.
 class HeldFolder {
 public:
     // Creates path, failing if anything is there; when adminOnly, owned by
@@ -22,6 +23,9 @@ public:
     const std::wstring& Path() const { return path_; }
 
 private:
+    // Deletes the folder, which must be empty, through the held handle.
+    void Remove();
+
     std::wstring path_;
     HANDLE handle_ = INVALID_HANDLE_VALUE;
 };

@@ -101,9 +101,14 @@ public:
         // file held here, not to another put in its place.
         const std::optional<std::wstring> held = platform::win32::FinalPath(held_);
         if (!held || !platform::win32::SamePath(*held, path_)) return std::nullopt;
-        // Started in its own folder, so that a DLL planted in the setup's
-        // folder (often Downloads) is not on its search path.
-        return win32::RunAndWait(path_, commandLine, show, wait, folder_->Path());
+        // Started in the system folder, so that a DLL planted in the setup's
+        // folder (often Downloads) is not on its search path. Not in its own
+        // folder: that is held with delete access, for its removal through
+        // the handle, and a current folder is opened without delete sharing.
+        wchar_t system[MAX_PATH];
+        const UINT length = GetSystemDirectoryW(system, MAX_PATH);
+        if (length == 0 || length >= MAX_PATH) return std::nullopt;
+        return win32::RunAndWait(path_, commandLine, show, wait, std::wstring(system, length));
     }
 
 private:
