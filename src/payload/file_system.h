@@ -31,6 +31,15 @@ void ForgetPartialFile();
 // the partial file being written before the process ends as they make it.
 void RemovePartialFileOnInterrupt();
 
+// Refuses (FileCreateError naming `named`) to follow link when another user
+// may have planted it: the kernel's protected_symlinks rule, which a tool that
+// resolves links itself would otherwise get round. In a sticky folder that
+// others may write to (world- or group-writable, like /tmp), a link is
+// followed only when it belongs to the user running the tool or to the
+// folder's owner. Windows has no such folders, and making a link there takes
+// a privilege, so it follows every link.
+void RefuseLinkOthersPlanted(const std::filesystem::path& link, const std::filesystem::path& named);
+
 // Both name one existing file, through links and other names.
 bool SameFile(const std::filesystem::path& a, const std::filesystem::path& b);
 

@@ -86,6 +86,22 @@ void RemovePartialFileOnInterrupt() {
     }
 }
 
+void RefuseLinkOthersPlanted(const std::filesystem::path& link, const std::filesystem::path& named) {
+    struct stat linkStatus {};
+    struct stat folderStatus {};
+    if (lstat(link.c_str(), &linkStatus) != 0 || stat(link.parent_path().c_str(), &folderStatus) != 0) {
+        throw FileCreateError(FullPathForMessage(named), std::strerror(errno));
+    }
+    const bool othersMayPlant =
+        (folderStatus.st_mode & S_ISVTX) != 0 && (folderStatus.st_mode & (S_IWGRP | S_IWOTH)) != 0;
+    if (!othersMayPlant || linkStatus.st_uid == geteuid() || linkStatus.st_uid == folderStatus.st_uid) return;
+    throw FileCreateError(FullPathForMessage(named),
+                          "Not following the symbolic link \"" + FullPathForMessage(link) + "\" of user " +
+                              std::to_string(linkStatus.st_uid) +
+                              ": in a sticky folder that others may write to, only the links of this user or of "
+                              "the folder's owner are followed");
+}
+
 bool SameFile(const std::filesystem::path& a, const std::filesystem::path& b) {
     struct stat first {};
     struct stat second {};

@@ -105,6 +105,8 @@ void RemovePartialFileOnInterrupt() {
     SetConsoleCtrlHandler(RemovePartialAndEnd, TRUE);
 }
 
+void RefuseLinkOthersPlanted(const std::filesystem::path&, const std::filesystem::path&) {}
+
 bool SameFile(const std::filesystem::path& a, const std::filesystem::path& b) {
     BY_HANDLE_FILE_INFORMATION first{};
     BY_HANDLE_FILE_INFORMATION second{};

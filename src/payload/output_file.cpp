@@ -1,5 +1,6 @@
 #include "payload/output_file.h"
 
+#include <deque>
 #include <system_error>
 
 #include "payload/errors.h"
@@ -14,17 +15,40 @@ namespace fs = std::filesystem;
 // Links within links are followed as the system would, a few dozen deep.
 constexpr int kMaxLinks = 40;
 
-// The file a chain of links leads to (target itself when it is no link).
+// The path target names with every link on it followed, in a folder on the
+// way as in its last name, each one checked before it is followed, so that
+// what the kernel would refuse to follow is not followed here either. The
+// result holds no link, so the system follows none when it is used.
 fs::path ThroughLinks(const fs::path& target) {
-    fs::path path = target;
-    std::error_code error;
-    for (int depth = 0; fs::is_symlink(fs::symlink_status(path, error)); ++depth) {
-        if (depth == kMaxLinks) throw FileCreateError(FullPathForMessage(target), "Too many levels of symbolic links");
-        const fs::path next = fs::read_symlink(path, error);
+    const fs::path whole = fs::absolute(target);
+    const fs::path names = whole.relative_path();
+    std::deque<fs::path> pending(names.begin(), names.end());
+    fs::path resolved = whole.root_path();
+    int links = 0;
+    while (!pending.empty()) {
+        const fs::path name = pending.front();
+        pending.pop_front();
+        // What is resolved holds no link, so its parent is found by name.
+        if (name.empty() || name == ".") continue;
+        if (name == "..") {
+            resolved = resolved.parent_path();
+            continue;
+        }
+        const fs::path next = resolved / name;
+        std::error_code error;
+        if (!fs::is_symlink(fs::symlink_status(next, error))) {
+            resolved = next;
+            continue;
+        }
+        if (++links > kMaxLinks) throw FileCreateError(FullPathForMessage(target), "Too many levels of symbolic links");
+        RefuseLinkOthersPlanted(next, target);
+        const fs::path leadsTo = fs::read_symlink(next, error);
         if (error) throw FileCreateError(FullPathForMessage(target), error.message());
-        path = next.is_absolute() ? next : path.parent_path() / next;
+        if (leadsTo.is_absolute()) resolved = leadsTo.root_path();
+        const fs::path leadsToNames = leadsTo.relative_path();
+        pending.insert(pending.begin(), leadsToNames.begin(), leadsToNames.end());
     }
-    return path;
+    return resolved;
 }
 
 void WriteAtomically(const fs::path& target, const fs::path& named, std::optional<fs::perms> permissions,

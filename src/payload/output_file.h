@@ -14,7 +14,10 @@ namespace oru {
 //   takes the target's name only once complete and keeps the old file's
 //   permission bits. A partial file a stopped run left is replaced.
 // - A symbolic link: written through, atomically beside the file it leads to;
-//   the link stays.
+//   the link stays. Links on the way (the last name's or a folder's) are
+//   followed only as the kernel's protected_symlinks rule allows: one that
+//   another user may have planted in a sticky folder is refused
+//   (RefuseLinkOthersPlanted).
 // - A device, a pipe or a socket: written to directly, never replaced.
 // - A folder: refused.
 // On any failure a partial file is removed and the target is left as it was.

@@ -18,8 +18,8 @@ TEST_F(OruPack, PacksInspectsAndUnpacksAnyFileByteForByte) {
     const Result info = Run({"info", At("payload.rec")});
     ASSERT_EQ(info.exitCode, 0) << info.err;
     const auto recordSize = std::filesystem::file_size(At("payload.rec"));
-    EXPECT_NE(info.out.find("flags: 0x0D\ncompressed: yes\ndescription: \nident: 1\n"
-                            "file name: OruInstaller.exe\nrecord size: " +
+    EXPECT_NE(info.out.find("flags: 0x0D\ncompressed: yes\ndescription: \"\"\nident: 1\n"
+                            "file name: \"OruInstaller.exe\"\nrecord size: " +
                             std::to_string(recordSize) + "\ndecoded size: 140002\nblocks: 5\n"),
               std::string::npos)
         << info.out;
@@ -42,7 +42,36 @@ TEST_F(OruPack, PackOptionsShapeTheRecord) {
         Run({"pack", At("a.bin"), At("r2"), "--ident", "0", "--description", "Instala\xc3\xa7\xc3\xa3o"}).exitCode, 0);
     EXPECT_EQ(test::ReadFileBytes(At("r2")),
               Hex("0B 0A 49 6E 73 74 61 6C 61 E7 E3 6F 08 00 00 00 04 00 00 00 80 61 62 63 05 61 2E 62 69 6E"));
-    EXPECT_NE(Run({"info", At("r2")}).out.find("description: Instala\xc3\xa7\xc3\xa3o\n"), std::string::npos);
+    EXPECT_NE(Run({"info", At("r2")}).out.find("description: \"Instala\xc3\xa7\xc3\xa3o\"\n"), std::string::npos);
+}
+
+// A record is often someone else's: its texts cannot add a line of their
+// own to what info prints, nor reach the terminal as an escape sequence.
+TEST_F(OruPack, InfoShowsTheRecordsTextsQuotedWithControlCharactersWrittenOut) {
+    test::WriteFileBytes(At("a.bin"), Hex("61 62 63"));
+    const std::string forged = "ok\ndecoded sha-256: " + std::string(64, '0');
+    const struct {
+        std::string description;
+        std::string shown;
+    } cases[] = {
+        {forged, "\"ok\\ndecoded sha-256: " + std::string(64, '0') + "\""},
+        {"red \x1b[31m bell \x07 del \x7f", "\"red \\x1B[31m bell \\x07 del \\x7F\""},
+        {"a\r\tb", "\"a\\r\\tb\""},
+        {"say \"hi\" \\ bye", "\"say \\\"hi\\\" \\\\ bye\""},
+        {"C1 \xc2\x9d", "\"C1 \\x9D\""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.shown);
+        ASSERT_EQ(Run({"pack", At("a.bin"), At("r"), "--description", c.description, "--name", "x\ty.exe"}).exitCode,
+                  0);
+        const Result info = Run({"info", At("r")});
+        ASSERT_EQ(info.exitCode, 0) << info.err;
+        EXPECT_NE(info.out.find("\ndescription: " + c.shown + "\nident: 1\nfile name: \"x\\ty.exe\"\n"),
+                  std::string::npos)
+            << info.out;
+        EXPECT_EQ(std::count(info.out.begin(), info.out.end(), '\n'), 13) << "one line per field";
+        EXPECT_EQ(info.out.find('\x1b'), std::string::npos);
+    }
 }
 
 TEST_F(OruPack, EncodeAndDecodeRoundTripBlockStreams) {

@@ -16,8 +16,8 @@ run unpack payload.rec out.exe
 cmp "instalação.exe" out.exe || fail "unpacked bytes differ"
 
 info=$(run info payload.rec | tr -d '\r')
-grep -qx 'file name: instalação.exe' <<<"$info" || fail "file name: $info"
-grep -qx 'description: Versão 401' <<<"$info" || fail "description: $info"
+grep -qx 'file name: "instalação.exe"' <<<"$info" || fail "file name: $info"
+grep -qx 'description: "Versão 401"' <<<"$info" || fail "description: $info"
 grep -qx 'decoded size: 300000' <<<"$info" || fail "decoded size: $info"
 # The record's texts are ANSI (Windows-1252 here): ç and ã are one byte each.
 tail -c 15 payload.rec | od -An -tx1 | tr -d ' \n' | grep -q '^0e696e7374616c61e7e36f2e657865$' \

@@ -23,6 +23,7 @@
 #include "payload/utf8_text.h"
 #include "progress_stream.h"
 #include "support/plural.h"
+#include "support/quoted_text.h"
 
 namespace oru::pack {
 namespace {
@@ -216,9 +217,9 @@ void Info(const Invocation& call) {
     }
     std::cout << "flags: " << flagText << '\n'
               << "compressed: " << (report.compressed ? "yes" : "no") << '\n'
-              << "description: " << ToUtf8(report.description) << '\n'
+              << "description: " << ToUtf8(QuotedText(report.description)) << '\n'
               << "ident: " << report.ident << '\n'
-              << "file name: " << ToUtf8(report.fileName) << '\n'
+              << "file name: " << ToUtf8(QuotedText(report.fileName)) << '\n'
               << "record size: " << report.recordSize << '\n'
               << "decoded size: " << report.decodedSize << '\n'
               << "blocks: " << report.blocks.blocks << '\n'
