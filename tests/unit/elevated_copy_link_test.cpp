@@ -68,7 +68,7 @@ TEST(ElevatedCopyLink, TheStarterRunsNothingButTheProductOnTheCopysWord) {
         {"no parameters smuggled in the folder",
          {L"S1C:\\Oru\" & calc & \""},
          {},
-         {L"Refused to start the product in a folder that is no whole path: \"C:\\\\Oru\\\" & calc & \\\"\""}},
+         {L"Refused to start the product in a folder that is no whole path: \"C:\\\\Oru\\x22 & calc & \\x22\""}},
         {"no line break in the folder",
          {L"S1C:\\Oru\r\nX"},
          {},
