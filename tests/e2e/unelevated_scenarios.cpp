@@ -230,28 +230,31 @@ void UnattendedWaitsForTheElevatedCopy(const std::wstring& exe) {
     Check(!Exists(L"C:\\pwned.txt"), "the log run as a .bat runs no command from a value");
 }
 
-void UnattendedRefusesWithoutAMessage(const std::wstring& exe, const std::wstring& folder) {
-    const std::wstring log = folder + L"refused.log";
-    // Made as the copy without rights that starts an elevated one makes it:
-    // the elevated copy writes only to such a log.
-    CloseHandle(CreateFileW(log.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr));
-    PROCESS_INFORMATION process{};
-    if (!StartWithLimitedToken(L"\"" + exe + L"\" ELEV /verysilent \"/log=" + log + L"\"", process, false)) {
-        Check(false, "the program starts with the limited token");
-        return;
+// "ELEV" may be typed by a standard user and approved by an administrator
+// looking over the shoulder: the log path it names (there, a .bat in the
+// administrator's Startup folder) is never opened, whether a channel is
+// named or not. The file is one this account owns, as that .bat would be.
+void ElevatedCopyOpensNoLogItIsGiven(const std::wstring& exe, const std::wstring& folder) {
+    const std::wstring log = folder + L"Startup-x.bat";
+    for (const std::wstring channel : {L"", L" /channel=oru-setup-0123456789abcdef0123456789abcdef"}) {
+        const std::string how = channel.empty() ? "without a channel" : "with a channel that leads nowhere";
+        CloseHandle(CreateFileW(log.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr));
+        PROCESS_INFORMATION process{};
+        if (!StartWithLimitedToken(L"\"" + exe + L"\" ELEV /verysilent \"/log=" + log + L"\"" + channel, process,
+                                   false)) {
+            Check(false, "the program starts with the limited token");
+            return;
+        }
+        const bool ended = WaitForSingleObject(process.hProcess, 30000) == WAIT_OBJECT_0;
+        DWORD code = 0;
+        GetExitCodeProcess(process.hProcess, &code);
+        Check(ended && code == 740, "ELEV " + how + ", still not elevated: ends with 740 and no message (got " +
+                                        std::to_string(code) + ")");
+        if (!ended) TerminateProcess(process.hProcess, 1);
+        CloseHandle(process.hProcess);
+        CloseHandle(process.hThread);
+        Check(Exists(log) && ReadText(log).empty(), "ELEV " + how + ": the log path it was given is not written");
     }
-    const bool ended = WaitForSingleObject(process.hProcess, 30000) == WAIT_OBJECT_0;
-    DWORD code = 0;
-    GetExitCodeProcess(process.hProcess, &code);
-    Check(ended && code == 740,
-          "/verysilent, still not elevated: ends with 740 and no message (got " + std::to_string(code) + ")");
-    if (!ended) TerminateProcess(process.hProcess, 1);
-    CloseHandle(process.hProcess);
-    CloseHandle(process.hThread);
-    const std::wstring text = ReadText(log);
-    Check(text.find(L"; refuse: the elevated copy is still not elevated") != std::wstring::npos &&
-              text.find(L"Exit code 740") != std::wstring::npos,
-          "the log says it refused");
 }
 
 }  // namespace
@@ -261,7 +264,7 @@ void RunUnelevatedScenarios(const std::wstring& exe, const std::wstring& folder)
     RefusesWhenStillNotElevated(exe);
     RelaunchesWithElev(exe);
     UnattendedWaitsForTheElevatedCopy(exe);
-    UnattendedRefusesWithoutAMessage(exe, folder);
+    ElevatedCopyOpensNoLogItIsGiven(exe, folder);
 }
 
 }  // namespace e2e
