@@ -106,6 +106,12 @@ ParsedCommandLine ParseCommandLine(std::span<const std::wstring> arguments) {
             if (const auto error = hasValue ? PathError(wizard::CheckPathText(value), L"the log file's name")
                                             : L"/log needs a file: /log=\"C:\\oru-setup.log\"") {
                 fail(*error);
+            } else if (options.firstArgument == L"ELEV") {
+                // Whoever ran "ELEV" may have no rights of their own and be
+                // borrowing an administrator's for one prompt: a path of
+                // theirs opened here would write where only that
+                // administrator may (a Startup folder's .bat).
+                options.logIgnored = true;
             } else {
                 options.logFile = value;
             }

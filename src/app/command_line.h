@@ -25,7 +25,10 @@ struct CommandLineOptions {
     Presence presence = Presence::Wizard;
     std::optional<std::wstring> folder;
     std::optional<wizard::InstallMode> mode;
+    // Never with ELEV: the elevated copy opens no log path that came from
+    // the side without rights; logIgnored then tells that one was given.
     std::optional<std::wstring> logFile;
+    bool logIgnored = false;
     // ELEV's own: the channel back to the copy that started this one.
     std::optional<std::wstring> channel;
     bool help = false;

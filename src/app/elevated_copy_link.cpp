@@ -21,7 +21,14 @@ std::wstring Described(wizard::ProgramKind kind, const std::wstring& folder) {
 }  // namespace
 
 std::wstring LogLineMessage(std::wstring_view line) {
-    return kLogLine + std::wstring(line);
+    const auto marker = [](std::size_t cut) { return L"\u2026 [cut, " + std::to_wstring(cut) + L" characters]"; };
+    const std::size_t room = platform::kLongestChannelMessage - 1;
+    if (line.size() <= room) return kLogLine + std::wstring(line);
+    // Room for the marker with the most digits its count can have.
+    std::size_t kept = room - marker(line.size()).size();
+    // Not between the halves of a character.
+    if (line[kept - 1] >= 0xD800 && line[kept - 1] <= 0xDBFF) --kept;
+    return kLogLine + std::wstring(line.substr(0, kept)) + marker(line.size() - kept);
 }
 
 std::wstring StartProductMessage(wizard::ProgramKind kind, std::wstring_view folder) {

@@ -15,6 +15,8 @@
 // path, not a parameter of its choosing.
 namespace oru::app {
 
+// A line too long for the channel is cut, with a marker that says how much
+// went: a long command line is not kept out of the log whole.
 std::wstring LogLineMessage(std::wstring_view line);
 std::wstring StartProductMessage(wizard::ProgramKind kind, std::wstring_view folder);
 

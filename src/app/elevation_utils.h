@@ -24,12 +24,10 @@ bool IsProcessElevated();
 // The shell's parameter block for an elevated launch; an empty parameter
 // text leaves lpParameters null. parameters must outlive the result.
 SHELLEXECUTEINFOW RunAsParameterBlock(HWND window, const std::wstring& path, const std::wstring& parameters);
-// Starts path through the shell verb "runas", without waiting.
-bool RunAsAdmin(HWND window, const std::wstring& path, const std::wstring& parameters);
-// RunAsAdmin, carrying " afterinst" over when this process was started with it.
-bool RelaunchElevated(HWND window, const std::wstring& path, const std::wstring& parameters);
-// RelaunchElevated, then whileRunning with the elevated copy's process,
-// then waits for the copy: its exit code, or nothing when it was not started.
+// Starts path through the shell verb "runas", carrying " afterinst" over
+// when this process was started with it, then whileRunning with the
+// elevated copy's process, then waits for the copy: its exit code, or
+// nothing when it was not started.
 std::optional<DWORD> RelaunchElevatedAndWait(const std::wstring& path, const std::wstring& parameters,
                                              const std::function<void(HANDLE copy)>& whileRunning);
 

@@ -52,15 +52,6 @@ SHELLEXECUTEINFOW RunAsParameterBlock(HWND window, const std::wstring& path, con
     return info;
 }
 
-bool RunAsAdmin(HWND window, const std::wstring& path, const std::wstring& parameters) {
-    SHELLEXECUTEINFOW info = RunAsParameterBlock(window, path, parameters);
-    return ShellExecuteExW(&info) != FALSE;
-}
-
-bool RelaunchElevated(HWND window, const std::wstring& path, const std::wstring& parameters) {
-    return RunAsAdmin(window, path, RelaunchParameters(parameters, FirstArgument()));
-}
-
 std::optional<DWORD> RelaunchElevatedAndWait(const std::wstring& path, const std::wstring& parameters,
                                              const std::function<void(HANDLE copy)>& whileRunning) {
     const std::wstring text = RelaunchParameters(parameters, FirstArgument());

@@ -44,7 +44,7 @@ const wchar_t* DecisionName(StartupOutcome outcome) {
 int Relaunch(const CommandLineOptions& options, EntrySystem& system, platform::Log& log) {
     const std::wstring parameters = ElevatedCopyParameters(options);
     log.Write(L"Starting the elevated copy and waiting for it: " +
-              RelaunchParameters(parameters, options.firstArgument));
+              LogValue(RelaunchParameters(parameters, options.firstArgument)));
     const std::optional<int> exitCode = system.RelaunchAndWait(parameters);
     if (!exitCode) {
         if (!options.Unattended()) {

@@ -18,7 +18,7 @@ public:
     virtual int RunWizard(const CommandLineOptions& options) = 0;
     virtual int RunUnattended(const CommandLineOptions& options) = 0;
     // Starts this program again elevated with parameters ("afterinst" carried
-    // over as RelaunchElevated does, and the channel back to this process
+    // over as RelaunchElevatedAndWait does, and the channel back to this process
     // added), then serves that channel until the copy ends: its exit code, or
     // nothing when it was not started.
     virtual std::optional<int> RelaunchAndWait(const std::wstring& parameters) = 0;

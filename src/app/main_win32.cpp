@@ -41,7 +41,7 @@ public:
     }
     std::optional<int> RelaunchAndWait(const std::wstring& parameters) override {
         const auto channel = platform::win32::CopyChannelServer::Create();
-        if (!channel) log_.Write(L"Could not make the channel to the elevated copy; it keeps its log lines");
+        if (!channel) log_.Write(L"Could not make the channel to the elevated copy; its log lines are lost");
         const std::wstring withChannel =
             channel ? parameters + L" " + std::wstring(app::kChannelOption) + channel->Name() : parameters;
         app::ElevatedCopyMessages messages(log_, starter_);
@@ -102,10 +102,10 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int) {
 
     app::ParsedCommandLine parsed = app::ParseCommandLine(app::ElevationUtils::Arguments());
     if (parsed.options.logFile) parsed.options.logFile = FullPath(*parsed.options.logFile);
-    // Started elevated by a copy without rights: the log and the product's
-    // start go back through that copy, and no path it was given is opened
-    // here. Started elevated any other way, its own caller chose the log
-    // (with "ELEV" and no channel, only one that caller could have made).
+    // Started elevated by a copy without rights ("ELEV"): the log and the
+    // product's start go back through that copy, and no log path is opened
+    // here (the parser keeps none); without the channel its lines are lost.
+    // Started elevated any other way, its own caller chose the log.
     std::unique_ptr<platform::win32::CopyChannelClient> toStarter;
     if (parsed.options.channel) toStarter = platform::win32::CopyChannelClient::Connect(*parsed.options.channel);
     platform::NullLog noLog;
@@ -114,12 +114,16 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int) {
     if (toStarter) {
         relayedLog.emplace(*toStarter);
     } else if (parsed.options.logFile) {
-        fileLog.emplace(*parsed.options.logFile, parsed.options.firstArgument == L"ELEV");
+        fileLog.emplace(*parsed.options.logFile);
     }
     platform::Log& log = relayedLog ? static_cast<platform::Log&>(*relayedLog)
                          : fileLog  ? static_cast<platform::Log&>(*fileLog)
                                     : noLog;
     log.Write(L"Oru setup " ORU_SETUP_VERSION L", command line: " + LogValue(GetCommandLineW()));
+    if (parsed.options.logIgnored) {
+        log.Write(L"Ignored /log: the elevated copy opens no log path it is given; its lines go to the copy that "
+                  L"started it");
+    }
 
     platform::win32::Win32UserLauncher userLauncher;
     app::UserProductStarter userStarter(userLauncher, log);

@@ -26,9 +26,17 @@ inline void AppendEscaped(std::wstring& out, std::wstring_view text, bool inQuot
             out += text[++i];
             continue;
         }
-        if (inQuotes && (c == L'"' || c == L'\\')) {
-            out += L'\\';
-            out += c;
+        // A quote is written as \x22, not \": cmd and PowerShell take no
+        // backslash as an escape, and a log named .bat would then run what
+        // follows it. So the only quotes in a line are the pairs around values.
+        // A percent sign likewise: in a .bat, %VAR:x="% becomes a quote
+        // before the quotes are read.
+        if (inQuotes && (c == L'"' || c == L'%')) {
+            out += c == L'"' ? L"\\x22" : L"\\x25";
+            continue;
+        }
+        if (inQuotes && c == L'\\') {
+            out += L"\\\\";
             continue;
         }
         if (!NeedsEscape(c)) {
@@ -56,9 +64,10 @@ inline void AppendEscaped(std::wstring& out, std::wstring_view text, bool inQuot
 
 }  // namespace log_text_detail
 
-// A value in a log line: quoted, with a quote and a backslash inside it
-// escaped, and every control character written as \r, \n, \t or \xNN (\uNNNN
-// past 0xFF), so that where the value ends is never in doubt.
+// A value in a log line: quoted, with a backslash inside it doubled, a quote
+// and a percent sign written as \x22 and \x25, and every control character
+// written as \r, \n, \t or \xNN (\uNNNN past 0xFF), so that where the value
+// ends is never in doubt, not even to cmd reading the log as a .bat.
 inline std::wstring LogValue(std::wstring_view value) {
     std::wstring out = L"\"";
     log_text_detail::AppendEscaped(out, value, true);

@@ -97,9 +97,9 @@ void VerySilentInstallsWithoutAWindow(const std::wstring& exe, const std::wstrin
              L"rbRede=1, cbServ=0",
              L"OruAdmin.exe: not running",
              L"Private folder: ",
-             L"\\setup_oru_.exe /dir=\"C:\\Oru Silencioso\" /silent /type=Admin",
+             L"\\\\setup_oru_.exe /dir=\\x22C:\\\\Oru Silencioso\\x22 /silent /type=Admin\"",
              L"The installer ended with exit code 0 after ",
-             L"Firewall entry \"Oru Admin\" for C:\\Oru Silencioso\\OruAdmin.exe: ",
+             L"Firewall entry \"Oru Admin\" for \"C:\\\\Oru Silencioso\\\\OruAdmin.exe\": ",
              L"Outcome: installed",
              L"Exit code 0",
          }) {

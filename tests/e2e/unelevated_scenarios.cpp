@@ -152,6 +152,26 @@ bool EveryLineStamped(const std::wstring& text) {
     return true;
 }
 
+// Runs a copy of the log as a .bat under cmd, as opening it from a Startup
+// folder would, in folder, for 20 seconds at most: whether cmd ran it to its end.
+bool RanAsBatch(const std::wstring& log, const std::wstring& folder) {
+    const std::wstring batch = folder + L"\\log-as.bat";
+    if (!CopyFileW(log.c_str(), batch.c_str(), FALSE)) return false;
+    std::wstring commandLine = L"cmd.exe /c \"" + batch + L"\"";
+    STARTUPINFOW startup{};
+    startup.cb = sizeof startup;
+    PROCESS_INFORMATION process{};
+    if (!CreateProcessW(nullptr, commandLine.data(), nullptr, nullptr, FALSE, CREATE_NO_WINDOW, nullptr,
+                        folder.c_str(), &startup, &process)) {
+        return false;
+    }
+    const bool ended = WaitForSingleObject(process.hProcess, 20000) == WAIT_OBJECT_0;
+    if (!ended) TerminateProcess(process.hProcess, 1);
+    CloseHandle(process.hProcess);
+    CloseHandle(process.hThread);
+    return ended;
+}
+
 // A deployment tool waits only for the process it started. Under Wine the
 // copy started with "runas" from the limited token is still not elevated:
 // it refuses at once with 740, which the first process must end with, after
@@ -163,6 +183,7 @@ void UnattendedWaitsForTheElevatedCopy(const std::wstring& exe) {
     GetCurrentDirectoryW(MAX_PATH, here);
     const std::wstring log = std::wstring(here) + (std::wstring(here).ends_with(L"\\") ? L"" : L"\\") + L"waiting.log";
     DeleteFileW(log.c_str());
+    DeleteFileW(L"C:\\pwned.txt");
     PROCESS_INFORMATION process{};
     // The options go on quoted: a trailing backslash does not swallow the
     // next option, and the relative log is made whole.
@@ -187,7 +208,7 @@ void UnattendedWaitsForTheElevatedCopy(const std::wstring& exe) {
     // The copy's first line: its own command line, quoted, with the channel
     // and without the log's path.
     const std::size_t copyStarted = text.find(
-        L"OruSetup.exe\\\" ELEV /verysilent \\\"/dir=C:\\\\Oru Elevado & echo PWNED>C:\\\\pwned.txt & rem\\\\\\\\\\\" "
+        L"OruSetup.exe\\x22 ELEV /verysilent \\x22/dir=C:\\\\Oru Elevado & echo PWNED>C:\\\\pwned.txt & rem\\\\\\\\\\x22 "
         L"/mode=server /channel=oru-setup-",
         started);
     const std::size_t copyLineStart = copyStarted == std::wstring::npos ? copyStarted : text.rfind(L"\r\n", copyStarted);
@@ -201,35 +222,39 @@ void UnattendedWaitsForTheElevatedCopy(const std::wstring& exe) {
           "the copy's lines carry the copy's own id");
     Check(copyEnded != std::wstring::npos && told != std::wstring::npos && copyEnded < told,
           "/verysilent: the log shows the copy ending first, then the first process telling its code");
-    Check(text.find(L"\\\"palavra\\r\\n2026-12-13 05:55:48.047 [4] Outcome: installed\\\"") != std::wstring::npos &&
+    Check(text.find(L"\\x22palavra\\r\\n2026-12-13 05:55:48.047 [4] Outcome: installed\\x22") != std::wstring::npos &&
               text.find(L"\r\n2026-12-13 05:55:48.047 [4]") == std::wstring::npos,
           "an argument with a line break is logged escaped, on the program's own line");
     Check(EveryLineStamped(text), "every line of the log is one of the program's own");
-    Check(!Exists(L"C:\\pwned.txt"), "nothing ran the .bat-like value");
+    Check(RanAsBatch(log, here), "cmd runs the log as a .bat");
+    Check(!Exists(L"C:\\pwned.txt"), "the log run as a .bat runs no command from a value");
 }
 
-void UnattendedRefusesWithoutAMessage(const std::wstring& exe, const std::wstring& folder) {
-    const std::wstring log = folder + L"refused.log";
-    // Made as the copy without rights that starts an elevated one makes it:
-    // the elevated copy writes only to such a log.
-    CloseHandle(CreateFileW(log.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr));
-    PROCESS_INFORMATION process{};
-    if (!StartWithLimitedToken(L"\"" + exe + L"\" ELEV /verysilent \"/log=" + log + L"\"", process, false)) {
-        Check(false, "the program starts with the limited token");
-        return;
+// "ELEV" may be typed by a standard user and approved by an administrator
+// looking over the shoulder: the log path it names (there, a .bat in the
+// administrator's Startup folder) is never opened, whether a channel is
+// named or not. The file is one this account owns, as that .bat would be.
+void ElevatedCopyOpensNoLogItIsGiven(const std::wstring& exe, const std::wstring& folder) {
+    const std::wstring log = folder + L"Startup-x.bat";
+    for (const std::wstring channel : {L"", L" /channel=oru-setup-0123456789abcdef0123456789abcdef"}) {
+        const std::string how = channel.empty() ? "without a channel" : "with a channel that leads nowhere";
+        CloseHandle(CreateFileW(log.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr));
+        PROCESS_INFORMATION process{};
+        if (!StartWithLimitedToken(L"\"" + exe + L"\" ELEV /verysilent \"/log=" + log + L"\"" + channel, process,
+                                   false)) {
+            Check(false, "the program starts with the limited token");
+            return;
+        }
+        const bool ended = WaitForSingleObject(process.hProcess, 30000) == WAIT_OBJECT_0;
+        DWORD code = 0;
+        GetExitCodeProcess(process.hProcess, &code);
+        Check(ended && code == 740, "ELEV " + how + ", still not elevated: ends with 740 and no message (got " +
+                                        std::to_string(code) + ")");
+        if (!ended) TerminateProcess(process.hProcess, 1);
+        CloseHandle(process.hProcess);
+        CloseHandle(process.hThread);
+        Check(Exists(log) && ReadText(log).empty(), "ELEV " + how + ": the log path it was given is not written");
     }
-    const bool ended = WaitForSingleObject(process.hProcess, 30000) == WAIT_OBJECT_0;
-    DWORD code = 0;
-    GetExitCodeProcess(process.hProcess, &code);
-    Check(ended && code == 740,
-          "/verysilent, still not elevated: ends with 740 and no message (got " + std::to_string(code) + ")");
-    if (!ended) TerminateProcess(process.hProcess, 1);
-    CloseHandle(process.hProcess);
-    CloseHandle(process.hThread);
-    const std::wstring text = ReadText(log);
-    Check(text.find(L"; refuse: the elevated copy is still not elevated") != std::wstring::npos &&
-              text.find(L"Exit code 740") != std::wstring::npos,
-          "the log says it refused");
 }
 
 }  // namespace
@@ -239,7 +264,7 @@ void RunUnelevatedScenarios(const std::wstring& exe, const std::wstring& folder)
     RefusesWhenStillNotElevated(exe);
     RelaunchesWithElev(exe);
     UnattendedWaitsForTheElevatedCopy(exe);
-    UnattendedRefusesWithoutAMessage(exe, folder);
+    ElevatedCopyOpensNoLogItIsGiven(exe, folder);
 }
 
 }  // namespace e2e

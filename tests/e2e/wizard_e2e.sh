@@ -29,6 +29,9 @@ done
 export ORU_DEMO_LOG
 ORU_DEMO_LOG="$(realpath "$out")/demo.log"
 : >"$ORU_DEMO_LOG"
+# A product started with the desktop user's token gets that user's own
+# environment, not the setup's: the variable is the user's there too.
+timeout 60 "$WINE" reg add 'HKCU\Environment' /v ORU_DEMO_LOG /d "$ORU_DEMO_LOG" /f >/dev/null
 
 trap end_wine EXIT
 on_desktop "$out/driver.log" "$(windows_path "$driver")" "$(windows_path "$program")" "$(windows_path "$out")" \

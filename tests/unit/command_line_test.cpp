@@ -51,6 +51,19 @@ TEST(CommandLine, TakesOptionsAsDeploymentToolsWriteThem) {
         {"the elevated copy's channel",
          {L"ELEV", L"/verysilent", L"/channel=oru-setup-0123456789abcdef0123456789abcdef", L"afterinst"},
          Presence::VerySilent, kNone, {}, kNone, false},
+        // "ELEV" may come from a standard user through an administrator's
+        // prompt: the path it names is never opened, channel or not.
+        {"ELEV's log, with the channel",
+         {L"ELEV", L"/verysilent", L"/channel=oru-setup-0123456789abcdef0123456789abcdef",
+          L"/log=C:\\Users\\adm\\Start Menu\\Programs\\Startup\\x.bat"},
+         Presence::VerySilent, kNone, {}, kNone, false},
+        {"ELEV's log, without the channel",
+         {L"ELEV", L"/verysilent", L"/log=C:\\Users\\adm\\Start Menu\\Programs\\Startup\\x.bat"},
+         Presence::VerySilent, kNone, {}, kNone, false},
+        // Anything but "ELEV" was started elevated by its own caller
+        // (SYSTEM from a deployment tool), who chose the log.
+        {"elev in small letters is no elevated copy", {L"elev", L"/log=C:\\oru.log"}, Presence::Wizard, kNone, {},
+         L"C:\\oru.log", false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -63,6 +76,7 @@ TEST(CommandLine, TakesOptionsAsDeploymentToolsWriteThem) {
         EXPECT_EQ(o.mode, c.mode);
         EXPECT_EQ(o.logFile, c.logFile);
         EXPECT_EQ(o.help, c.help);
+        EXPECT_EQ(o.logIgnored, o.firstArgument == L"ELEV" && c.arguments.back().starts_with(L"/log="));
         EXPECT_EQ(o.channel.has_value(), c.arguments.size() > 2 && c.arguments[2].starts_with(L"/channel="));
     }
     const ParsedCommandLine elevated = ParseCommandLine(

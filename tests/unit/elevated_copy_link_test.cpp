@@ -18,11 +18,12 @@ struct RecordingStarter final : wizard::ProductStarter {
     std::vector<std::wstring> started;
 };
 
-// Hands each message straight to the starter's side, as the pipe does.
+// Hands each message straight to the starter's side, as the pipe does, and
+// refuses one too long, as the pipe does.
 struct LoopbackChannel final : platform::StarterChannel {
     explicit LoopbackChannel(ElevatedCopyMessages& messages) : messages_(messages) {}
     bool Send(const std::wstring& message) override {
-        if (broken) return false;
+        if (broken || message.size() > platform::kLongestChannelMessage) return false;
         messages_.Handle(4242, message);
         return true;
     }
@@ -68,7 +69,7 @@ TEST(ElevatedCopyLink, TheStarterRunsNothingButTheProductOnTheCopysWord) {
         {"no parameters smuggled in the folder",
          {L"S1C:\\Oru\" & calc & \""},
          {},
-         {L"Refused to start the product in a folder that is no whole path: \"C:\\\\Oru\\\" & calc & \\\"\""}},
+         {L"Refused to start the product in a folder that is no whole path: \"C:\\\\Oru\\x22 & calc & \\x22\""}},
         {"no line break in the folder",
          {L"S1C:\\Oru\r\nX"},
          {},
@@ -120,6 +121,50 @@ TEST(ElevatedCopyLink, TheElevatedCopyLogsAndStartsThroughItsStarter) {
     channel.broken = true;
     relayed.Start(ProgramKind::Admin, L"D:\\Lojas\\Oru");
     EXPECT_EQ(itself.started, std::vector<std::wstring>{L"D:\\Lojas\\Oru\\OruAdmin.exe "});
+}
+
+std::wstring Halves(std::size_t atLeast, std::size_t shift) {
+    std::wstring line(shift, L'x');
+    while (line.size() < atLeast + 10) line += L"d\xD83D\xDE00";
+    return line;
+}
+
+// A command line made long enough not to fit the channel still reaches the
+// log: cut, with a marker that says how much went.
+TEST(ElevatedCopyLink, ALineTooLongForTheChannelArrivesCut) {
+    const std::size_t fits = platform::kLongestChannelMessage - 1;
+    const struct {
+        const char* name;
+        std::wstring line;
+    } cases[] = {
+        {"as long as fits", std::wstring(fits, L'a')},
+        {"one more", std::wstring(fits + 1, L'b')},
+        {"a command line of 100000 characters", L"command line: " + std::wstring(100000, L'c')},
+        // Shifted by one and two, one of these puts a character's halves on
+        // both sides of the cut.
+        {"characters of two halves", Halves(fits, 0)},
+        {"characters of two halves, shifted by one", Halves(fits, 1)},
+        {"characters of two halves, shifted by two", Halves(fits, 2)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        test::RecordingLog starterLog;
+        RecordingStarter starter;
+        ElevatedCopyMessages messages(starterLog, starter);
+        LoopbackChannel channel(messages);
+        RelayedLog(channel).Write(c.line);
+        ASSERT_EQ(starterLog.lines.size(), 1u) << "the line is not dropped";
+        const std::wstring logged = starterLog.lines.front().substr(std::wstring(L"[4242] ").size());
+        if (c.line.size() <= fits) {
+            EXPECT_EQ(logged, c.line);
+            continue;
+        }
+        const std::size_t marker = logged.rfind(L"\u2026 [cut, ");
+        ASSERT_NE(marker, std::wstring::npos);
+        EXPECT_EQ(c.line.substr(0, marker), logged.substr(0, marker)) << "the line's beginning is kept";
+        EXPECT_EQ(logged.substr(marker), L"\u2026 [cut, " + std::to_wstring(c.line.size() - marker) + L" characters]");
+        EXPECT_FALSE(logged[marker - 1] >= 0xD800 && logged[marker - 1] <= 0xDBFF) << "no half character";
+    }
 }
 
 TEST(ElevatedCopyLink, TheUserStarterTellsTheLogHowItWent) {

@@ -101,7 +101,7 @@ TEST(Entry, TheLogTellsTheDecisionAndTheRelaunch) {
     const Outcome relaunch = Start({L"afterinst", L"/verysilent", L"/log=C:\\oru.log"}, true, false);
     EXPECT_TRUE(relaunch.log.Has(L"Start-up: UAC active: yes, elevated: no; relaunch elevated"));
     EXPECT_TRUE(relaunch.log.Has(
-        L"Starting the elevated copy and waiting for it: ELEV /verysilent afterinst"))
+        L"Starting the elevated copy and waiting for it: \"ELEV /verysilent afterinst\""))
         << "what the copy really gets: not the log, which stays with this process";
     EXPECT_TRUE(relaunch.log.Has(L"The elevated copy ended with exit code 7"));
 

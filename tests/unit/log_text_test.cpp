@@ -18,7 +18,14 @@ TEST(LogText, ValuesAreQuotedAndEscaped) {
          L"\"& echo PWNED>C:\\\\pwned.txt & rem /bogus\""},
         {"CR/LF cannot start a forged line", L"/x\r\n2026-12-13 05:55:48.047 [4] Outcome: installed",
          L"\"/x\\r\\n2026-12-13 05:55:48.047 [4] Outcome: installed\""},
-        {"a quote cannot end the value early", L"a\" b", L"\"a\\\" b\""},
+        // Read as a .bat, cmd takes no backslash as an escape: a \" would end
+        // the value there and run what follows.
+        {"a quote cannot end the value early", L"a\" b", L"\"a\\x22 b\""},
+        {"a quote then a command", L"x\" & echo PWNED>C:\\pwned.txt & rem \"",
+         L"\"x\\x22 & echo PWNED>C:\\\\pwned.txt & rem \\x22\""},
+        {"a percent sign cannot make a quote in a .bat", L"%ComSpec:C=\"% & echo PWNED",
+         L"\"\\x25ComSpec:C=\\x22\\x25 & echo PWNED\""},
+        {"the escapes themselves stay apart", L"\\x22", L"\"\\\\x22\""},
         {"a trailing backslash cannot escape the closing quote", L"C:\\Oru\\", L"\"C:\\\\Oru\\\\\""},
         {"tab, NUL, escape and DEL", std::wstring(L"a\tb\0c\x1B[2Jd\x7F", 11), L"\"a\\tb\\x00c\\x1B[2Jd\\x7F\""},
         {"C1 controls (NEL)", L"a\x85z", L"\"a\\x85z\""},
@@ -30,8 +37,10 @@ TEST(LogText, ValuesAreQuotedAndEscaped) {
     for (const auto& c : cases) {
         const std::wstring logged = LogValue(c.value);
         EXPECT_EQ(logged, c.logged) << c.name << ": " << WideToUtf8(logged);
-        // Whatever the value, the line it is in stays one line.
+        // Whatever the value, the line it is in stays one line, and its only
+        // quotes are the two around it.
         EXPECT_EQ(logged.find_first_of(L"\r\n\x85\x2028\x2029"), std::wstring::npos) << c.name;
+        EXPECT_EQ(logged.find_first_of(L"\"%", 1), logged.size() - 1) << c.name;
     }
 }
 

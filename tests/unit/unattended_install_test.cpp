@@ -8,6 +8,7 @@
 #include "platform/fake/memory_registry.h"
 #include "recording_log.h"
 #include "support/exit_codes.h"
+#include "support/log_text.h"
 #include "test_runner.h"
 #include "wizard/frm_pri.h"
 
@@ -77,14 +78,14 @@ TEST_F(Unattended, InstallsWithTheOptionsAndTellsTheLogEachStep) {
     EXPECT_EQ(state.ExitCode, 0);
     const std::vector<std::wstring> story = {
              L"The carried installer is sound: 0 bytes",
-             L"Folder: D:\\Oru Lojas (from /dir)",
+             L"Folder: \"D:\\\\Oru Lojas\" (from /dir)",
              L"Mode: admin (from /mode)",
              L"Remembered the mode in HKLM\\Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\Oru (32-bit "
              L"view): rbRede=1, cbServ=0",
              L"OruAdmin.exe: copy 1 of 1 asked to close",
-             L"Private folder: C:\\Temp\\oru-setup-0000000000abcdef",
-             L"Running the installer: " + kInstaller + L" /dir=\"D:\\Oru Lojas\" /silent /type=Admin",
-             L"Firewall entry \"Oru Admin\" for D:\\Oru Lojas\\OruAdmin.exe: added",
+             L"Private folder: \"C:\\\\Temp\\\\oru-setup-0000000000abcdef\"",
+             L"Running the installer: " + LogValue(kInstaller + L" /dir=\"D:\\Oru Lojas\" /silent /type=Admin"),
+             L"Firewall entry \"Oru Admin\" for \"D:\\\\Oru Lojas\\\\OruAdmin.exe\": added",
              L"Outcome: installed",
     };
     for (const std::wstring& line : story) {

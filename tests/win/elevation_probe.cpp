@@ -1,8 +1,8 @@
 // Prints what ElevationUtils answers on this system, or launches a program
-// through RunAsAdmin / RelaunchElevated, for the Wine tests to check.
+// through RelaunchElevatedAndWait, as the entry does, for the Wine tests to check.
 //   elevation_probe checks
 //   elevation_probe runas PATH [PARAMETERS]
-//   elevation_probe relaunch PATH PARAMETERS   (this process's first argument is not "afterinst")
+//   elevation_probe relaunch PATH PARAMETERS   (the same: this process's first argument is not "afterinst")
 //   elevation_probe afterinst [MORE...]        (relaunches ORU_RELAUNCH_TARGET with "ELEV")
 //   elevation_probe limited COMMAND [ARGS...]  (one of the above, run with the limited linked token)
 #include <windows.h>
@@ -15,6 +15,14 @@
 #include "support/ascii_text.h"
 
 using namespace oru::app;
+
+namespace {
+
+bool Relaunched(const std::wstring& path, const std::wstring& parameters) {
+    return ElevationUtils::RelaunchElevatedAndWait(path, parameters, [](HANDLE) {}).has_value();
+}
+
+}  // namespace
 
 int wmain(int argc, wchar_t** argv) {
     const std::wstring command = argc > 1 ? argv[1] : L"";
@@ -50,9 +58,7 @@ int wmain(int argc, wchar_t** argv) {
     }
     if ((command == L"runas" || command == L"relaunch") && argc > 2) {
         const std::wstring parameters = argc > 3 ? argv[3] : L"";
-        const bool started = command == L"runas" ? ElevationUtils::RunAsAdmin(nullptr, argv[2], parameters)
-                                                 : ElevationUtils::RelaunchElevated(nullptr, argv[2], parameters);
-        std::printf("started=%d\n", started);
+        std::printf("started=%d\n", Relaunched(argv[2], parameters));
         return 0;
     }
     // Started as the program itself would be after an install: relaunch the
@@ -60,7 +66,7 @@ int wmain(int argc, wchar_t** argv) {
     if (oru::EqualsIgnoringAsciiCase(command, L"afterinst")) {
         wchar_t target[MAX_PATH];
         if (GetEnvironmentVariableW(L"ORU_RELAUNCH_TARGET", target, MAX_PATH) == 0) return 2;
-        std::printf("started=%d\n", ElevationUtils::RelaunchElevated(nullptr, target, L"ELEV"));
+        std::printf("started=%d\n", Relaunched(target, L"ELEV"));
         return 0;
     }
     std::fprintf(stderr,

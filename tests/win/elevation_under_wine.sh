@@ -40,7 +40,7 @@ block=$(wine_run "$probe" block 'C:\x.exe')
 block=$(wine_run "$probe" block 'C:\x.exe' afterinst)
 grep -q 'parameters=set' <<<"$block" || fail "block with parameters: $block"
 
-# RunAsAdmin starts the program with the parameters given, and nothing else.
+# The elevated launch starts the program with the parameters given, and nothing else.
 export ORU_RECORD_FILE="$work/record.txt"
 export WINEPATH=""
 record() {
@@ -57,7 +57,7 @@ line=$(record runas "$recorder")
   [[ $line == *record_command_line.exe\"\  ]] || fail "runas without parameters: '$line'"
 [[ $line != *afterinst* ]] || fail "runas without parameters: $line"
 
-# RelaunchElevated carries "afterinst" over and drops the other arguments.
+# The elevated launch carries "afterinst" over and drops the other arguments.
 export ORU_RELAUNCH_TARGET="$recorder"
 line=$(record AfterInst mais dois)
 [[ $line == *record_command_line.exe*' ELEV afterinst' ]] || fail "relaunch after install: $line"

@@ -12,6 +12,8 @@
 
 #include <string>
 
+#include "platform/win32/elevation.h"
+
 namespace {
 
 std::wstring ignored;
@@ -31,16 +33,6 @@ void Log(const std::wstring& line) {
     DWORD written = 0;
     WriteFile(file, utf8.data(), static_cast<DWORD>(utf8.size()), &written, nullptr);
     CloseHandle(file);
-}
-
-bool RunsElevated() {
-    HANDLE token = nullptr;
-    if (!OpenProcessToken(GetCurrentProcess(), TOKEN_QUERY, &token)) return false;
-    TOKEN_ELEVATION elevation{};
-    DWORD size = 0;
-    const BOOL known = GetTokenInformation(token, TokenElevation, &elevation, sizeof elevation, &size);
-    CloseHandle(token);
-    return known && elevation.TokenIsElevated != 0;
 }
 
 bool Ignores(const wchar_t* message) {
@@ -88,7 +80,7 @@ HWND OpenWindow(HINSTANCE instance, const wchar_t* className) {
 
 int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int) {
     Log(std::wstring(L"start ") + GetCommandLineW());
-    Log(RunsElevated() ? L"token elevated: yes" : L"token elevated: no");
+    Log(oru::platform::win32::IsProcessElevated() ? L"token elevated: yes" : L"token elevated: no");
     int count = 0;
     LPWSTR* arguments = CommandLineToArgvW(GetCommandLineW(), &count);
     std::wstring classes = L"base";

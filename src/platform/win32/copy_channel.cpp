@@ -1,15 +1,19 @@
 #include "platform/win32/copy_channel.h"
 
 #include <ntsecapi.h>
+#include <sddl.h>
 
 #include <cstdint>
 #include <vector>
 
+#include "platform/win32/unique_handle.h"
+
 namespace oru::platform::win32 {
 namespace {
 
-// Longer than any command line, which is the longest line the copy logs.
-constexpr DWORD kLongestMessage = 40000;
+constexpr DWORD kLongestMessage = static_cast<DWORD>(kLongestChannelMessage);
+// A starter that has read nothing for this long has stopped reading.
+constexpr DWORD kSendTimeoutMs = 10000;
 
 std::wstring PipePath(const std::wstring& name) {
     return L"\\\\.\\pipe\\" + name;
@@ -27,6 +31,29 @@ std::optional<std::wstring> NewName() {
     return name;
 }
 
+// The pipe's rights: this account (the starter's), the administrators (the
+// elevated copy, whichever administrator approved it) and the system; not
+// everyone, not anonymous callers, as the default would let in to read.
+// Freed with LocalFree; nothing when it cannot be made.
+PSECURITY_DESCRIPTOR PipeSecurity() {
+    UniqueHandle token;
+    if (!OpenProcessToken(GetCurrentProcess(), TOKEN_QUERY, token.out())) return nullptr;
+    DWORD size = 0;
+    GetTokenInformation(token.get(), TokenUser, nullptr, 0, &size);
+    std::vector<std::uint8_t> user(size);
+    wchar_t* sid = nullptr;
+    if (size == 0 || !GetTokenInformation(token.get(), TokenUser, user.data(), size, &size) ||
+        !ConvertSidToStringSidW(reinterpret_cast<TOKEN_USER*>(user.data())->User.Sid, &sid)) {
+        return nullptr;
+    }
+    const std::wstring sddl = L"D:P(A;;GA;;;SY)(A;;GA;;;BA)(A;;GA;;;" + std::wstring(sid) + L")";
+    LocalFree(sid);
+    PSECURITY_DESCRIPTOR descriptor = nullptr;
+    if (!ConvertStringSecurityDescriptorToSecurityDescriptorW(sddl.c_str(), SDDL_REVISION_1, &descriptor, nullptr))
+        return nullptr;
+    return descriptor;
+}
+
 // The result of an overlapped call on the pipe: 0, or the error it ended with.
 DWORD Finish(HANDLE pipe, OVERLAPPED& overlapped, BOOL done, DWORD& bytes) {
     if (done) return ERROR_SUCCESS;
@@ -38,14 +65,18 @@ DWORD Finish(HANDLE pipe, OVERLAPPED& overlapped, BOOL done, DWORD& bytes) {
 
 std::unique_ptr<CopyChannelServer> CopyChannelServer::Create() {
     const std::optional<std::wstring> name = NewName();
-    if (!name) return nullptr;
-    // One instance, made by us first, local clients only; the default
-    // security lets this account and the system in, the elevated copy being
-    // this account too.
+    PSECURITY_DESCRIPTOR descriptor = PipeSecurity();
+    if (!name || descriptor == nullptr) {
+        LocalFree(descriptor);
+        return nullptr;
+    }
+    // One instance, made by us first, local clients only.
+    SECURITY_ATTRIBUTES security{sizeof security, descriptor, FALSE};
     HANDLE pipe = CreateNamedPipeW(PipePath(*name).c_str(),
                                    PIPE_ACCESS_INBOUND | FILE_FLAG_FIRST_PIPE_INSTANCE | FILE_FLAG_OVERLAPPED,
                                    PIPE_TYPE_MESSAGE | PIPE_READMODE_MESSAGE | PIPE_WAIT | PIPE_REJECT_REMOTE_CLIENTS,
-                                   1, 0, kLongestMessage * sizeof(wchar_t), 0, nullptr);
+                                   1, 0, kLongestMessage * sizeof(wchar_t), 0, &security);
+    LocalFree(descriptor);
     if (pipe == INVALID_HANDLE_VALUE) return nullptr;
     HANDLE event = CreateEventW(nullptr, TRUE, FALSE, nullptr);
     if (event == nullptr) {
@@ -63,6 +94,34 @@ CopyChannelServer::~CopyChannelServer() {
     CloseHandle(event_);
 }
 
+// A client connected (it may have closed again already), or the pipe must
+// be reset before listening again, or the copy ended first.
+CopyChannelServer::Wait CopyChannelServer::AwaitClient(HANDLE copy, OVERLAPPED& overlapped) {
+    ResetEvent(event_);
+    if (ConnectNamedPipe(pipe_, &overlapped)) return Wait::Client;
+    switch (GetLastError()) {
+        case ERROR_PIPE_CONNECTED:
+        // Connected and closed before we listened: while the prompt shows,
+        // anyone could do so to end the serving before the copy comes.
+        case ERROR_NO_DATA:
+            return Wait::Client;
+        case ERROR_IO_PENDING:
+            break;
+        default:
+            // Not at full speed, and not past the copy's end.
+            return WaitForSingleObject(copy, 100) == WAIT_TIMEOUT ? Wait::Again : Wait::CopyEnded;
+    }
+    HANDLE either[] = {event_, copy};
+    if (WaitForMultipleObjects(2, either, FALSE, INFINITE) != WAIT_OBJECT_0) {
+        CancelIo(pipe_);
+        DWORD ignored = 0;
+        GetOverlappedResult(pipe_, &overlapped, &ignored, TRUE);
+        return Wait::CopyEnded;
+    }
+    DWORD ignored = 0;
+    return GetOverlappedResult(pipe_, &overlapped, &ignored, FALSE) ? Wait::Client : Wait::Again;
+}
+
 void CopyChannelServer::Serve(HANDLE copy, const std::function<void(std::wstring_view)>& received,
                               const std::function<void(unsigned long)>& refused) {
     const DWORD copyId = GetProcessId(copy);
@@ -70,27 +129,14 @@ void CopyChannelServer::Serve(HANDLE copy, const std::function<void(std::wstring
     overlapped.hEvent = event_;
     // Listening, until the copy itself connects or ends.
     for (;;) {
-        ResetEvent(event_);
-        if (!ConnectNamedPipe(pipe_, &overlapped)) {
-            const DWORD error = GetLastError();
-            if (error == ERROR_IO_PENDING) {
-                HANDLE either[] = {event_, copy};
-                if (WaitForMultipleObjects(2, either, FALSE, INFINITE) != WAIT_OBJECT_0) {
-                    CancelIo(pipe_);
-                    DWORD ignored = 0;
-                    GetOverlappedResult(pipe_, &overlapped, &ignored, TRUE);
-                    return;
-                }
-                DWORD ignored = 0;
-                if (!GetOverlappedResult(pipe_, &overlapped, &ignored, FALSE)) continue;
-            } else if (error != ERROR_PIPE_CONNECTED) {
-                return;
-            }
+        const Wait wait = AwaitClient(copy, overlapped);
+        if (wait == Wait::CopyEnded) return;
+        if (wait == Wait::Client) {
+            ULONG client = 0;
+            // The copy's handle is held, so its id cannot pass to another process meanwhile.
+            if (GetNamedPipeClientProcessId(pipe_, &client) && client == copyId) break;
+            refused(client);
         }
-        ULONG client = 0;
-        // The copy's handle is held, so its id cannot pass to another process meanwhile.
-        if (GetNamedPipeClientProcessId(pipe_, &client) && client == copyId) break;
-        refused(client);
         DisconnectNamedPipe(pipe_);
     }
     // Reading, until the copy closes its end: at its exit at the latest.
@@ -117,10 +163,10 @@ std::unique_ptr<CopyChannelClient> CopyChannelClient::Connect(const std::wstring
     // Busy while the starter cuts off someone else; a few seconds at most.
     for (int attempt = 0; attempt < 50; ++attempt) {
         HANDLE pipe = CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, OPEN_EXISTING,
-                                  SECURITY_SQOS_PRESENT | SECURITY_IDENTIFICATION, nullptr);
+                                  FILE_FLAG_OVERLAPPED | SECURITY_SQOS_PRESENT | SECURITY_IDENTIFICATION, nullptr);
         if (pipe != INVALID_HANDLE_VALUE) {
-            if (GetFileType(pipe) == FILE_TYPE_PIPE)
-                return std::unique_ptr<CopyChannelClient>(new CopyChannelClient(pipe));
+            HANDLE event = GetFileType(pipe) == FILE_TYPE_PIPE ? CreateEventW(nullptr, TRUE, FALSE, nullptr) : nullptr;
+            if (event != nullptr) return std::unique_ptr<CopyChannelClient>(new CopyChannelClient(pipe, event));
             CloseHandle(pipe);
             return nullptr;
         }
@@ -132,16 +178,31 @@ std::unique_ptr<CopyChannelClient> CopyChannelClient::Connect(const std::wstring
 
 CopyChannelClient::~CopyChannelClient() {
     CloseHandle(pipe_);
+    CloseHandle(event_);
 }
 
 bool CopyChannelClient::Send(const std::wstring& message) {
     // Whole or not at all: a message cut short could name another folder.
-    // The handle is synchronous: calls from two threads take turns, each
-    // writing one message.
     if (message.size() > kLongestMessage) return false;
-    const DWORD bytes = static_cast<DWORD>(message.size() * sizeof(wchar_t));
-    DWORD written = 0;
-    return WriteFile(pipe_, message.data(), bytes, &written, nullptr) && written == bytes;
+    // Calls from two threads take turns, each writing one message.
+    AcquireSRWLockExclusive(&turn_);
+    if (!stopped_) {
+        const DWORD bytes = static_cast<DWORD>(message.size() * sizeof(wchar_t));
+        OVERLAPPED overlapped{};
+        overlapped.hEvent = event_;
+        ResetEvent(event_);
+        DWORD written = 0;
+        BOOL done = WriteFile(pipe_, message.data(), bytes, &written, &overlapped);
+        if (!done && GetLastError() == ERROR_IO_PENDING) {
+            // The install goes on without the starter rather than wait for it.
+            if (WaitForSingleObject(event_, kSendTimeoutMs) != WAIT_OBJECT_0) CancelIoEx(pipe_, &overlapped);
+            done = GetOverlappedResult(pipe_, &overlapped, &written, TRUE);
+        }
+        stopped_ = !done || written != bytes;
+    }
+    const bool sent = !stopped_;
+    ReleaseSRWLockExclusive(&turn_);
+    return sent;
 }
 
 }  // namespace oru::platform::win32

@@ -12,9 +12,11 @@
 
 // The channel between the copy without rights and the elevated copy it
 // starts: a named pipe that the first one makes and serves, under a fresh
-// random name, one instance, local clients only. It serves only a client
-// whose process is the copy it started; any other is cut off. The elevated
-// copy connects for identification only, so the server cannot act as it.
+// random name, one instance, local clients only, open to this account, the
+// administrators and the system alone. It serves only a client whose process
+// is the copy it started; any other is cut off, and the pipe listens again.
+// The elevated copy connects for identification only, so the server cannot
+// act as it.
 namespace oru::platform::win32 {
 
 class CopyChannelServer {
@@ -29,13 +31,16 @@ public:
     const std::wstring& Name() const { return name_; }
 
     // Until the process copy ends: each message that process sends goes to
-    // received; a connection from any other process is cut and told to
-    // refused with that process's id.
+    // received; a connection from any other process, even one already
+    // closed, is cut and told to refused with that process's id (0 when
+    // unknown), and nothing it sent is read.
     void Serve(HANDLE copy, const std::function<void(std::wstring_view)>& received,
                const std::function<void(unsigned long)>& refused);
 
 private:
+    enum class Wait { Client, Again, CopyEnded };
     CopyChannelServer(std::wstring name, HANDLE pipe, HANDLE event);
+    Wait AwaitClient(HANDLE copy, OVERLAPPED& overlapped);
     std::wstring name_;
     HANDLE pipe_;
     HANDLE event_;
@@ -53,8 +58,11 @@ public:
     bool Send(const std::wstring& message) override;
 
 private:
-    explicit CopyChannelClient(HANDLE pipe) : pipe_(pipe) {}
+    CopyChannelClient(HANDLE pipe, HANDLE event) : pipe_(pipe), event_(event) {}
     HANDLE pipe_;
+    HANDLE event_;
+    SRWLOCK turn_ = SRWLOCK_INIT;
+    bool stopped_ = false;
 };
 
 }  // namespace oru::platform::win32

@@ -13,17 +13,11 @@ namespace oru::platform::win32 {
 // of the file is one of the program's own. A link, a file with other names
 // (hard links) or anything but a plain file is not written to. A log that
 // cannot be written loses its lines and nothing else. The elevated copy
-// started by this program sends its lines to the copy that started it
-// instead of opening one.
+// started by this program never opens one: it sends its lines to the copy
+// that started it.
 class FileLog final : public Log {
 public:
-    // forElevatedCopy: this process says it was started elevated by a copy
-    // without rights (its first argument is "ELEV") yet has no channel back
-    // to it, so whoever started it chose the path. It then writes only to a
-    // file that exists and belongs to this account, at the path given (no
-    // link on the way), so that the log cannot be turned into a write to a
-    // file of the system.
-    FileLog(const std::wstring& path, bool forElevatedCopy);
+    explicit FileLog(const std::wstring& path);
     ~FileLog() override;
     FileLog(const FileLog&) = delete;
     FileLog& operator=(const FileLog&) = delete;

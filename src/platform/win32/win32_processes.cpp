@@ -6,27 +6,12 @@
 #include <vector>
 
 #include "payload/ansi_text.h"
+#include "platform/win32/unique_handle.h"
 #include "support/ascii_text.h"
 #include <tlhelp32.h>
 
 namespace oru::platform::win32 {
 namespace {
-
-// Closes a kernel handle when it goes out of scope.
-class Handle {
-public:
-    explicit Handle(HANDLE handle = nullptr) : handle_(handle == INVALID_HANDLE_VALUE ? nullptr : handle) {}
-    ~Handle() {
-        if (handle_ != nullptr) CloseHandle(handle_);
-    }
-    Handle(const Handle&) = delete;
-    Handle& operator=(const Handle&) = delete;
-    HANDLE get() const { return handle_; }
-    explicit operator bool() const { return handle_ != nullptr; }
-
-private:
-    HANDLE handle_;
-};
 
 // A window the taskbar shows: visible, top-level, without owner, not a tool window.
 bool IsTaskbarWindow(HWND window) {
@@ -62,7 +47,7 @@ std::vector<ProcessWindow> TopLevelWindowsOf(DWORD processId) {
 
 std::vector<DWORD> ThreadsOf(DWORD processId) {
     std::vector<DWORD> threads;
-    Handle snapshot(CreateToolhelp32Snapshot(TH32CS_SNAPTHREAD, 0));
+    UniqueHandle snapshot(CreateToolhelp32Snapshot(TH32CS_SNAPTHREAD, 0));
     if (!snapshot) return threads;
     THREADENTRY32 entry{sizeof entry};
     for (BOOL more = Thread32First(snapshot.get(), &entry); more; more = Thread32Next(snapshot.get(), &entry)) {
@@ -118,7 +103,7 @@ public:
     }
 
     bool Exit_(std::uint32_t exitCode) override {
-        Handle process(OpenProcess(PROCESS_CREATE_THREAD | PROCESS_QUERY_INFORMATION | PROCESS_VM_OPERATION |
+        UniqueHandle process(OpenProcess(PROCESS_CREATE_THREAD | PROCESS_QUERY_INFORMATION | PROCESS_VM_OPERATION |
                                        PROCESS_VM_WRITE | PROCESS_VM_READ | SYNCHRONIZE,
                                    FALSE, id_));
         // kernel32 sits at the same address in every process of one bitness;
@@ -127,7 +112,7 @@ public:
         const auto exitProcess = reinterpret_cast<LPTHREAD_START_ROUTINE>(
             reinterpret_cast<void*>(GetProcAddress(GetModuleHandleW(L"kernel32.dll"), "ExitProcess")));
         if (exitProcess == nullptr) return false;
-        Handle thread(CreateRemoteThread(process.get(), nullptr, 0, exitProcess,
+        UniqueHandle thread(CreateRemoteThread(process.get(), nullptr, 0, exitProcess,
                                          reinterpret_cast<void*>(static_cast<std::uintptr_t>(exitCode)), 0, nullptr));
         if (!thread) return false;
         WaitForSingleObject(thread.get(), 1000);
@@ -135,7 +120,7 @@ public:
     }
 
     bool Terminate(std::uint32_t exitCode) override {
-        Handle process(OpenProcess(PROCESS_TERMINATE, FALSE, id_));
+        UniqueHandle process(OpenProcess(PROCESS_TERMINATE, FALSE, id_));
         return process && TerminateProcess(process.get(), exitCode) != FALSE;
     }
 
@@ -155,7 +140,7 @@ private:
 
 // The full path of a process's executable, or empty when it cannot be read.
 std::wstring ImagePath(DWORD processId) {
-    Handle process(OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION, FALSE, processId));
+    UniqueHandle process(OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION, FALSE, processId));
     if (!process) return {};
     wchar_t path[MAX_PATH * 2];
     DWORD size = static_cast<DWORD>(std::size(path));
@@ -173,7 +158,7 @@ std::unique_ptr<IProcesses> Win32ProcessTable::Processes(const std::string& name
     auto list = std::make_unique<Win32ProcessList>();
     const std::wstring wanted = AnsiToWide(name);
     const bool hasFolder = wanted.find_first_of(L"\\/:") != std::wstring::npos;
-    Handle snapshot(CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0));
+    UniqueHandle snapshot(CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0));
     if (!snapshot) return list;
     PROCESSENTRY32W entry{sizeof entry};
     for (BOOL more = Process32FirstW(snapshot.get(), &entry); more; more = Process32NextW(snapshot.get(), &entry)) {
