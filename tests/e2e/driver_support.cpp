@@ -45,7 +45,7 @@ HWND FirstWindow(HWND parent, const std::function<bool(HWND)>& matches) {
         const std::function<bool(HWND)>& matches;
         HWND found;
     } search{matches, nullptr};
-    const WNDENUMPROC visit = [](HWND hwnd, LPARAM data) -> BOOL {
+    const WNDENUMPROC visit = [](HWND hwnd, LPARAM data) CALLBACK -> BOOL {
         auto* s = reinterpret_cast<Search*>(data);
         if (!IsWindowVisible(hwnd) || !s->matches(hwnd)) return TRUE;
         s->found = hwnd;

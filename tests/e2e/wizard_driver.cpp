@@ -124,7 +124,7 @@ int wmain(int argc, wchar_t** argv) {
             bool mentions = false;
             EnumChildWindows(
                 message,
-                [](HWND child, LPARAM found) -> BOOL {
+                [](HWND child, LPARAM found) CALLBACK -> BOOL {
                     if (TextOf(child).find(L"danificado") != std::wstring::npos) *reinterpret_cast<bool*>(found) = true;
                     return TRUE;
                 },
