@@ -8,12 +8,14 @@ windows_path() { local p; p=$(realpath "$1"); echo "Z:${p//\//\\}"; }
 end_wine() { timeout 20 "$(dirname "$WINE")/wineserver" -k >/dev/null 2>&1 || true; }
 
 # on_desktop LOG PROGRAM [ARGS...]: the program's output goes to LOG; returns its status.
+# ORU_E2E_SLOWDOWN stretches its time limit as it does the drivers' ones.
 on_desktop() {
   local log=$1
   shift
   : "${DISPLAY:?run through tests/win/with_display.sh}"
   # Heap warnings tell of memory freed twice or written after it was freed.
-  WINEDEBUG=warn+heap timeout 300 "$WINE" explorer /desktop=OruE2E,1024x768 "$@" >"$log" 2>&1
+  WINEDEBUG=warn+heap timeout $((300 * ${ORU_E2E_SLOWDOWN:-1})) "$WINE" explorer /desktop=OruE2E,1024x768 "$@" \
+    >"$log" 2>&1
 }
 
 pictures_to_png() {

@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <cstdio>
+#include <cwchar>
 #include <thread>
 
 namespace e2e {
@@ -31,8 +32,19 @@ std::wstring TextOf(HWND hwnd) {
     return text;
 }
 
+DWORD Patience(DWORD milliseconds) {
+    static const DWORD factor = [] {
+        wchar_t value[16] = {};
+        const DWORD length = GetEnvironmentVariableW(L"ORU_E2E_SLOWDOWN", value, 16);
+        const unsigned long parsed = length > 0 && length < 16 ? std::wcstoul(value, nullptr, 10) : 1;
+        return parsed >= 1 && parsed <= 100 ? static_cast<DWORD>(parsed) : 1UL;
+    }();
+    return milliseconds * factor;
+}
+
 bool WaitFor(const std::function<bool()>& condition, int milliseconds) {
-    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(milliseconds);
+    const auto end =
+        std::chrono::steady_clock::now() + std::chrono::milliseconds(Patience(static_cast<DWORD>(milliseconds)));
     while (std::chrono::steady_clock::now() < end) {
         if (condition()) return true;
         std::this_thread::sleep_for(std::chrono::milliseconds(50));
@@ -45,7 +57,7 @@ HWND FirstWindow(HWND parent, const std::function<bool(HWND)>& matches) {
         const std::function<bool(HWND)>& matches;
         HWND found;
     } search{matches, nullptr};
-    const WNDENUMPROC visit = [](HWND hwnd, LPARAM data) -> BOOL {
+    const WNDENUMPROC visit = [](HWND hwnd, LPARAM data) CALLBACK -> BOOL {
         auto* s = reinterpret_cast<Search*>(data);
         if (!IsWindowVisible(hwnd) || !s->matches(hwnd)) return TRUE;
         s->found = hwnd;
@@ -139,7 +151,7 @@ Program Start(const std::wstring& exe) {
 }
 
 void ExpectExit(Program& program, const std::string& how) {
-    const DWORD waited = WaitForSingleObject(program.process.hProcess, 10000);
+    const DWORD waited = WaitForSingleObject(program.process.hProcess, Patience(10000));
     DWORD code = 1;
     GetExitCodeProcess(program.process.hProcess, &code);
     Check(waited == WAIT_OBJECT_0 && code == 0, how + " ends the program with exit code 0");

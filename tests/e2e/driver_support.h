@@ -18,7 +18,12 @@ int Summary();
 
 // A window's text; empty while the window's thread is busy.
 std::wstring TextOf(HWND hwnd);
-// Waits up to milliseconds for a condition, polling.
+// A time limit of the drivers, stretched by ORU_E2E_SLOWDOWN (a whole factor,
+// 1 when unset) on machines that run Windows programs far slower than this
+// one, as the 32-bit level's emulated guest does. Only limits are stretched:
+// what must happen still must, and nothing waits longer than it needs.
+DWORD Patience(DWORD milliseconds);
+// Waits up to Patience(milliseconds) for a condition, polling.
 bool WaitFor(const std::function<bool()>& condition, int milliseconds = 8000);
 // The first visible window that matches: a descendant of parent, or a
 // top-level window of any process when parent is null.

@@ -25,7 +25,7 @@ bool LanguageOf(const wchar_t* exe, const wchar_t* name, WORD& language) {
     } result{&found, &language};
     EnumResourceLanguagesW(
         module, RT_RCDATA, name,
-        [](HMODULE, LPCWSTR, LPCWSTR, WORD lang, LONG_PTR data) -> BOOL {
+        [](HMODULE, LPCWSTR, LPCWSTR, WORD lang, LONG_PTR data) CALLBACK -> BOOL {
             auto* r = reinterpret_cast<Found*>(data);
             *r->found = true;
             *r->language = lang;

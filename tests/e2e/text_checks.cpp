@@ -46,7 +46,7 @@ std::vector<HWND> TextControls(HWND window) {
     std::vector<HWND> found;
     EnumChildWindows(
         window,
-        [](HWND child, LPARAM list) -> BOOL {
+        [](HWND child, LPARAM list) CALLBACK -> BOOL {
             const bool text = lstrcmpiW(ClassOf(child).c_str(), L"Static") == 0 || IsMarked(child) ||
                               IsPushButton(child);
             if (text && IsWindowVisible(child) && !TextOf(child).empty()) {

@@ -37,10 +37,10 @@ Outcome RunAsDeployed(const std::wstring& exe, const std::wstring& arguments, co
         Outcome* outcome;
         const std::wstring* picture;
     } look{process.dwProcessId, &outcome, &picture};
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::minutes(1);
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(Patience(60000));
     while (WaitForSingleObject(process.hProcess, 20) == WAIT_TIMEOUT && std::chrono::steady_clock::now() < deadline) {
         EnumWindows(
-            [](HWND hwnd, LPARAM context) {
+            [](HWND hwnd, LPARAM context) CALLBACK -> BOOL {
                 auto& l = *reinterpret_cast<Look*>(context);
                 DWORD owner = 0;
                 GetWindowThreadProcessId(hwnd, &owner);

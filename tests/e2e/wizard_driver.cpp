@@ -165,7 +165,7 @@ int wmain(int argc, wchar_t** argv) {
             bool mentions = false;
             EnumChildWindows(
                 message,
-                [](HWND child, LPARAM found) -> BOOL {
+                [](HWND child, LPARAM found) CALLBACK -> BOOL {
                     if (TextOf(child).find(L"danificado") != std::wstring::npos) *reinterpret_cast<bool*>(found) = true;
                     return TRUE;
                 },
@@ -174,7 +174,7 @@ int wmain(int argc, wchar_t** argv) {
             SaveScreenshot(message, shots + L"damaged.bmp");
             PostMessageW(message, WM_COMMAND, IDOK, 0);
         }
-        const DWORD waited = WaitForSingleObject(program.process.hProcess, 10000);
+        const DWORD waited = WaitForSingleObject(program.process.hProcess, Patience(10000));
         DWORD code = 0;
         GetExitCodeProcess(program.process.hProcess, &code);
         Check(waited == WAIT_OBJECT_0 && code == ERROR_INVALID_DATA, "the program ends with exit code 13");
@@ -464,7 +464,7 @@ int wmain(int argc, wchar_t** argv) {
     Program fifth = Start(exe);
     if (fifth.window != nullptr) {
         InstallIn(fifth, L"C:\\Falha", false, true);
-        const DWORD waited = WaitForSingleObject(fifth.process.hProcess, 60000);
+        const DWORD waited = WaitForSingleObject(fifth.process.hProcess, Patience(60000));
         DWORD code = 0;
         GetExitCodeProcess(fifth.process.hProcess, &code);
         Check(waited == WAIT_OBJECT_0 && code == 5, "a failing installer ends the setup with its exit code");

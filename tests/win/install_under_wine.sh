@@ -13,16 +13,18 @@ export ORU_DEMO_LOG="$work/demo.log"
 : >"$ORU_DEMO_LOG"
 
 fail() { echo "FAIL: $*" >&2; echo "--- demo log"; cat "$ORU_DEMO_LOG"; exit 1; }
+# Tenths of a second to wait, stretched where Windows programs run slower (ORU_E2E_SLOWDOWN).
+tenths() { seq $(($1 * ${ORU_E2E_SLOWDOWN:-1})); }
 probe() { timeout 60 "$WINE" "$probe" "$@" | tr -d '\r'; }
 started=0
 start() { # PROGRAM [ARGUMENTS...]: starts a stand-in and waits until its window is up
   "$WINE" "$@" >/dev/null 2>&1 &
   started=$((started + 1))
-  for _ in $(seq 200); do (( $(grep -c ' ready' "$ORU_DEMO_LOG") >= started )) && return 0; sleep 0.1; done
+  for _ in $(tenths 200); do (( $(grep -c ' ready' "$ORU_DEMO_LOG") >= started )) && return 0; sleep 0.1; done
   fail "stand-in $* did not start"
 }
 count() { probe list "$1" | sed -n 's/^count=//p'; }
-gone() { for _ in $(seq 50); do [[ $(count "$1") == 0 ]] && return 0; sleep 0.1; done; return 1; }
+gone() { for _ in $(tenths 50); do [[ $(count "$1") == 0 ]] && return 0; sleep 0.1; done; return 1; }
 
 [[ $(count OruServ.exe) == 0 ]] || fail "nothing should run yet"
 out=$(probe stop OruServ.exe)

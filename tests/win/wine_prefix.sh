@@ -6,7 +6,7 @@ if [[ -f "$WINEPREFIX/system.reg" ]]; then
   exit 0
 fi
 mkdir -p "$WINEPREFIX"
-timeout 240 "$WINE" wineboot --init
+timeout "${ORU_WINEBOOT_TIMEOUT:-240}" "$WINE" wineboot --init
 # Wine has no Segoe UI; its own Tahoma is the closest in width, so the
 # windows under test look as they do on Windows.
 substitutes='HKLM\Software\Microsoft\Windows NT\CurrentVersion\FontSubstitutes'
