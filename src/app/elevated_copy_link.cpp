@@ -1,7 +1,7 @@
 #include "app/elevated_copy_link.h"
 
 #include "app/command_line.h"
-#include "support/log_text.h"
+#include "support/quoted_text.h"
 
 namespace oru::app {
 namespace {
@@ -15,7 +15,7 @@ wchar_t KindCode(wizard::ProgramKind kind) {
 
 std::wstring Described(wizard::ProgramKind kind, const std::wstring& folder) {
     const std::wstring parameters = wizard::ProgramParameters(kind);
-    return LogValue(wizard::ProgramPath(folder, kind)) + (parameters.empty() ? L"" : L" " + parameters);
+    return QuotedText(wizard::ProgramPath(folder, kind)) + (parameters.empty() ? L"" : L" " + parameters);
 }
 
 }  // namespace
@@ -61,18 +61,18 @@ void ElevatedCopyMessages::Handle(unsigned long copyId, std::wstring_view messag
         const auto kind = body.front() == L'1' ? wizard::ProgramKind::Server : wizard::ProgramKind::Admin;
         const std::wstring folder(body.substr(1));
         if (started_) {
-            log_.Write(L"Refused a second start of the product from the elevated copy: " + LogValue(folder));
+            log_.Write(L"Refused a second start of the product from the elevated copy: " + QuotedText(folder));
             return;
         }
         if (wizard::CheckFolder(folder) != wizard::FolderFault::None || !IsWholePath(folder)) {
-            log_.Write(L"Refused to start the product in a folder that is no whole path: " + LogValue(folder));
+            log_.Write(L"Refused to start the product in a folder that is no whole path: " + QuotedText(folder));
             return;
         }
         started_ = true;
         starter_.Start(kind, folder);
         return;
     }
-    log_.Write(L"Ignored a message from the elevated copy: " + LogValue(message));
+    log_.Write(L"Ignored a message from the elevated copy: " + QuotedText(message));
 }
 
 void RelayedLog::Write(const std::wstring& line) {

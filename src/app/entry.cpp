@@ -4,7 +4,7 @@
 
 #include "app/usage.h"
 #include "support/exit_codes.h"
-#include "support/log_text.h"
+#include "support/quoted_text.h"
 
 namespace oru::app {
 namespace {
@@ -44,7 +44,7 @@ const wchar_t* DecisionName(StartupOutcome outcome) {
 int Relaunch(const CommandLineOptions& options, EntrySystem& system, platform::Log& log) {
     const std::wstring parameters = ElevatedCopyParameters(options);
     log.Write(L"Starting the elevated copy and waiting for it: " +
-              LogValue(RelaunchParameters(parameters, options.firstArgument)));
+              QuotedText(RelaunchParameters(parameters, options.firstArgument)));
     const std::optional<int> exitCode = system.RelaunchAndWait(parameters);
     if (!exitCode) {
         if (!options.Unattended()) {
@@ -63,7 +63,7 @@ int Relaunch(const CommandLineOptions& options, EntrySystem& system, platform::L
 int RunEntry(const ParsedCommandLine& parsed, ElevationChecks& checks, EntrySystem& system, platform::Log& log) {
     const CommandLineOptions& options = parsed.options;
     if (!parsed.error.empty()) {
-        log.Write(L"Bad command line: " + LogValue(parsed.badArgument) + L": " + parsed.error +
+        log.Write(L"Bad command line: " + QuotedText(parsed.badArgument) + L": " + parsed.error +
                   L"; nothing was installed");
         if (!options.Unattended()) system.ShowMessage(BadArgumentText(parsed.badArgument));
         return exit_codes::kBadArguments;

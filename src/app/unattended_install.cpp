@@ -6,7 +6,7 @@
 #include "support/error_text.h"
 #include "support/exit_codes.h"
 #include "support/ignore_failures.h"
-#include "support/log_text.h"
+#include "support/quoted_text.h"
 #include "wizard/frm_pri.h"
 
 namespace oru::app {
@@ -75,7 +75,7 @@ Choices ChooseFolderAndMode(const CommandLineOptions& options, platform::Registr
     const std::optional<std::wstring> earlier = options.folder ? std::nullopt : wizard::UsableEarlierFolder(found, log);
     Choices choices{options.folder.value_or(earlier.value_or(wizard::kDefaultFolder)),
                     options.mode.value_or(found.Mode()), options.folder.has_value()};
-    log.Write(L"Folder: " + LogValue(choices.folder) +
+    log.Write(L"Folder: " + QuotedText(choices.folder) +
               (options.folder ? L" (from /dir)" : earlier ? L" (the earlier installation's)" : L" (the default)"));
     log.Write(std::wstring(L"Mode: ") + ModeName(choices.mode) +
               (options.mode ? L" (from /mode)" : found.folder ? L" (the earlier installation's)" : L" (the default)"));

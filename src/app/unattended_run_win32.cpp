@@ -6,7 +6,7 @@
 #include "app/unattended_install.h"
 #include "platform/win32/win32_registry.h"
 #include "support/exit_codes.h"
-#include "support/log_text.h"
+#include "support/quoted_text.h"
 #include "ui/win32/win32_ui.h"
 #include "wizard/frm_pri.h"
 #include "wizard/frm_progress.h"
@@ -21,7 +21,7 @@ class LoggedMessages final : public ui::MessageBoxes {
 public:
     explicit LoggedMessages(UnattendedRun& run) : run_(run) {}
     void ShowMessage(const std::wstring& text) override {
-        run_.log.Write(L"Not shown: " + LogValue(text));
+        run_.log.Write(L"Not shown: " + QuotedText(text));
         run_.End(exit_codes::kInstallFailure, L"not installed: an unexpected error");
     }
 

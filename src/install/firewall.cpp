@@ -3,7 +3,7 @@
 #include <exception>
 
 #include "payload/utf8_text.h"
-#include "support/log_text.h"
+#include "support/quoted_text.h"
 
 namespace oru::install {
 namespace {
@@ -15,7 +15,7 @@ constexpr std::int32_t kIpVersionAny = 2;  // NET_FW_IP_VERSION_ANY
 
 void addApplicationToFirewall(const std::wstring& name, const std::wstring& path, platform::Automation& automation,
                               platform::Log& log) {
-    const std::wstring entry = L"Firewall entry " + LogValue(name) + L" for " + LogValue(path);
+    const std::wstring entry = L"Firewall entry " + QuotedText(name) + L" for " + QuotedText(path);
     try {
         const auto manager = automation.Create(L"HNetCfg.FwMgr");
         const auto policy = manager->GetObject(L"LocalPolicy");

@@ -8,7 +8,7 @@
 #include "install/install_command.h"
 #include "support/exit_codes.h"
 #include "support/ignore_failures.h"
-#include "support/log_text.h"
+#include "support/quoted_text.h"
 #include "wizard/wizard_services.h"
 
 namespace oru::install {
@@ -94,7 +94,7 @@ void RunInstaller(const Run& run, const SharedInstaller& file) {
     run.Background(
         Stage::Running,
         [file, result, commandLine = run.commandLine, &log = run.services.log] {
-            log.Write(L"Running the installer: " + LogValue(commandLine));
+            log.Write(L"Running the installer: " + QuotedText(commandLine));
             const auto started = std::chrono::steady_clock::now();
             *result = (*file)->RunAndWait(commandLine, kShowNormal, true);
             const auto elapsed = std::chrono::steady_clock::now() - started;
@@ -113,9 +113,9 @@ void WriteInstaller(const Run& run) {
         Stage::Writing,
         [file, &host = run.services.host, &log = run.services.log, folder = run.folder,
          bytes = run.request.installer] {
-            log.Write(L"Private folder: " + LogValue(folder));
+            log.Write(L"Private folder: " + QuotedText(folder));
             *file = host.Extract(folder, kInstallerFileName, bytes);
-            log.Write(L"Wrote the installer: " + LogValue((*file)->Path()) + L" (" + std::to_wstring(bytes.size()) +
+            log.Write(L"Wrote the installer: " + QuotedText((*file)->Path()) + L" (" + std::to_wstring(bytes.size()) +
                       L" bytes)");
         },
         [file](const Run& after) { RunInstaller(after, file); });

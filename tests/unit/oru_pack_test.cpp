@@ -57,7 +57,7 @@ TEST_F(OruPack, InfoShowsTheRecordsTextsQuotedWithControlCharactersWrittenOut) {
         {forged, "\"ok\\ndecoded sha-256: " + std::string(64, '0') + "\""},
         {"red \x1b[31m bell \x07 del \x7f", "\"red \\x1B[31m bell \\x07 del \\x7F\""},
         {"a\r\tb", "\"a\\r\\tb\""},
-        {"say \"hi\" \\ bye", "\"say \\\"hi\\\" \\\\ bye\""},
+        {"say \"hi\" \\ 50%", "\"say \\x22hi\\x22 \\\\ 50\\x25\""},
         {"C1 \xc2\x9d", "\"C1 \\x9D\""},
     };
     for (const auto& c : cases) {

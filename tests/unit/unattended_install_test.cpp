@@ -8,7 +8,7 @@
 #include "platform/fake/memory_registry.h"
 #include "recording_log.h"
 #include "support/exit_codes.h"
-#include "support/log_text.h"
+#include "support/quoted_text.h"
 #include "test_runner.h"
 #include "wizard/frm_pri.h"
 
@@ -84,7 +84,7 @@ TEST_F(Unattended, InstallsWithTheOptionsAndTellsTheLogEachStep) {
              L"view): rbRede=1, cbServ=0",
              L"OruAdmin.exe: copy 1 of 1 asked to close",
              L"Private folder: \"C:\\\\Temp\\\\oru-setup-0000000000abcdef\"",
-             L"Running the installer: " + LogValue(kInstaller + L" /dir=\"D:\\Oru Lojas\" /silent /type=Admin"),
+             L"Running the installer: " + QuotedText(kInstaller + L" /dir=\"D:\\Oru Lojas\" /silent /type=Admin"),
              L"Firewall entry \"Oru Admin\" for \"D:\\\\Oru Lojas\\\\OruAdmin.exe\": added",
              L"Outcome: installed",
     };

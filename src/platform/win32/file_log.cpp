@@ -3,7 +3,7 @@
 #include <cstdio>
 
 #include "payload/utf8_text.h"
-#include "support/log_text.h"
+#include "support/quoted_text.h"
 
 namespace oru::platform::win32 {
 namespace {
@@ -44,7 +44,7 @@ void FileLog::WriteRelayed(unsigned long processId, const std::wstring& line) {
     char stamp[64];
     std::snprintf(stamp, sizeof stamp, "%04u-%02u-%02u %02u:%02u:%02u.%03u [%lu] ", now.wYear, now.wMonth, now.wDay,
                   now.wHour, now.wMinute, now.wSecond, now.wMilliseconds, processId);
-    const std::string text = stamp + WideToUtf8(LogLine(line)) + "\r\n";
+    const std::string text = stamp + WideToUtf8(EscapedLine(line)) + "\r\n";
     DWORD written = 0;
     WriteFile(file_, text.data(), static_cast<DWORD>(text.size()), &written, nullptr);
 }

@@ -1,4 +1,4 @@
-#include "support/log_text.h"
+#include "support/quoted_text.h"
 
 #include "payload/utf8_text.h"
 #include <gtest/gtest.h>
@@ -6,7 +6,7 @@
 namespace oru {
 namespace {
 
-TEST(LogText, ValuesAreQuotedAndEscaped) {
+TEST(QuotedText, ValuesAreQuotedAndEscaped) {
     const struct {
         const char* name;
         std::wstring value;
@@ -35,7 +35,7 @@ TEST(LogText, ValuesAreQuotedAndEscaped) {
          L"\"Instalação \xD83D\xDE00\""},
     };
     for (const auto& c : cases) {
-        const std::wstring logged = LogValue(c.value);
+        const std::wstring logged = QuotedText(c.value);
         EXPECT_EQ(logged, c.logged) << c.name << ": " << WideToUtf8(logged);
         // Whatever the value, the line it is in stays one line, and its only
         // quotes are the two around it.
@@ -44,7 +44,7 @@ TEST(LogText, ValuesAreQuotedAndEscaped) {
     }
 }
 
-TEST(LogText, WholeLinesKeepTheirTextAndLoseTheirBreaks) {
+TEST(QuotedText, WholeLinesKeepTheirTextAndLoseTheirBreaks) {
     const struct {
         const char* name;
         std::wstring line;
@@ -56,7 +56,7 @@ TEST(LogText, WholeLinesKeepTheirTextAndLoseTheirBreaks) {
         {"a value already quoted is left as it is", L"command line: \"a\\\\b\\n\"", L"command line: \"a\\\\b\\n\""},
         {"a bare line feed", L"a\nb", L"a\\nb"},
     };
-    for (const auto& c : cases) EXPECT_EQ(LogLine(c.line), c.written) << c.name;
+    for (const auto& c : cases) EXPECT_EQ(EscapedLine(c.line), c.written) << c.name;
 }
 
 }  // namespace
