@@ -41,10 +41,10 @@ private:
     void* block_ = nullptr;
 };
 
-UserLaunch Started(BOOL created, PROCESS_INFORMATION& process) {
+UserLaunch Started(BOOL created, const PROCESS_INFORMATION& process) {
     if (!created) return UserLaunch::Failed;
-    CloseHandle(process.hThread);
-    CloseHandle(process.hProcess);
+    const UniqueHandle thread(process.hThread);
+    const UniqueHandle started(process.hProcess);
     return UserLaunch::Started;
 }
 
