@@ -10,6 +10,7 @@
 #include <fstream>
 #include <iterator>
 #include <map>
+#include <memory>
 #include <random>
 #include <string>
 #include <vector>
@@ -112,6 +113,21 @@ void BM_Memcpy(benchmark::State& state) {
     SetLabel(state, data);
 }
 
+// The floor for anything that reads into memory new to the process: the
+// same copy into a fresh allocation, whose pages the kernel hands over and
+// zeroes on first touch.
+void BM_FreshMemcpy(benchmark::State& state) {
+    const Data& data = Pick(state);
+    for (auto _ : state) {
+        const auto destination = std::make_unique_for_overwrite<std::uint8_t[]>(data.plain.size());
+        std::memcpy(destination.get(), data.plain.data(), data.plain.size());
+        benchmark::DoNotOptimize(destination.get());
+        benchmark::ClobberMemory();
+    }
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * data.plain.size()));
+    SetLabel(state, data);
+}
+
 void BM_Encode(benchmark::State& state) {
     const Data& data = Pick(state);
     oru::MemoryStream source(data.plain);
@@ -169,6 +185,7 @@ void BM_ReadRecord(benchmark::State& state) {
 }
 
 BENCHMARK(BM_Memcpy)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FreshMemcpy)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Encode)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Decode)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ReadRecord)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
@@ -194,12 +211,15 @@ void PrintSummary(const std::map<std::string, double>& rate) {
     std::printf("\nSummary (MB/s; goals in brackets)\n");
     const double memcpyIncompressible = get("BM_Memcpy/0");
     std::printf("  memcpy, incompressible            %8.0f\n", memcpyIncompressible);
+    std::printf("  memcpy into fresh memory, incompr.%8.0f  = the floor for reading into new memory\n",
+                get("BM_FreshMemcpy/0"));
     std::printf("  decode, incompressible            %8.0f  = %.0f%% of memcpy [>= 50%%]\n", get("BM_Decode/0"),
                 100.0 * get("BM_Decode/0") / memcpyIncompressible);
     std::printf("  read record, incompressible       %8.0f  = %.0f%% of memcpy (fresh memory each time)\n",
                 get("BM_ReadRecord/0"), 100.0 * get("BM_ReadRecord/0") / memcpyIncompressible);
     std::printf("  decode, programs                  %8.0f  of output [>= 1000]\n", get("BM_Decode/1"));
-    std::printf("  read record, programs             %8.0f  of output\n", get("BM_ReadRecord/1"));
+    std::printf("  memcpy into fresh memory, programs%8.0f\n", get("BM_FreshMemcpy/1"));
+    std::printf("  read record, programs             %8.0f  of output [>= 1000]\n", get("BM_ReadRecord/1"));
     std::printf("  encode, incompressible            %8.0f  of input [>= 250]\n", get("BM_Encode/0"));
     std::printf("  encode, programs                  %8.0f  of input [>= 250]\n", get("BM_Encode/1"));
 }

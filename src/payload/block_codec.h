@@ -5,6 +5,8 @@
 #include <span>
 #include <string>
 
+#include "payload/block_format.h"
+
 // One block of the LZRW1/KH scheme: a chunk of up to 32781 bytes coded on its
 // own, either stored (flag 0x80) or compressed (flag 0x40) as groups of a
 // big-endian 16-bit control word and up to 16 literal, copy or run items.
@@ -18,7 +20,7 @@ inline constexpr std::uint8_t kCompressedFlag = 0x40;
 // The encoder only notices that its output does not fit after finishing the
 // item during which it passed n, by which time it may have written n + 5.
 constexpr std::size_t CompressWorkAreaSize(std::size_t chunkLength) {
-    return chunkLength + 6;
+    return chunkLength + block_format::kControlWordBytes + block_format::kRunItemBytes;
 }
 
 // The decoder copies in whole words and may write this far past the last

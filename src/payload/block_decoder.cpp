@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <bit>
 #include <cstring>
 #include <string>
@@ -11,16 +12,42 @@ namespace {
 
 using namespace block_format;
 
+// The fast path moves this many literal bytes at each step whatever their
+// number, which is at most a group's items.
+constexpr std::size_t kLiteralBurst = 16;
+static_assert(kItemsPerGroup <= kLiteralBurst);
+
+// CopyBack writes this many bytes whatever the count, so every copy fits.
+constexpr std::size_t kCopyWrite = 3 * 8;
+static_assert(kMaxMatch <= kCopyWrite);
+// Near the output's end a copy is only checked against its own count, so
+// the decode area's slack takes the rest of the write.
+static_assert(kDecodeSlack >= kCopyWrite - kMinMatch);
+// A stored block is copied into the decode area whole.
+static_assert(kMaxBlockLength - 1 <= kDecompressAreaSize);
+
 // With this much input and output left, a whole group can be decoded without
 // checking its items against the ends: 16 items take at most 64 input bytes
 // (plus a 16-byte literal read) and, runs aside, write at most 16 x 24 bytes
 // counting the word copies' overshoot.
-constexpr std::ptrdiff_t kFastInput = 16 * 4 + 16;
-constexpr std::ptrdiff_t kFastOutput = 16 * 24;
+constexpr std::ptrdiff_t kFastInput = kItemsPerGroup * kRunItemBytes + kLiteralBurst;
+constexpr std::ptrdiff_t kFastOutput = kItemsPerGroup * std::max(kCopyWrite, kLiteralBurst);
 
 // The smallest whole number of periods that is at least 8 bytes long, for the
 // periods under 8.
 constexpr std::uint8_t kWordPeriod[8] = {0, 8, 8, 9, 8, 10, 12, 14};
+
+// Reading a word from a whole number of periods back repeats the pattern only
+// if those bytes are written already (8 or more back) and lie within the
+// copy's own reach (at most 8 + distance back).
+constexpr bool WordPeriodsRepeatWrittenBytes() {
+    for (std::size_t distance = 1; distance < 8; ++distance) {
+        const std::size_t period = kWordPeriod[distance];
+        if (period % distance != 0 || period < 8 || period > 8 + distance) return false;
+    }
+    return true;
+}
+static_assert(WordPeriodsRepeatWrittenBytes());
 
 // Copies count bytes from distance back, byte by byte in effect, so a
 // distance shorter than the count repeats the last bytes. Writes up to 24
@@ -101,7 +128,7 @@ BlockDecodeResult DecodeBlock(std::span<const std::uint8_t> block,
             // branch per copy rather than one per item.
             for (;;) {
                 const unsigned literals = LeadingLiterals(control);
-                std::memcpy(op, ip, 16);
+                std::memcpy(op, ip, kLiteralBurst);
                 op += literals;
                 ip += literals;
                 control <<= literals;

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "payload/block_codec.h"
+#include "payload/block_format.h"
 #include "payload/errors.h"
 #include "support/plural.h"
 
@@ -14,6 +15,8 @@ namespace oru {
 namespace {
 
 constexpr std::int64_t kMaxTotal = std::numeric_limits<std::int32_t>::max();
+// Block lengths travel as signed 32-bit fields.
+static_assert(kMaxBlockLength <= static_cast<std::size_t>(kMaxTotal));
 
 // Blocks are counted from 1 in messages; the offset is that of the block's
 // length field in the source.
@@ -72,6 +75,34 @@ void WriteBlockStream(Stream& source, Stream& destination, std::int64_t count) {
     destination.Seek(end);
 }
 
+std::int64_t BlockStreamDecodeRoom(Stream& source) {
+    const std::int64_t start = source.Position();
+    // The most the blocks so far decode to, and the room that decoding needed.
+    std::int64_t decoded = 0;
+    std::int64_t room = 0;
+    std::uint8_t field[5];
+    if (source.Read(field, 4) == 4) {
+        std::int64_t remaining = static_cast<std::int32_t>(LoadUInt32LE(field));
+        while (remaining > 0 && source.Read(field, 5) == 5) {
+            const auto length = static_cast<std::int32_t>(LoadUInt32LE(field));
+            if (length < 1 || length > static_cast<std::int32_t>(kMaxBlockLength)) break;
+            const auto blockBytes = static_cast<std::size_t>(length) - 1;
+            if (field[4] == kStoredFlag) {
+                decoded += static_cast<std::int64_t>(blockBytes);
+            } else {
+                // Decoding asks for a whole decode area, whatever the block yields.
+                room = std::max(room, decoded + static_cast<std::int64_t>(kDecompressAreaSize));
+                decoded += static_cast<std::int64_t>(
+                    std::min(kChunkSize, blockBytes * block_format::kMostBytesPerBlockByte));
+            }
+            remaining -= length + 4;
+            source.Seek(source.Position() + length - 1);
+        }
+    }
+    source.Seek(start);
+    return std::max(room, decoded);
+}
+
 BlockStreamSummary ReadBlockStream(Stream& source, Stream& destination) {
     struct Areas {
         std::array<std::uint8_t, kMaxBlockLength> block;
@@ -103,19 +134,21 @@ BlockStreamSummary ReadBlockStream(Stream& source, Stream& destination) {
                            "length " + std::to_string(length) + " outside 1 to " + std::to_string(kMaxBlockLength));
         }
         const auto blockLength = static_cast<std::size_t>(length);
-        const std::span<std::uint8_t, kDecompressAreaSize> output =
-            inPlace ? std::span<std::uint8_t, kDecompressAreaSize>(memory->WriteArea(kDecompressAreaSize),
-                                                                   kDecompressAreaSize)
-                    : std::span<std::uint8_t, kDecompressAreaSize>(areas->output);
         std::size_t decodedLength = 0;
         const BlockPart block{summary.blocks + 1, blockOffset, "block", blockLength};
         ReadBlockBytes(source, areas->block.data(), 1, 0, block);
         if (areas->block[0] == kStoredFlag) {
-            // A stored block's bytes are its output: read them straight there.
+            // A stored block's bytes are its output: read them straight there,
+            // asking a memory destination for no more room than they take.
             decodedLength = blockLength - 1;
-            ReadBlockBytes(source, output.data(), decodedLength, 1, block);
+            std::uint8_t* const output = inPlace ? memory->WriteArea(decodedLength) : areas->output.data();
+            ReadBlockBytes(source, output, decodedLength, 1, block);
             ++summary.storedBlocks;
         } else {
+            const std::span<std::uint8_t, kDecompressAreaSize> output =
+                inPlace ? std::span<std::uint8_t, kDecompressAreaSize>(memory->WriteArea(kDecompressAreaSize),
+                                                                       kDecompressAreaSize)
+                        : std::span<std::uint8_t, kDecompressAreaSize>(areas->output);
             ReadBlockBytes(source, areas->block.data() + 1, blockLength - 1, 1, block);
             const BlockDecodeResult result = DecodeBlock({areas->block.data(), blockLength}, output);
             if (result.fault != BlockFault::None) {
@@ -126,7 +159,7 @@ BlockStreamSummary ReadBlockStream(Stream& source, Stream& destination) {
         if (inPlace) {
             memory->Commit(decodedLength);
         } else {
-            destination.Write(output.data(), decodedLength);
+            destination.Write(areas->output.data(), decodedLength);
         }
         ++summary.blocks;
         summary.decodedBytes += static_cast<std::int64_t>(decodedLength);

@@ -22,6 +22,14 @@ struct BlockStreamSummary {
 // Throws StreamReadError when source holds fewer than count bytes.
 void WriteBlockStream(Stream& source, Stream& destination, std::int64_t count);
 
+// The memory that decoding the block stream at source's position into an
+// empty MemoryStream takes at most: each stored block's bytes, at most a
+// chunk for each compressed one (no more than its length lets it yield), and
+// a whole decode area where each compressed block starts. Reads only the blocks' lengths and flags, and
+// leaves source where it was; where the stream breaks off or turns
+// malformed, counts only the blocks before.
+std::int64_t BlockStreamDecodeRoom(Stream& source);
+
 // Reads one block stream at source's position and appends what it decodes
 // to at destination's position; leaves source just after the last block.
 // A source that ends early gives StreamReadError, malformed blocks

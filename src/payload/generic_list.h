@@ -25,19 +25,12 @@ private:
 };
 
 // The container of TLMDGenericListItem; the program carries its payload as
-// item 0 of one of these.
+// item 0 of one of these. It has no say in how an item is stored: each
+// item's own Compressed decides.
 class TLMDGenericList : public TLMDCustomContainer {
 public:
-    // Kept with the container as it was built; each item's own Compressed
-    // decides how that item is stored.
-    bool DefaultCompressed() const { return FDefaultCompressed; }
-    void SetDefaultCompressed(bool value) { FDefaultCompressed = value; }
-
     TLMDGenericListItem& Add(std::unique_ptr<TLMDGenericListItem> item);
     TLMDGenericListItem& Items(int index) const;
-
-private:
-    bool FDefaultCompressed = true;
 };
 
 }  // namespace oru

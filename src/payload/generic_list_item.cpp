@@ -1,10 +1,8 @@
 #include "payload/generic_list_item.h"
 
-#include <algorithm>
 #include <limits>
 #include <string>
 
-#include "payload/block_codec.h"
 #include "payload/block_stream.h"
 #include "payload/errors.h"
 #include "payload/file_stream.h"
@@ -13,6 +11,16 @@
 
 namespace oru {
 namespace {
+
+// Reads count bytes of stream straight into a stream of their own.
+MemoryStream ReadExactly(Stream& stream, std::size_t count) {
+    MemoryStream data;
+    if (count == 0) return data;
+    data.Reserve(count);
+    stream.ReadExact(data.WriteArea(count), count);
+    data.Commit(count);
+    return data;
+}
 
 MemoryStream ReadStoredData(Stream& stream) {
     const std::int64_t offset = stream.Position();
@@ -28,23 +36,15 @@ MemoryStream ReadStoredData(Stream& stream) {
                               "): " + std::to_string(size) + " bytes declared, " +
                               std::to_string(stream.Remaining()) + " there");
     }
-    MemoryStream data;
-    data.Reserve(static_cast<std::size_t>(size));
-    CopyBytes(stream, data, size);
-    return data;
+    return ReadExactly(stream, size);
 }
 
 MemoryStream ReadCompressedData(Stream& stream) {
+    // Memory that is new to the process costs a page fault per page on first
+    // touch, more than decoding into it: one area of the right size, never
+    // grown and copied, keeps that to the decoded bytes.
     MemoryStream data;
-    // A stored-heavy stream decodes to a little less than its total; reserving
-    // that much (never more than the source holds) and one decode area spares
-    // most regrowth.
-    const std::int64_t streamStart = stream.Position();
-    const std::int32_t total = ReadInt32LE(stream);
-    stream.Seek(streamStart);
-    if (total > 0) {
-        data.Reserve(static_cast<std::size_t>(std::min<std::int64_t>(total, stream.Remaining())) + kDecompressAreaSize);
-    }
+    data.Reserve(static_cast<std::size_t>(BlockStreamDecodeRoom(stream)));
     ReadBlockStream(stream, data);
     return data;
 }
@@ -98,11 +98,7 @@ void TLMDGenericListItem::LoadFromFile(const std::filesystem::path& path) {
         return;
     }
     FileStream file(path, FileStream::Mode::OpenRead);
-    MemoryStream data;
-    const std::int64_t size = file.Size();
-    data.Reserve(static_cast<std::size_t>(size));
-    CopyBytes(file, data, size);
-    FMemoryStream = std::move(data);
+    FMemoryStream = ReadExactly(file, static_cast<std::size_t>(file.Size()));
     FFilename = Utf8ToWide(PathToUtf8(path.filename()));
 }
 

@@ -122,6 +122,47 @@ TEST(BlockStream, DecodingInsideADestinationLeavesWhatFollowsAlone) {
               test::Concat({Bytes(2, 0xEE), test::Repeat(Hex("61 62 63"), 4), Bytes(50, 0xEE)}));
 }
 
+// The room is read off the block headers alone, and leaves the source where it was.
+std::int64_t DecodeRoom(const Bytes& stream) {
+    MemoryStream source(test::Concat({Hex("EE EE"), stream}));
+    source.Seek(2);
+    const std::int64_t room = BlockStreamDecodeRoom(source);
+    EXPECT_EQ(source.Position(), 2);
+    return room;
+}
+
+TEST(BlockStream, DecodeRoomCountsStoredBytesAndAWholeAreaForCompressedBlocks) {
+    EXPECT_EQ(DecodeRoom(Hex("07 00 00 00 03 00 00 00 80 78 79")), 2);
+    EXPECT_EQ(DecodeRoom(Hex("FF FF FF FF 03 00 00 00 80 78 79")), 0) << "a negative total holds no block";
+    EXPECT_EQ(DecodeRoom(Encode(test::Repeat(Hex("61 62 63"), 4))), static_cast<std::int64_t>(kDecompressAreaSize));
+    // A whole compressed chunk, then 100 stored bytes after it.
+    const Bytes mixed = test::Concat({Bytes(kChunkSize, 0x61), test::RandomBytes(100, 3)});
+    EXPECT_EQ(DecodeRoom(Encode(mixed)), static_cast<std::int64_t>(kChunkSize + 100));
+}
+
+TEST(BlockStream, DecodeRoomClaimsNoMoreThanTheBlocksCanYield) {
+    // A 5-byte compressed block: a control word and one run, at most 4111 bytes.
+    EXPECT_EQ(DecodeRoom(Hex("09 00 00 00 05 00 00 00 40 80 00 00 FF")), static_cast<std::int64_t>(kDecompressAreaSize));
+    const Bytes twoShort = Hex("12 00 00 00 05 00 00 00 40 80 00 00 FF 05 00 00 00 40 80 00 00 FF");
+    EXPECT_EQ(DecodeRoom(twoShort), static_cast<std::int64_t>(4 * 1028 + kDecompressAreaSize));
+    // Where the stream breaks off or turns malformed, only the blocks before count.
+    EXPECT_EQ(DecodeRoom(Hex("0E 00 00 00 03 00 00 00 80 78 79 00 00 00 00 80")), 2);
+    EXPECT_EQ(DecodeRoom(Hex("0E 00 00 00 03 00 00 00 80 78 79 05 00 00")), 2);
+}
+
+TEST(BlockStream, DecodingIntoTheRoomNeverMovesTheBytes) {
+    const Bytes input = test::Concat({test::StructuredBytes(3 * kChunkSize, 5), test::RandomBytes(kChunkSize, 7),
+                                      test::StructuredBytes(700, 6)});
+    MemoryStream source(Encode(input));
+    MemoryStream destination;
+    destination.Reserve(static_cast<std::size_t>(BlockStreamDecodeRoom(source)));
+    const std::uint8_t* const start = destination.WriteArea(0);
+    ReadBlockStream(source, destination);
+    ASSERT_EQ(destination.Size(), static_cast<std::int64_t>(input.size()));
+    EXPECT_EQ(destination.Bytes().data(), start) << "the room was too small: the bytes were moved to a larger area";
+    EXPECT_TRUE(std::equal(input.begin(), input.end(), destination.Bytes().begin()));
+}
+
 TEST(BlockStream, ASourceShorterThanTheCountIsAReadError) {
     MemoryStream source(Bytes(40000, 1));
     MemoryStream destination;

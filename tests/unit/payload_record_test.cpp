@@ -254,7 +254,6 @@ TEST(PayloadRecord, SaveToFileFailureNamesTheFullPathAndLeavesNoFile) {
 
 TEST(PayloadContainer, HoldsItemsInOrderAndChecksIndexes) {
     TLMDGenericList list;
-    EXPECT_TRUE(list.DefaultCompressed());
     EXPECT_EQ(list.Count(), 0);
     auto first = std::make_unique<TLMDGenericListItem>();
     first->SetIdent(1);
