@@ -8,8 +8,7 @@
 #include "payload/block_stream.h"
 #include "payload/errors.h"
 #include "payload/file_stream.h"
-#include "payload/output_file.h"
-#include "payload/utf8_text.h"
+#include "support/utf8_text.h"
 
 namespace oru {
 namespace {
@@ -104,13 +103,6 @@ void TLMDGenericListItem::LoadFromFile(const std::filesystem::path& path) {
     CopyBytes(file, data, size);
     FMemoryStream = std::move(data);
     FFilename = Utf8ToWide(PathToUtf8(path.filename()));
-}
-
-void TLMDGenericListItem::SaveToFile(const std::filesystem::path& path) const {
-    WriteOutputFile(path, [this](Stream& out) {
-        const auto bytes = FMemoryStream.Bytes();
-        out.Write(bytes.data(), bytes.size());
-    });
 }
 
 }  // namespace oru
