@@ -2,7 +2,9 @@
 
 #include <algorithm>
 
+#include "install/destination_folder.h"
 #include "support/ascii_text.h"
+#include "wizard/frm_pri.h"
 
 namespace oru::app {
 namespace {
@@ -11,15 +13,15 @@ constexpr wizard::InstallMode kModes[] = {wizard::InstallMode::Local, wizard::In
                                           wizard::InstallMode::Admin};
 
 // Why a value cannot be taken, or nothing; what names the value in the message.
-std::optional<std::wstring> PathError(wizard::FolderFault fault, const std::wstring& what) {
+std::optional<std::wstring> PathError(install::FolderFault fault, const std::wstring& what) {
     switch (fault) {
-        case wizard::FolderFault::Empty:
+        case install::FolderFault::Empty:
             return what + L" is empty";
-        case wizard::FolderFault::UnsafeCharacter:
+        case install::FolderFault::UnsafeCharacter:
             return what + L" holds a quote or a control character";
-        case wizard::FolderFault::NotWholePath:
+        case install::FolderFault::NotWholePath:
             return what + L" must be a whole path, such as C:\\Oru or \\\\server\\share\\Oru";
-        case wizard::FolderFault::None:
+        case install::FolderFault::None:
             break;
     }
     return std::nullopt;
@@ -90,7 +92,7 @@ ParsedCommandLine ParseCommandLine(std::span<const std::wstring> arguments) {
         } else if (EqualsIgnoringAsciiCase(name, L"/?") || EqualsIgnoringAsciiCase(name, L"/help")) {
             flag(options.help);
         } else if (EqualsIgnoringAsciiCase(name, L"/dir")) {
-            if (const auto error = hasValue ? PathError(wizard::CheckFolder(value), L"the folder")
+            if (const auto error = hasValue ? PathError(install::CheckFolder(value), L"the folder")
                                             : L"/dir needs a folder: /dir=\"C:\\Oru\"") {
                 fail(*error);
             } else {
@@ -103,7 +105,7 @@ ParsedCommandLine ParseCommandLine(std::span<const std::wstring> arguments) {
                 fail(L"the mode must be local, server or admin");
             }
         } else if (EqualsIgnoringAsciiCase(name, L"/log")) {
-            if (const auto error = hasValue ? PathError(wizard::CheckPathText(value), L"the log file's name")
+            if (const auto error = hasValue ? PathError(install::CheckPathText(value), L"the log file's name")
                                             : L"/log needs a file: /log=\"C:\\oru-setup.log\"") {
                 fail(*error);
             } else if (options.firstArgument == L"ELEV") {

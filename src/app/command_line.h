@@ -6,11 +6,14 @@
 #include <string_view>
 
 #include "wizard/choices_memory.h"
-#include "wizard/frm_pri.h"
 
 // The program's options, for those who deploy it without anyone at the
 // keyboard. Parsed before the start-up decision, which still looks at the
 // first argument only.
+namespace oru::wizard {
+class TFrmPri;
+}  // namespace oru::wizard
+
 namespace oru::app {
 
 enum class Presence {

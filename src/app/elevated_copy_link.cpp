@@ -1,6 +1,7 @@
 #include "app/elevated_copy_link.h"
 
 #include "app/command_line.h"
+#include "install/destination_folder.h"
 #include "support/quoted_text.h"
 
 namespace oru::app {
@@ -64,7 +65,7 @@ void ElevatedCopyMessages::Handle(unsigned long copyId, std::wstring_view messag
             log_.Write(L"Refused a second start of the product from the elevated copy: " + QuotedText(folder));
             return;
         }
-        if (wizard::CheckFolder(folder) != wizard::FolderFault::None || !IsWholePath(folder)) {
+        if (install::CheckFolder(folder) != install::FolderFault::None || !IsWholePath(folder)) {
             log_.Write(L"Refused to start the product in a folder that is no whole path: " + QuotedText(folder));
             return;
         }

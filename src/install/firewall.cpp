@@ -2,8 +2,8 @@
 
 #include <exception>
 
-#include "payload/utf8_text.h"
 #include "support/quoted_text.h"
+#include "support/utf8_text.h"
 
 namespace oru::install {
 namespace {

@@ -1,6 +1,6 @@
 #include "install/stop_running_program.h"
 
-#include "payload/ansi_text.h"
+#include "support/ansi_text.h"
 #include "support/ascii_text.h"
 
 namespace oru::install {

@@ -4,8 +4,8 @@
 #include <system_error>
 
 #include "payload/errors.h"
-#include "payload/file_system.h"
-#include "payload/utf8_text.h"
+#include "support/file_error_text.h"
+#include "support/utf8_text.h"
 
 namespace oru {
 namespace {
@@ -36,12 +36,6 @@ bool SeekTo(std::FILE* file, std::int64_t offset, int origin) {
 }
 
 }  // namespace
-
-std::string FullPathForMessage(const std::filesystem::path& path) {
-    std::error_code ignored;
-    const auto full = std::filesystem::absolute(path, ignored);
-    return PathToUtf8(full.empty() ? path : full);
-}
 
 FileStream::FileStream(const std::filesystem::path& path, Mode mode) {
     errno = 0;

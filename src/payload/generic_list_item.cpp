@@ -6,8 +6,7 @@
 #include "payload/block_stream.h"
 #include "payload/errors.h"
 #include "payload/file_stream.h"
-#include "payload/output_file.h"
-#include "payload/utf8_text.h"
+#include "support/utf8_text.h"
 
 namespace oru {
 namespace {
@@ -100,13 +99,6 @@ void TLMDGenericListItem::LoadFromFile(const std::filesystem::path& path) {
     FileStream file(path, FileStream::Mode::OpenRead);
     FMemoryStream = ReadExactly(file, static_cast<std::size_t>(file.Size()));
     FFilename = Utf8ToWide(PathToUtf8(path.filename()));
-}
-
-void TLMDGenericListItem::SaveToFile(const std::filesystem::path& path) const {
-    WriteOutputFile(path, [this](Stream& out) {
-        const auto bytes = FMemoryStream.Bytes();
-        out.Write(bytes.data(), bytes.size());
-    });
 }
 
 }  // namespace oru

@@ -27,10 +27,6 @@ public:
     // that names no file (missing, or a folder) empties the item instead. Throws FileOpenError when the
     // file exists but cannot be read.
     void LoadFromFile(const std::filesystem::path& path);
-    // Writes the item's bytes to path as WriteOutputFile does (a plain file is
-    // replaced all or nothing); throws FileCreateError and leaves no partial
-    // file on failure.
-    void SaveToFile(const std::filesystem::path& path) const;
 
 protected:
     // For builders that store the bytes under another name than their file's.

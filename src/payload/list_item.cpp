@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "payload/ansi_text.h"
 #include "payload/errors.h"
+#include "support/ansi_text.h"
 
 namespace oru {
 namespace {
@@ -18,7 +18,13 @@ std::wstring ReadShortText(Stream& stream) {
 }
 
 std::string ToShortText(const std::wstring& text, const char* fieldName) {
-    std::string ansi = WideToAnsi(text);
+    std::string ansi;
+    try {
+        ansi = WideToAnsi(text);
+    } catch (const UnrepresentableTextError& error) {
+        // The record cannot carry the item: a fault of the record, as the writer reports it.
+        throw MalformedRecordError(error.what());
+    }
     if (ansi.size() > kMaxShortText) {
         throw MalformedRecordError(std::string("The ") + fieldName + " takes " + std::to_string(ansi.size()) +
                                    " bytes in the ANSI code page; a payload record holds at most 255");

@@ -3,7 +3,7 @@
 #include <exception>
 #include <string>
 
-#include "payload/utf8_text.h"
+#include "support/utf8_text.h"
 
 namespace oru {
 

@@ -20,4 +20,18 @@ inline constexpr int kInstallFailure = 1603;
 // ERROR_INSTALL_PACKAGE_OPEN_FAILED: the product installer could not be started.
 inline constexpr int kInstallerNotStarted = 1619;
 
+// Each code above with what it means to whoever reads /?, in its language.
+struct Meaning {
+    int code;
+    const wchar_t* text;
+};
+inline constexpr Meaning kMeanings[] = {
+    {kSuccess, L"Instalado, ou instalação cancelada pelo usuário."},
+    {kDamagedProgram, L"O programa de instalação está danificado."},
+    {kBadArguments, L"Opção desconhecida ou valor inválido; nada foi instalado."},
+    {kElevationRequired, L"Sem direitos de administrador (modos silenciosos)."},
+    {kInstallFailure, L"Não foi possível preparar a instalação (modos silenciosos)."},
+    {kInstallerNotStarted, L"Não foi possível iniciar o instalador do Oru."},
+};
+
 }  // namespace oru::exit_codes

@@ -1,7 +1,8 @@
 #include "wizard/choices_memory.h"
 
-#include "support/error_text.h"
+#include "install/destination_folder.h"
 #include "platform/registry_accessor.h"
+#include "support/error_text.h"
 #include "wizard/frm_pri.h"
 
 // The choices memory: where the earlier installation put the product, and
@@ -39,16 +40,16 @@ void ReadRememberedChoices(platform::Registry& registry, RememberedChoices& foun
 std::optional<std::wstring> UsableEarlierFolder(const RememberedChoices& found, platform::Log& log) {
     if (!found.folder) return std::nullopt;
     const wchar_t* why = nullptr;
-    switch (CheckFolder(*found.folder)) {
-        case FolderFault::None:
+    switch (install::CheckFolder(*found.folder)) {
+        case install::FolderFault::None:
             return found.folder;
-        case FolderFault::Empty:
+        case install::FolderFault::Empty:
             why = L"it is empty";
             break;
-        case FolderFault::UnsafeCharacter:
+        case install::FolderFault::UnsafeCharacter:
             why = L"it holds a quote or a control character";
             break;
-        case FolderFault::NotWholePath:
+        case install::FolderFault::NotWholePath:
             why = L"it is not a whole path";
             break;
     }

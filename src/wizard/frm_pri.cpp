@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "install/destination_folder.h"
 #include "support/ignore_failures.h"
 #include "wizard/frm_folder.h"
 #include "wizard/terms_text.h"
@@ -18,26 +19,17 @@ constexpr int kBannerWidth = 164;
 constexpr std::uint32_t kWhite = 0xFFFFFF;
 
 const wchar_t* FolderProblem(const std::wstring& folder) {
-    switch (CheckFolder(folder)) {
-        case FolderFault::Empty:
+    switch (install::CheckFolder(folder)) {
+        case install::FolderFault::Empty:
             return kEmptyFolderMessage;
-        case FolderFault::UnsafeCharacter:
+        case install::FolderFault::UnsafeCharacter:
             return kUnsafeFolderMessage;
-        case FolderFault::NotWholePath:
+        case install::FolderFault::NotWholePath:
             return kNotWholePathMessage;
-        case FolderFault::None:
+        case install::FolderFault::None:
             break;
     }
     return nullptr;
-}
-
-bool IsWholePath(const std::wstring& path) {
-    const auto letter = [](wchar_t c) { return (c >= L'A' && c <= L'Z') || (c >= L'a' && c <= L'z'); };
-    if (path.size() >= 3 && letter(path[0]) && path[1] == L':' && path[2] == L'\\') return true;
-    // \\server\share: a server's name, then a share's.
-    if (!path.starts_with(L"\\\\")) return false;
-    const std::size_t share = path.find(L'\\', 2);
-    return share != std::wstring::npos && share > 2 && share + 1 < path.size() && path[share + 1] != L'\\';
 }
 
 ui::Font SegoeUi(int height, bool bold = false, std::uint32_t color = ui::kSystemColor) {
@@ -74,20 +66,6 @@ void PlaceHeader(ui::Panel& band, ui::TabSheet& page) {
 }
 
 }  // namespace
-
-FolderFault CheckPathText(const std::wstring& path) {
-    if (path.find_first_not_of(L' ') == std::wstring::npos) return FolderFault::Empty;
-    if (std::any_of(path.begin(), path.end(), [](wchar_t c) { return c == L'"' || c < 0x20 || c == 0x7F; })) {
-        return FolderFault::UnsafeCharacter;
-    }
-    return FolderFault::None;
-}
-
-FolderFault CheckFolder(const std::wstring& folder) {
-    const FolderFault text = CheckPathText(folder);
-    if (text != FolderFault::None) return text;
-    return IsWholePath(folder) ? FolderFault::None : FolderFault::NotWholePath;
-}
 
 TFrmPri::TFrmPri(WizardServices services) : ui::Form(L"FrmPri"), services_(services) {
     SetCaption(kApplicationTitle);

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "driver_support.h"
-#include "payload/utf8_text.h"
+#include "support/utf8_text.h"
 #include "ui/win32/dpi.h"
 
 namespace e2e {

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "driver_support.h"
-#include "payload/utf8_text.h"
+#include "support/utf8_text.h"
 
 namespace e2e {
 namespace {

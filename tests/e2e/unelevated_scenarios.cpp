@@ -9,7 +9,7 @@
 
 #include "driver_support.h"
 #include "limited_token.h"
-#include "payload/utf8_text.h"
+#include "support/utf8_text.h"
 
 namespace e2e {
 namespace {

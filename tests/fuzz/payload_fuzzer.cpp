@@ -12,10 +12,10 @@
 #include <span>
 #include <stdexcept>
 
+#include "oru-pack/record_check.h"
 #include "payload/block_codec.h"
 #include "payload/block_stream.h"
 #include "payload/generic_list_item.h"
-#include "payload/record_check.h"
 #include "payload/stream.h"
 
 namespace {

@@ -101,6 +101,35 @@ TEST_F(OruPackOutput, AFolderIsRefused) {
     EXPECT_TRUE(fs::is_directory(At("folder")) && fs::is_empty(At("folder")));
 }
 
+TEST_F(OruPackOutput, UnpackReplacesTheFileCompletely) {
+    test::WriteFileBytes(At("abc.rec"), Hex("08 03 00 00 00 61 62 63 00"));
+    test::WriteFileBytes(At("setup_oru_.exe"), test::RandomBytes(5000, 3));
+    ASSERT_EQ(Run({"unpack", At("abc.rec"), At("setup_oru_.exe")}).exitCode, 0);
+    ASSERT_EQ(Run({"unpack", At("abc.rec"), At("setup_oru_.exe")}).exitCode, 0);
+    EXPECT_EQ(test::ReadFileBytes(At("setup_oru_.exe")), Hex("61 62 63"));
+
+    test::WriteFileBytes(At("empty.rec"), Hex("01 00"));
+    ASSERT_EQ(Run({"unpack", At("empty.rec"), At("empty.exe")}).exitCode, 0);
+    EXPECT_EQ(fs::file_size(At("empty.exe")), 0u);
+    EXPECT_EQ(Files(), (std::vector<std::string>{"abc.rec", "empty.exe", "empty.rec", "setup_oru_.exe", "xy.lz"}))
+        << "no partial files are left beside the targets";
+}
+
+TEST_F(OruPackOutput, UnpackFailureNamesTheFullPathAndLeavesNoFile) {
+    test::WriteFileBytes(At("abc.rec"), Hex("08 03 00 00 00 61 62 63 00"));
+    const std::string target = At("missing folder/setup_oru_.exe");
+    const Result missing = Run({"unpack", At("abc.rec"), target});
+    EXPECT_EQ(missing.exitCode, 1);
+    EXPECT_NE(missing.err.find("Cannot create file \"" + target + "\". No such file or directory"),
+              std::string::npos)
+        << missing.err;
+    // A folder standing where the file should go: the folder is kept as it is.
+    fs::create_directories(At("taken/inside"));
+    EXPECT_EQ(Run({"unpack", At("abc.rec"), At("taken")}).exitCode, 1);
+    EXPECT_TRUE(fs::exists(At("taken/inside")));
+    EXPECT_EQ(Files(), (std::vector<std::string>{"abc.rec", "taken", "xy.lz"}));
+}
+
 TEST_F(OruPackOutput, TheInputAsItsOwnOutputIsRefusedBeforeAnythingIsWritten) {
     const Bytes input = test::StructuredBytes(5000, 9);
     test::WriteFileBytes(At("same.bin"), input);

@@ -1,10 +1,10 @@
 #include <filesystem>
 
-#include "payload/ansi_text.h"
 #include "payload/errors.h"
 #include "payload/generic_list.h"
 #include "payload/generic_list_item.h"
 #include "payload/stream.h"
+#include "support/ansi_text.h"
 #include "test_support.h"
 #include <gtest/gtest.h>
 
@@ -213,43 +213,6 @@ TEST(PayloadRecord, LoadFromFileTakesTheBareNameOrEmptiesTheItem) {
     item.LoadFromFile("");
     EXPECT_TRUE(item.Empty());
     EXPECT_EQ(item.FileName(), L"");
-}
-
-TEST(PayloadRecord, SaveToFileReplacesTheFileCompletely) {
-    test::TempDir dir;
-    TLMDGenericListItem item;
-    ReadInto(item, Hex("08 03 00 00 00 61 62 63 00"));
-    test::WriteFileBytes(dir / "setup_oru_.exe", test::RandomBytes(5000, 3));
-    item.SaveToFile(dir / "setup_oru_.exe");
-    item.SaveToFile(dir / "setup_oru_.exe");
-    EXPECT_EQ(test::ReadFileBytes(dir / "setup_oru_.exe"), Hex("61 62 63"));
-    EXPECT_EQ(DataOf(item), Hex("61 62 63")) << "saving leaves the item as it was";
-
-    TLMDGenericListItem empty;
-    ReadInto(empty, Hex("01 00"));
-    empty.SaveToFile(dir / "empty.exe");
-    EXPECT_EQ(std::filesystem::file_size(dir / "empty.exe"), 0u);
-    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), {}), 2)
-        << "no partial files are left beside the targets";
-}
-
-TEST(PayloadRecord, SaveToFileFailureNamesTheFullPathAndLeavesNoFile) {
-    test::TempDir dir;
-    TLMDGenericListItem item;
-    ReadInto(item, Hex("08 03 00 00 00 61 62 63 00"));
-    const auto target = dir / "missing folder" / "setup_oru_.exe";
-    try {
-        item.SaveToFile(target);
-        FAIL() << "no error";
-    } catch (const FileCreateError& e) {
-        EXPECT_EQ(std::string(e.what()), "Cannot create file \"" + target.string() + "\". " + e.Reason());
-        EXPECT_FALSE(e.Reason().empty());
-    }
-    // A folder standing where the file should go: the folder is kept as it is.
-    std::filesystem::create_directories(dir / "taken" / "inside");
-    EXPECT_THROW(item.SaveToFile(dir / "taken"), FileCreateError);
-    EXPECT_TRUE(std::filesystem::exists(dir / "taken" / "inside"));
-    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), {}), 1);
 }
 
 TEST(PayloadContainer, HoldsItemsInOrderAndChecksIndexes) {

@@ -1,6 +1,6 @@
 #include "support/quoted_text.h"
 
-#include "payload/utf8_text.h"
+#include "support/utf8_text.h"
 #include <gtest/gtest.h>
 
 namespace oru {

@@ -1,6 +1,6 @@
 cmake_minimum_required(VERSION 3.25)
 # Checks a Windows executable's headers: cmake -DOBJDUMP=... -DWINDRES=... -DFILE=...
-# -DFORMAT=pei-i386|pei-x86-64 -DSUBSYSTEM=2|3 [-DDEPENDENT_LOAD_FLAGS=0x800] -P check_pe.cmake.
+# -DFORMAT=pei-i386|pei-x86-64 -DSUBSYSTEM=2|3 [-DDEPENDENT_LOAD_FLAGS=0x800] [-DVERSION=4.0.1] -P check_pe.cmake.
 # The loader resolves load-time imports before the program's first line runs, looking for most
 # DLLs beside the program first, where anyone can put a file in a Downloads folder. Only KnownDLLs
 # always come from the system folder, so those are all an executable may import.
@@ -36,6 +36,20 @@ if(start GREATER -1)
   if(manifest MATCHES "name=\"\"Microsoft\\.Windows\\.Common-Controls\"\" version=\"\"6\\.")
     list(APPEND KNOWN_DLLS comctl32.dll)
   endif()
+endif()
+
+# The version the program tells Windows (its version resource and its manifest's identity) is the
+# project's, which the build hands to both.
+if(DEFINED VERSION)
+  string(REPLACE "." "\\." version "${VERSION}")
+  string(REPLACE "." ", *" numbers "${VERSION}.0")
+  foreach(expected "FILEVERSION ${numbers}\n" "PRODUCTVERSION ${numbers}\n" "\"FileVersion\", \"${version}\\.0\""
+                   "\"ProductVersion\", \"${version}\"" "name=\"\"Oru\\.Setup\"\" version=\"\"${version}\\.0\"\"")
+    if(NOT resources MATCHES "${expected}")
+      string(STRIP "${expected}" expected)
+      message(FATAL_ERROR "${FILE}: its resources do not say version ${VERSION}: nothing matches ${expected}")
+    endif()
+  endforeach()
 endif()
 
 string(REGEX MATCHALL "DLL Name: [^\n]+" imports "${headers}")

@@ -26,10 +26,10 @@
 #include "install/stop_running_program.h"
 #include "install/win32/run_and_wait.h"
 #include "install/win32/win32_installer_host.h"
-#include "payload/ansi_text.h"
-#include "payload/utf8_text.h"
 #include "platform/win32/com_automation.h"
 #include "platform/win32/win32_processes.h"
+#include "support/ansi_text.h"
+#include "support/utf8_text.h"
 
 using namespace oru;
 

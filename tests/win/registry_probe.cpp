@@ -12,9 +12,9 @@
 #include <string>
 #include <vector>
 
-#include "payload/utf8_text.h"
 #include "platform/registry_accessor.h"
 #include "platform/win32/win32_registry.h"
+#include "support/utf8_text.h"
 
 using namespace oru;
 using namespace oru::platform;

@@ -1,4 +1,4 @@
-#include "commands.h"
+#include "oru-pack/commands.h"
 
 #include <cstdint>
 #include <cstdio>
@@ -12,18 +12,18 @@
 #include <stdexcept>
 #include <string>
 
+#include "oru-pack/file_system.h"
+#include "oru-pack/output_file.h"
+#include "oru-pack/progress_stream.h"
+#include "oru-pack/record_check.h"
 #include "payload/block_stream.h"
 #include "payload/errors.h"
 #include "payload/file_stream.h"
-#include "payload/file_system.h"
 #include "payload/generic_list_item.h"
-#include "payload/output_file.h"
-#include "payload/record_check.h"
 #include "payload/stream.h"
-#include "payload/utf8_text.h"
-#include "progress_stream.h"
 #include "support/plural.h"
 #include "support/quoted_text.h"
+#include "support/utf8_text.h"
 
 namespace oru::pack {
 namespace {
@@ -245,7 +245,10 @@ void Unpack(const Invocation& call) {
     RefuseSameFile(call.positional[0], call.positional[1]);
     TLMDGenericListItem item;
     ReadRecordFile(call.positional[0], "unpacking", item);
-    item.SaveToFile(call.positional[1]);
+    WriteOutputFile(call.positional[1], [&](Stream& out) {
+        const auto bytes = item.Data().Bytes();
+        out.Write(bytes.data(), bytes.size());
+    });
 }
 
 const std::map<std::string, Command>& Commands() {

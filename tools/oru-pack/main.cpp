@@ -1,6 +1,6 @@
 #include <vector>
 
-#include "commands.h"
+#include "oru-pack/commands.h"
 
 // Windows builds take wide arguments so that any file name reaches the tool intact.
 #ifdef _WIN32

@@ -1,4 +1,4 @@
-#include "progress_stream.h"
+#include "oru-pack/progress_stream.h"
 
 #include <cstdio>
 #include <utility>

@@ -4,8 +4,8 @@
 #include <winternl.h>
 
 #include "payload/errors.h"
-#include "payload/file_system.h"
-#include "payload/utf8_text.h"
+#include "support/file_error_text.h"
+#include "support/utf8_text.h"
 
 namespace oru::install::win32 {
 namespace {

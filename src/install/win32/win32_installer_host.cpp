@@ -8,12 +8,12 @@
 #include <vector>
 
 #include "install/win32/earlier_runs.h"
-#include "platform/win32/final_path.h"
 #include "install/win32/held_folder.h"
 #include "install/win32/run_and_wait.h"
 #include "payload/errors.h"
-#include "payload/file_system.h"
-#include "payload/utf8_text.h"
+#include "platform/win32/final_path.h"
+#include "support/file_error_text.h"
+#include "support/utf8_text.h"
 
 namespace oru::install::win32 {
 namespace {

@@ -8,7 +8,7 @@
 
 #include <cstdio>
 
-#include "payload/utf8_text.h"
+#include "support/utf8_text.h"
 
 namespace oru::platform::win32 {
 namespace {

@@ -2,8 +2,8 @@
 
 #include <cstdio>
 
-#include "payload/utf8_text.h"
 #include "support/quoted_text.h"
+#include "support/utf8_text.h"
 
 namespace oru::platform::win32 {
 namespace {

@@ -5,8 +5,8 @@
 #include <algorithm>
 #include <vector>
 
-#include "payload/ansi_text.h"
 #include "platform/win32/unique_handle.h"
+#include "support/ansi_text.h"
 #include "support/ascii_text.h"
 #include <tlhelp32.h>
 

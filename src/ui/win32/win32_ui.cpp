@@ -6,7 +6,7 @@
 #include <functional>
 #include <memory>
 
-#include "payload/utf8_text.h"
+#include "support/utf8_text.h"
 #include "ui/win32/dpi.h"
 #include "ui/win32/native_control.h"
 #include "ui/win32/text_measure.h"

@@ -4,13 +4,11 @@
 #include <io.h>
 
 #include <atomic>
-#include <cstdlib>
 #include <cwchar>
-#include <system_error>
 
+#include "oru-pack/file_system.h"
 #include "payload/errors.h"
-#include "payload/file_system.h"
-#include "payload/utf8_text.h"
+#include "support/file_error_text.h"
 
 namespace oru {
 namespace {
@@ -37,25 +35,6 @@ bool FileIdentity(const std::filesystem::path& path, BY_HANDLE_FILE_INFORMATION&
 }
 
 }  // namespace
-
-std::string SystemErrorText(unsigned long code) {
-    wchar_t* text = nullptr;
-    const DWORD length =
-        FormatMessageW(FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
-                       nullptr, code, 0, reinterpret_cast<wchar_t*>(&text), 0, nullptr);
-    std::wstring message(text != nullptr ? text : L"", length);
-    LocalFree(text);
-    while (!message.empty() && (message.back() == L'\r' || message.back() == L'\n' || message.back() == L' ')) {
-        message.pop_back();
-    }
-    return message.empty() ? "System error " + std::to_string(code) : WideToUtf8(message);
-}
-
-std::string LastOpenErrorText(int errnoValue) {
-    // The C runtime keeps the system's own code of its last failure beside errno.
-    const auto code = static_cast<DWORD>(_doserrno);
-    return code != 0 ? SystemErrorText(code) : std::generic_category().message(errnoValue);
-}
 
 void MoveReplacing(const std::filesystem::path& from, const std::filesystem::path& to,
                    const std::string& toForMessage) {

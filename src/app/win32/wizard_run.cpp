@@ -2,8 +2,8 @@
 
 #include "app/embedded_payload.h"
 #include "app/payload_check.h"
-#include "app/runs_win32.h"
-#include "app/system_install_services_win32.h"
+#include "app/win32/runs.h"
+#include "app/win32/system_install_services.h"
 #include "install/install_step.h"
 #include "platform/win32/win32_folders.h"
 #include "platform/win32/win32_registry.h"

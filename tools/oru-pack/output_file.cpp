@@ -1,11 +1,12 @@
-#include "payload/output_file.h"
+#include "oru-pack/output_file.h"
 
 #include <deque>
 #include <system_error>
 
+#include "oru-pack/file_system.h"
 #include "payload/errors.h"
 #include "payload/file_stream.h"
-#include "payload/file_system.h"
+#include "support/file_error_text.h"
 
 namespace oru {
 namespace {

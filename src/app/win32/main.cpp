@@ -8,7 +8,7 @@
 #include "app/elevated_copy_link.h"
 #include "app/elevation_utils.h"
 #include "app/entry.h"
-#include "app/runs_win32.h"
+#include "app/win32/runs.h"
 #include "platform/win32/copy_channel.h"
 #include "platform/win32/file_log.h"
 #include "platform/win32/user_launcher.h"

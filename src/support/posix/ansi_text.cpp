@@ -3,8 +3,7 @@
 #include <cstdio>
 #include <string>
 
-#include "payload/ansi_text.h"
-#include "payload/errors.h"
+#include "support/ansi_text.h"
 
 namespace oru {
 namespace {
@@ -24,7 +23,7 @@ char ToCp1252(wchar_t c) {
     }
     char codePoint[16];
     std::snprintf(codePoint, sizeof codePoint, "U+%04X", static_cast<unsigned>(code));
-    throw MalformedRecordError(std::string("Text cannot be written in the ANSI code page (Windows-1252): ") +
+    throw UnrepresentableTextError(std::string("Text cannot be written in the ANSI code page (Windows-1252): ") +
                                codePoint);
 }
 

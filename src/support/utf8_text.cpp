@@ -1,4 +1,4 @@
-#include "payload/utf8_text.h"
+#include "support/utf8_text.h"
 
 #include <cstdint>
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <stdexcept>
 #include <string>
 #include <string_view>
 
@@ -10,8 +11,14 @@ namespace oru {
 
 std::wstring AnsiToWide(std::string_view ansi);
 
-// Throws MalformedRecordError when a character has no form in the code page:
-// a text that would come back different is refused rather than altered.
+// A character that has no form in the code page.
+class UnrepresentableTextError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+// Throws UnrepresentableTextError: a text that would come back different is
+// refused rather than altered.
 std::string WideToAnsi(std::wstring_view text);
 
 }  // namespace oru

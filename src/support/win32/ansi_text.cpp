@@ -1,13 +1,12 @@
 #include <windows.h>
 
-#include "payload/ansi_text.h"
-#include "payload/errors.h"
+#include "support/ansi_text.h"
 
 namespace oru {
 namespace {
 
 [[noreturn]] void Unrepresentable() {
-    throw MalformedRecordError("Text cannot be written in the system's ANSI code page (" + std::to_string(GetACP()) +
+    throw UnrepresentableTextError("Text cannot be written in the system's ANSI code page (" + std::to_string(GetACP()) +
                                ")");
 }
 

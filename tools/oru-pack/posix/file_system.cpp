@@ -7,8 +7,9 @@
 #include <cstring>
 #include <system_error>
 
+#include "oru-pack/file_system.h"
 #include "payload/errors.h"
-#include "payload/file_system.h"
+#include "support/file_error_text.h"
 
 namespace oru {
 namespace {
@@ -25,10 +26,6 @@ extern "C" void RemovePartialAndEnd(int signal) {
 }
 
 }  // namespace
-
-std::string LastOpenErrorText(int errnoValue) {
-    return std::generic_category().message(errnoValue);
-}
 
 void MoveReplacing(const std::filesystem::path& from, const std::filesystem::path& to,
                    const std::string& toForMessage) {

@@ -6,15 +6,9 @@
 
 #include "payload/file_stream.h"
 
-// The few file-system calls whose failures the user reads, so that the
-// reason given is the system's own text.
+// The file-system calls behind oru-pack's all-or-nothing output, whose
+// failures the user reads with the system's own reason.
 namespace oru {
-
-// A path as messages name it: whole, in UTF-8.
-std::string FullPathForMessage(const std::filesystem::path& path);
-
-// The reason the last file open failed; errnoValue is errno right after it.
-std::string LastOpenErrorText(int errnoValue);
 
 // Gives from the name to, replacing any file there, in one step.
 // Throws FileCreateError naming `to` (message path: toForMessage).
@@ -42,10 +36,5 @@ void RefuseLinkOthersPlanted(const std::filesystem::path& link, const std::files
 
 // Both name one existing file, through links and other names.
 bool SameFile(const std::filesystem::path& a, const std::filesystem::path& b);
-
-#ifdef _WIN32
-// The system's own message for a Windows error code, in the user's language.
-std::string SystemErrorText(unsigned long code);
-#endif
 
 }  // namespace oru

@@ -1,13 +1,13 @@
-#include "payload/record_check.h"
+#include "oru-pack/record_check.h"
 
 #include <algorithm>
 #include <limits>
 
 #include "payload/errors.h"
 #include "payload/generic_list_item.h"
-#include "payload/utf8_text.h"
 #include "support/ascii_text.h"
 #include "support/plural.h"
+#include "support/utf8_text.h"
 
 namespace oru {
 namespace {

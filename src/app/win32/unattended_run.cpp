@@ -1,9 +1,9 @@
 #include <windows.h>
 
 #include "app/embedded_payload.h"
-#include "app/runs_win32.h"
-#include "app/system_install_services_win32.h"
 #include "app/unattended_install.h"
+#include "app/win32/runs.h"
+#include "app/win32/system_install_services.h"
 #include "platform/win32/win32_registry.h"
 #include "support/exit_codes.h"
 #include "support/quoted_text.h"
