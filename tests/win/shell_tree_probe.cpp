@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/win32/unique_handle.h"
 #include "platform/win32/win32_folders.h"
 #include "ui/form.h"
 #include "ui/shell_tree_view.h"
@@ -69,7 +70,7 @@ void MakeTestFolders() {
         CreateDirectoryW((kTestFolder + name).c_str(), nullptr);
     }
     SetFileAttributesW((kTestFolder + L"\\.escondida").c_str(), FILE_ATTRIBUTE_HIDDEN);
-    CloseHandle(
+    const platform::win32::UniqueHandle file(
         CreateFileW((kTestFolder + L"\\arquivo.txt").c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr));
 }
 
