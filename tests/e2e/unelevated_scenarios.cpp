@@ -196,7 +196,7 @@ void UnattendedWaitsForTheElevatedCopy(const std::wstring& exe) {
         Check(false, "the program starts with the limited token");
         return;
     }
-    const StartedProcess started(process);
+    const StartedProcess program(process);
     const bool ended = WaitForSingleObject(process.hProcess, 30000) == WAIT_OBJECT_0;
     DWORD code = 0;
     GetExitCodeProcess(process.hProcess, &code);
