@@ -16,11 +16,14 @@ void TreeViewWindow::Created() {
 }
 
 void TreeViewWindow::ShowState() {
+    if (tree_ == nullptr) return;
     tree_->SetIndent(ui_.Scale(treeView_.Indent()));
     tree_->ShowSelection();
 }
 
+// The tree view notifies while the shell tree window is still being made.
 std::optional<LRESULT> TreeViewWindow::OnNotify(NMHDR& header) {
+    if (tree_ == nullptr) return std::nullopt;
     return tree_->Notify(header);
 }
 
