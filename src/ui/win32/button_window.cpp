@@ -15,7 +15,8 @@ std::wstring WithoutAccelerator(std::wstring caption) {
 }  // namespace
 
 WindowClass ButtonWindow::Class() const {
-    return {WC_BUTTONW, kChildStyle | WS_TABSTOP | BS_PUSHBUTTON, 0};
+    const DWORD flat = button_.ButtonStyle() == Button::Style::Flat ? BS_FLAT : 0;
+    return {WC_BUTTONW, kChildStyle | WS_TABSTOP | BS_PUSHBUTTON | flat, 0};
 }
 
 void ButtonWindow::ShowState() {

@@ -7,7 +7,8 @@
 
 namespace oru::ui::win32 {
 
-// A push button; the form's default button shows the default frame.
+// A push button, flat when its style says so; the form's default button
+// shows the default frame.
 class ButtonWindow final : public ChildWindow {
 public:
     ButtonWindow(Button& button, Win32Ui& ui) : ChildWindow(button, ui), button_(button) {}
