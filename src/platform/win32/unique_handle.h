@@ -34,8 +34,7 @@ private:
 
 // The process and thread handles that CreateProcess and its kin return.
 struct StartedProcess {
-    explicit StartedProcess(const PROCESS_INFORMATION& started)
-        : process(started.hProcess), thread(started.hThread) {}
+    explicit StartedProcess(const PROCESS_INFORMATION& started) : process(started.hProcess), thread(started.hThread) {}
     UniqueHandle process;
     UniqueHandle thread;
 };

@@ -97,8 +97,8 @@ void FormWindow::OnMove() {
 void FormWindow::OnSize(WPARAM kind, int width, int height) {
     if (kind == SIZE_MINIMIZED || refreshing_) return;
     refreshing_ = true;
-    form_.SetBounds({0, 0, MulDiv(width, 96, static_cast<int>(ui_.Dpi())),
-                     MulDiv(height, 96, static_cast<int>(ui_.Dpi()))});
+    form_.SetBounds(
+        {0, 0, MulDiv(width, 96, static_cast<int>(ui_.Dpi())), MulDiv(height, 96, static_cast<int>(ui_.Dpi()))});
     refreshing_ = false;
 }
 

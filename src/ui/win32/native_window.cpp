@@ -52,8 +52,8 @@ NativeWindow::~NativeWindow() {
 
 void NativeWindow::Create(HWND parent) {
     const WindowClass windowClass = Class();
-    hwnd_ = CreateWindowExW(windowClass.exStyle, windowClass.name, NativeText().c_str(), windowClass.style, 0, 0, 0,
-                            0, parent, nullptr, ui_.Instance(), OwnsProcedure() ? this : nullptr);
+    hwnd_ = CreateWindowExW(windowClass.exStyle, windowClass.name, NativeText().c_str(), windowClass.style, 0, 0, 0, 0,
+                            parent, nullptr, ui_.Instance(), OwnsProcedure() ? this : nullptr);
     if (hwnd_ == nullptr) return;
     Created();
 }
@@ -78,8 +78,8 @@ void NativeWindow::Refresh() {
 
 void NativeWindow::Place() {
     const Rect& bounds = control_.Bounds();
-    MoveWindow(hwnd_, ui_.Scale(bounds.left), ui_.Scale(bounds.top), ui_.Scale(bounds.width),
-               ui_.Scale(bounds.height), TRUE);
+    MoveWindow(hwnd_, ui_.Scale(bounds.left), ui_.Scale(bounds.top), ui_.Scale(bounds.width), ui_.Scale(bounds.height),
+               TRUE);
     ShowWindow(hwnd_, control_.Visible() ? SW_SHOWNA : SW_HIDE);
 }
 

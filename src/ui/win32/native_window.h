@@ -49,7 +49,9 @@ protected:
     virtual WindowClass Class() const = 0;
     // Told once the window exists.
     virtual void Created() {}
-    // Is the window a container, created with this object as its parameter.
+    // Whether the window's class is our own, whose procedure finds this
+    // object from the window's creation on; the system's classes are
+    // subclassed once the window exists instead.
     virtual bool OwnsProcedure() const { return false; }
     // Shows the control's bounds and visibility.
     virtual void Place();
@@ -59,7 +61,6 @@ protected:
     // Shows the screen cursor, or else the control's own; false when that
     // is the default, which the window shows itself.
     bool ShowControlCursor();
-    friend LRESULT CALLBACK ContainerProc(HWND, UINT, WPARAM, LPARAM);
 
     Control& control_;
     Win32Ui& ui_;
@@ -69,6 +70,9 @@ protected:
     bool refreshing_ = false;
 
 private:
+    // Sets hwnd_ as the window is created, before the first message.
+    friend LRESULT CALLBACK ContainerProc(HWND, UINT, WPARAM, LPARAM);
+
     UiThreadCheck thread_;
 };
 
