@@ -106,7 +106,6 @@ public:
     void SetFont(Font font);
     std::uint32_t Color() const { return color_; }
     void SetColor(std::uint32_t color);
-    const Margins& ControlMargins() const { return margins_; }
     void SetMargins(Margins margins) { margins_ = margins; }
     Align Alignment() const { return align_; }
     void SetAlign(Align align);

@@ -5,7 +5,12 @@
 #include <cwchar>
 #include <thread>
 
+#include "platform/win32/unique_handle.h"
+
 namespace e2e {
+
+using oru::platform::win32::StartedProcess;
+using oru::platform::win32::UniqueHandle;
 
 namespace {
 int failures = 0;
@@ -123,12 +128,11 @@ void SaveScreenshot(HWND window, const std::wstring& path) {
     const DWORD imageSize = stride * static_cast<DWORD>(height);
     BITMAPFILEHEADER header{0x4D42, static_cast<DWORD>(sizeof(BITMAPFILEHEADER) + sizeof(BITMAPINFOHEADER)) + imageSize,
                             0, 0, sizeof(BITMAPFILEHEADER) + sizeof(BITMAPINFOHEADER)};
-    HANDLE file = CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
+    const UniqueHandle file(CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr));
     DWORD written = 0;
-    WriteFile(file, &header, sizeof header, &written, nullptr);
-    WriteFile(file, &info.bmiHeader, sizeof info.bmiHeader, &written, nullptr);
-    WriteFile(file, bits, imageSize, &written, nullptr);
-    CloseHandle(file);
+    WriteFile(file.get(), &header, sizeof header, &written, nullptr);
+    WriteFile(file.get(), &info.bmiHeader, sizeof info.bmiHeader, &written, nullptr);
+    WriteFile(file.get(), bits, imageSize, &written, nullptr);
     SelectObject(memory, old);
     DeleteObject(bitmap);
     DeleteDC(memory);
@@ -156,8 +160,7 @@ void ExpectExit(Program& program, const std::string& how) {
     GetExitCodeProcess(program.process.hProcess, &code);
     Check(waited == WAIT_OBJECT_0 && code == 0, how + " ends the program with exit code 0");
     if (waited != WAIT_OBJECT_0) TerminateProcess(program.process.hProcess, 1);
-    CloseHandle(program.process.hProcess);
-    CloseHandle(program.process.hThread);
+    const StartedProcess ended(program.process);
 }
 
 bool IsChecked(HWND box) {
@@ -207,13 +210,12 @@ long long RememberedChoice(const wchar_t* name) {
 }
 
 std::wstring ReadText(const std::wstring& path) {
-    HANDLE file =
-        CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING, 0, nullptr);
-    if (file == INVALID_HANDLE_VALUE) return {};
+    const UniqueHandle file(
+        CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING, 0, nullptr));
+    if (!file) return {};
     std::string bytes(1 << 16, '\0');
     DWORD got = 0;
-    ReadFile(file, bytes.data(), static_cast<DWORD>(bytes.size()), &got, nullptr);
-    CloseHandle(file);
+    ReadFile(file.get(), bytes.data(), static_cast<DWORD>(bytes.size()), &got, nullptr);
     bytes.resize(got);
     const int size = MultiByteToWideChar(CP_UTF8, 0, bytes.data(), static_cast<int>(bytes.size()), nullptr, 0);
     std::wstring text(static_cast<std::size_t>(size), L'\0');

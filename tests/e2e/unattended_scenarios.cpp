@@ -8,9 +8,13 @@
 
 #include "driver_support.h"
 #include "support/utf8_text.h"
+#include "platform/win32/unique_handle.h"
 
 namespace e2e {
 namespace {
+
+using oru::platform::win32::StartedProcess;
+using oru::platform::win32::UniqueHandle;
 
 struct Outcome {
     bool ended = false;
@@ -32,6 +36,7 @@ Outcome RunAsDeployed(const std::wstring& exe, const std::wstring& arguments, co
                         &process)) {
         return outcome;
     }
+    const StartedProcess started(process);
     struct Look {
         DWORD pid;
         Outcome* outcome;
@@ -63,8 +68,6 @@ Outcome RunAsDeployed(const std::wstring& exe, const std::wstring& arguments, co
     outcome.ended = WaitForSingleObject(process.hProcess, 0) == WAIT_OBJECT_0;
     if (!outcome.ended) TerminateProcess(process.hProcess, 1);
     GetExitCodeProcess(process.hProcess, &outcome.exitCode);
-    CloseHandle(process.hProcess);
-    CloseHandle(process.hThread);
     return outcome;
 }
 
@@ -152,10 +155,11 @@ void SilentShowsItsProgressAndCloses(const std::wstring& exe, const std::wstring
 void ALogThatCannotBeWrittenStopsNothing(const std::wstring& exe, const std::wstring& folder) {
     const std::wstring victim = folder + L"victim.txt";
     const std::wstring link = folder + L"linked.log";
-    HANDLE file = CreateFileW(victim.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
-    DWORD written = 0;
-    WriteFile(file, "intact", 6, &written, nullptr);
-    CloseHandle(file);
+    {
+        const UniqueHandle file(CreateFileW(victim.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr));
+        DWORD written = 0;
+        WriteFile(file.get(), "intact", 6, &written, nullptr);
+    }
     Check(CreateHardLinkW(link.c_str(), victim.c_str(), nullptr) != FALSE, "a hard link to another file is made");
     const Outcome run = RunAsDeployed(exe, L"/verysilent \"/dir=C:\\Oru Silencioso\" /mode=admin \"/log=" + link + L"\"");
     Check(run.ended && run.exitCode == 0, "a log that cannot be written stops nothing (got " +

@@ -10,9 +10,13 @@
 #include "driver_support.h"
 #include "limited_token.h"
 #include "support/utf8_text.h"
+#include "platform/win32/unique_handle.h"
 
 namespace e2e {
 namespace {
+
+using oru::platform::win32::StartedProcess;
+using oru::platform::win32::UniqueHandle;
 
 // UAC on, as the policy sets it, for as long as this lives.
 class UacOn {
@@ -35,13 +39,13 @@ private:
 };
 
 std::optional<DWORD> ChildOf(DWORD parent) {
-    HANDLE snapshot = CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0);
+    const UniqueHandle snapshot(CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0));
     PROCESSENTRY32W entry{sizeof entry};
     std::optional<DWORD> child;
-    for (BOOL more = Process32FirstW(snapshot, &entry); more && !child; more = Process32NextW(snapshot, &entry)) {
+    for (BOOL more = Process32FirstW(snapshot.get(), &entry); more && !child;
+         more = Process32NextW(snapshot.get(), &entry)) {
         if (entry.th32ParentProcessID == parent) child = entry.th32ProcessID;
     }
-    CloseHandle(snapshot);
     return child;
 }
 
@@ -115,10 +119,10 @@ void RelaunchesWithElev(const std::wstring& exe) {
         WaitFor([&] { return (relaunched = ChildOf(process.dwProcessId)).has_value(); }, 30000);
         Check(relaunched.has_value(), name + ": the program relaunches itself");
         if (relaunched) {
-            HANDLE copy = OpenProcess(PROCESS_QUERY_INFORMATION | PROCESS_VM_READ | PROCESS_TERMINATE | SYNCHRONIZE,
-                                      FALSE, *relaunched);
+            const UniqueHandle copy(OpenProcess(
+                PROCESS_QUERY_INFORMATION | PROCESS_VM_READ | PROCESS_TERMINATE | SYNCHRONIZE, FALSE, *relaunched));
             std::wstring arguments;
-            WaitFor([&] { return !(arguments = Arguments(CommandLineOf(copy))).empty(); });
+            WaitFor([&] { return !(arguments = Arguments(CommandLineOf(copy.get()))).empty(); });
             // The channel back to the first process, with its fresh name.
             const std::size_t channel = arguments.find(L" /channel=oru-setup-");
             const bool hasChannel = channel != std::wstring::npos && arguments.size() >= channel + 52;
@@ -126,9 +130,8 @@ void RelaunchesWithElev(const std::wstring& exe) {
             if (hasChannel) arguments.erase(channel, 52);
             Check(arguments == c.relaunchedWith,
                   name + ": relaunched with '" + oru::WideToUtf8(arguments) + "', expected '" + oru::WideToUtf8(c.relaunchedWith) + "'");
-            TerminateProcess(copy, 0);
-            WaitForSingleObject(copy, 10000);
-            CloseHandle(copy);
+            TerminateProcess(copy.get(), 0);
+            WaitForSingleObject(copy.get(), 10000);
         }
         Program program{process};
         ExpectExit(program, name);
@@ -165,10 +168,9 @@ bool RanAsBatch(const std::wstring& log, const std::wstring& folder) {
                         folder.c_str(), &startup, &process)) {
         return false;
     }
+    const StartedProcess cmd(process);
     const bool ended = WaitForSingleObject(process.hProcess, 20000) == WAIT_OBJECT_0;
     if (!ended) TerminateProcess(process.hProcess, 1);
-    CloseHandle(process.hProcess);
-    CloseHandle(process.hThread);
     return ended;
 }
 
@@ -194,12 +196,11 @@ void UnattendedWaitsForTheElevatedCopy(const std::wstring& exe) {
         Check(false, "the program starts with the limited token");
         return;
     }
+    const StartedProcess program(process);
     const bool ended = WaitForSingleObject(process.hProcess, 30000) == WAIT_OBJECT_0;
     DWORD code = 0;
     GetExitCodeProcess(process.hProcess, &code);
     if (!ended) TerminateProcess(process.hProcess, 1);
-    CloseHandle(process.hProcess);
-    CloseHandle(process.hThread);
     Check(ended && code == 740, "/verysilent: it ends with the elevated copy's exit code (got " + std::to_string(code) + ")");
 
     const std::wstring text = ReadText(log);
@@ -238,21 +239,21 @@ void ElevatedCopyOpensNoLogItIsGiven(const std::wstring& exe, const std::wstring
     const std::wstring log = folder + L"Startup-x.bat";
     for (const std::wstring channel : {L"", L" /channel=oru-setup-0123456789abcdef0123456789abcdef"}) {
         const std::string how = channel.empty() ? "without a channel" : "with a channel that leads nowhere";
-        CloseHandle(CreateFileW(log.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr));
+        // Made, and closed again at once.
+        UniqueHandle(CreateFileW(log.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr));
         PROCESS_INFORMATION process{};
         if (!StartWithLimitedToken(L"\"" + exe + L"\" ELEV /verysilent \"/log=" + log + L"\"" + channel, process,
                                    false)) {
             Check(false, "the program starts with the limited token");
             return;
         }
+        const StartedProcess started(process);
         const bool ended = WaitForSingleObject(process.hProcess, 30000) == WAIT_OBJECT_0;
         DWORD code = 0;
         GetExitCodeProcess(process.hProcess, &code);
         Check(ended && code == 740, "ELEV " + how + ", still not elevated: ends with 740 and no message (got " +
                                         std::to_string(code) + ")");
         if (!ended) TerminateProcess(process.hProcess, 1);
-        CloseHandle(process.hProcess);
-        CloseHandle(process.hThread);
         Check(Exists(log) && ReadText(log).empty(), "ELEV " + how + ": the log path it was given is not written");
     }
 }

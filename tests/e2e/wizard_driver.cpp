@@ -19,25 +19,27 @@
 #include "input_scenarios.h"
 #include "limited_token.h"
 #include "long_install.h"
+#include "platform/win32/unique_handle.h"
 #include "unattended_scenarios.h"
 #include "unelevated_scenarios.h"
 
 namespace {
 
 using namespace e2e;
+using oru::platform::win32::StartedProcess;
+using oru::platform::win32::UniqueHandle;
 
 // The moment the program's check of its payload ended: the worker thread it
 // starts behind the window goes away. A check too quick to be seen ends at
 // the first look; ten seconds at the most.
 std::chrono::steady_clock::time_point CheckEnded(DWORD process) {
     const auto threads = [process] {
-        HANDLE snapshot = CreateToolhelp32Snapshot(TH32CS_SNAPTHREAD, 0);
+        const UniqueHandle snapshot(CreateToolhelp32Snapshot(TH32CS_SNAPTHREAD, 0));
         THREADENTRY32 entry{sizeof entry};
         int count = 0;
-        for (BOOL more = Thread32First(snapshot, &entry); more; more = Thread32Next(snapshot, &entry)) {
+        for (BOOL more = Thread32First(snapshot.get(), &entry); more; more = Thread32Next(snapshot.get(), &entry)) {
             if (entry.th32OwnerProcessID == process) ++count;
         }
-        CloseHandle(snapshot);
         return count;
     };
     const auto start = std::chrono::steady_clock::now();
@@ -87,8 +89,7 @@ public:
         if (process_.hProcess == nullptr) return;
         TerminateProcess(process_.hProcess, 0);
         WaitForSingleObject(process_.hProcess, 10000);
-        CloseHandle(process_.hProcess);
-        CloseHandle(process_.hThread);
+        const StartedProcess ended(process_);
     }
     StandInShell(const StandInShell&) = delete;
     StandInShell& operator=(const StandInShell&) = delete;
@@ -414,8 +415,7 @@ int wmain(int argc, wchar_t** argv) {
             Check(WaitFor([&] { return StartedWithUserRights(L"OruServ.exe\" afterinst"); }),
                   "the elevated wizard starts the server with the desktop user's rights, not its own");
         }
-        CloseHandle(running.hProcess);
-        CloseHandle(running.hThread);
+        const StartedProcess stopped(running);
     }
 
     // Network admin mode.
@@ -468,8 +468,7 @@ int wmain(int argc, wchar_t** argv) {
         DWORD code = 0;
         GetExitCodeProcess(fifth.process.hProcess, &code);
         Check(waited == WAIT_OBJECT_0 && code == 5, "a failing installer ends the setup with its exit code");
-        CloseHandle(fifth.process.hProcess);
-        CloseHandle(fifth.process.hThread);
+        const StartedProcess ended(fifth.process);
     }
     SetEnvironmentVariableW(L"ORU_DEMO_EXIT", nullptr);
 

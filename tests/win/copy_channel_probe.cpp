@@ -16,9 +16,12 @@
 #include <vector>
 
 #include "platform/win32/copy_channel.h"
+#include "platform/win32/unique_handle.h"
 
 using oru::platform::win32::CopyChannelClient;
 using oru::platform::win32::CopyChannelServer;
+using oru::platform::win32::StartedProcess;
+using oru::platform::win32::UniqueHandle;
 
 namespace {
 
@@ -47,24 +50,24 @@ PROCESS_INFORMATION Start(const std::wstring& command, const std::wstring& name)
 
 // Waits for a process of this program, 20 seconds at most: its id, or 0 when it failed.
 DWORD Finished(PROCESS_INFORMATION process) {
-    if (process.hProcess == nullptr) return 0;
+    const StartedProcess started(process);
+    if (!started.process) return 0;
     DWORD code = 1;
     if (WaitForSingleObject(process.hProcess, 20000) == WAIT_OBJECT_0) GetExitCodeProcess(process.hProcess, &code);
-    CloseHandle(process.hProcess);
-    CloseHandle(process.hThread);
     return code == 0 ? process.dwProcessId : 0;
 }
 
 // An intruder's connection, as any process of the desktop could try it,
 // waiting while the pipe is busy.
-HANDLE Intrude(const std::wstring& name) {
+UniqueHandle Intrude(const std::wstring& name) {
     const std::wstring path = L"\\\\.\\pipe\\" + name;
     for (int attempt = 0; attempt < 100; ++attempt) {
-        HANDLE pipe = CreateFileW(path.c_str(), GENERIC_WRITE | READ_CONTROL, 0, nullptr, OPEN_EXISTING, 0, nullptr);
-        if (pipe != INVALID_HANDLE_VALUE) return pipe;
+        UniqueHandle pipe(
+            CreateFileW(path.c_str(), GENERIC_WRITE | READ_CONTROL, 0, nullptr, OPEN_EXISTING, 0, nullptr));
+        if (pipe) return pipe;
         WaitNamedPipeW(path.c_str(), 100);
     }
-    return INVALID_HANDLE_VALUE;
+    return UniqueHandle();
 }
 
 // The pipe's rights as the intruder reads them: every account let in has
@@ -132,29 +135,26 @@ int wmain(int argc, wchar_t** argv) {
     const std::wstring name = argv[2];
     if (command == L"copy") {
         if (argc < 4) return 2;
-        if (HANDLE forger = OpenProcess(SYNCHRONIZE, FALSE, std::wcstoul(argv[3], nullptr, 10))) {
-            WaitForSingleObject(forger, 20000);
-            CloseHandle(forger);
+        if (const UniqueHandle forger(OpenProcess(SYNCHRONIZE, FALSE, std::wcstoul(argv[3], nullptr, 10))); forger) {
+            WaitForSingleObject(forger.get(), 20000);
         }
         const auto channel = CopyChannelClient::Connect(name);
         return channel && channel->Send(L"Lfrom the copy") && channel->Send(L"S1C:\\Oru") ? 0 : 1;
     }
-    HANDLE pipe = Intrude(name);
-    if (pipe == INVALID_HANDLE_VALUE) return 1;
+    const UniqueHandle pipe = Intrude(name);
+    if (!pipe) return 1;
     if (command == L"intrude") {
-        const std::wstring rights = RightsOf(pipe);
+        const std::wstring rights = RightsOf(pipe.get());
         std::printf("the pipe's rights: %ls\n", rights.c_str());
         // Everyone ("WD") and anonymous callers ("AN") have no entry.
         const bool closed = rights.find(L"D:") == 0 && rights.find(L";WD)") == std::wstring::npos &&
                             rights.find(L";AN)") == std::wstring::npos;
-        CloseHandle(pipe);
         return closed ? 0 : 3;
     }
     if (command == L"forge") {
         const std::wstring forged = L"S2C:\\Evil";
         DWORD written = 0;
-        WriteFile(pipe, forged.data(), static_cast<DWORD>(forged.size() * sizeof(wchar_t)), &written, nullptr);
-        CloseHandle(pipe);
+        WriteFile(pipe.get(), forged.data(), static_cast<DWORD>(forged.size() * sizeof(wchar_t)), &written, nullptr);
         return 0;
     }
     return 2;

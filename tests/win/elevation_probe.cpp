@@ -12,6 +12,7 @@
 
 #include "app/elevation_utils.h"
 #include "limited_token.h"
+#include "platform/win32/unique_handle.h"
 #include "support/ascii_text.h"
 
 using namespace oru::app;
@@ -40,11 +41,10 @@ int wmain(int argc, wchar_t** argv) {
             std::printf("no limited token\n");
             return 1;
         }
-        WaitForSingleObject(started.hProcess, INFINITE);
+        const oru::platform::win32::StartedProcess limited(started);
+        WaitForSingleObject(limited.process.get(), INFINITE);
         DWORD code = 1;
-        GetExitCodeProcess(started.hProcess, &code);
-        CloseHandle(started.hProcess);
-        CloseHandle(started.hThread);
+        GetExitCodeProcess(limited.process.get(), &code);
         return static_cast<int>(code);
     }
     if (command == L"block" && argc > 2) {

@@ -27,11 +27,13 @@
 #include "install/win32/run_and_wait.h"
 #include "install/win32/win32_installer_host.h"
 #include "platform/win32/com_automation.h"
+#include "platform/win32/unique_handle.h"
 #include "platform/win32/win32_processes.h"
 #include "support/ansi_text.h"
 #include "support/utf8_text.h"
 
 using namespace oru;
+using platform::win32::UniqueHandle;
 
 namespace {
 
@@ -100,9 +102,8 @@ DWORD WINAPI Attack(void* context) {
         if (MoveFileW(race.folder.c_str(), away.c_str())) {
             race.won = true;
             CreateDirectoryW(race.folder.c_str(), nullptr);
-            HANDLE planted = CreateFileW((race.folder + L"\\" + install::kInstallerFileName).c_str(), GENERIC_WRITE,
-                                         0, nullptr, CREATE_NEW, 0, nullptr);
-            if (planted != INVALID_HANDLE_VALUE) CloseHandle(planted);
+            const UniqueHandle planted(CreateFileW((race.folder + L"\\" + install::kInstallerFileName).c_str(),
+                                                   GENERIC_WRITE, 0, nullptr, CREATE_NEW, 0, nullptr));
         }
         if (last) break;
     }
@@ -181,11 +182,14 @@ int wmain(int argc, wchar_t** argv) {
     // PROGRAM's bytes extracted and run as the installer, after an ancestor
     // of the private folder was moved away when asked.
     if (command == L"run-extracted" && named) {
-        HANDLE source = CreateFileW(argv[2], GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
-        std::vector<std::uint8_t> bytes(GetFileSize(source, nullptr));
-        DWORD got = 0;
-        ReadFile(source, bytes.data(), static_cast<DWORD>(bytes.size()), &got, nullptr);
-        CloseHandle(source);
+        std::vector<std::uint8_t> bytes;
+        {
+            const UniqueHandle source(
+                CreateFileW(argv[2], GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr));
+            bytes.resize(GetFileSize(source.get(), nullptr));
+            DWORD got = 0;
+            ReadFile(source.get(), bytes.data(), static_cast<DWORD>(bytes.size()), &got, nullptr);
+        }
         const std::wstring folder = install::PrivateFolderPath(host.PrivateFolderParent().value(), host.UniqueNumber());
         const auto file = host.Extract(folder, install::kInstallerFileName, bytes);
         if (argc > 4 && std::wstring(argv[3]) != L"--unelevated") {
@@ -204,25 +208,24 @@ int wmain(int argc, wchar_t** argv) {
             const auto file = host.Extract(folder, install::kInstallerFileName, bytes);
             path = file->Path();
             std::printf("path=%s\n", WideToUtf8(path).c_str());
-            HANDLE writer = CreateFileW(path.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
-                                        OPEN_EXISTING, 0, nullptr);
-            std::printf("writable_while_held=%d\n", writer != INVALID_HANDLE_VALUE);
-            if (writer != INVALID_HANDLE_VALUE) CloseHandle(writer);
+            std::printf("writable_while_held=%d\n",
+                        static_cast<bool>(UniqueHandle(CreateFileW(path.c_str(), GENERIC_WRITE,
+                                                                   FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                                                                   OPEN_EXISTING, 0, nullptr))));
             std::printf("deletable_while_held=%d\n", DeleteFileW(path.c_str()) != FALSE);
             const bool moved = MoveFileW(folder.c_str(), (folder + L"-moved").c_str()) != FALSE;
             std::printf("folder_movable_while_held=%d folder_deletable_while_held=%d\n", moved,
                         RemoveDirectoryW(folder.c_str()) != FALSE);
             // Delete access is there only when the holder shares it, so an open
             // that does not share it fails exactly when the holder has it.
-            HANDLE unshared = CreateFileW(folder.c_str(), FILE_LIST_DIRECTORY, FILE_SHARE_READ | FILE_SHARE_WRITE,
-                                          nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+            const UniqueHandle unshared(CreateFileW(folder.c_str(), FILE_LIST_DIRECTORY,
+                                                    FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
+                                                    FILE_FLAG_BACKUP_SEMANTICS, nullptr));
             std::printf("folder_held_with_delete_access=%d\n",
-                        unshared == INVALID_HANDLE_VALUE && GetLastError() == ERROR_SHARING_VIOLATION);
-            if (unshared != INVALID_HANDLE_VALUE) CloseHandle(unshared);
-            HANDLE reader =
-                CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
-            std::printf("readable_while_held=%d\n", reader != INVALID_HANDLE_VALUE);
-            if (reader != INVALID_HANDLE_VALUE) CloseHandle(reader);
+                        !unshared && GetLastError() == ERROR_SHARING_VIOLATION);
+            const UniqueHandle reader(
+                CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr));
+            std::printf("readable_while_held=%d\n", static_cast<bool>(reader));
             try {
                 host.Extract(folder, install::kInstallerFileName, bytes);
                 std::printf("second_extract=made\n");
@@ -246,13 +249,12 @@ int wmain(int argc, wchar_t** argv) {
                 install::PrivateFolderPath(host.PrivateFolderParent().value(), host.UniqueNumber());
             auto file = host.Extract(folder, install::kInstallerFileName, std::vector<std::uint8_t>(10, 0x4D));
             Race race{folder};
-            HANDLE attacker = CreateThread(nullptr, 0, Attack, &race, 0, nullptr);
+            const UniqueHandle attacker(CreateThread(nullptr, 0, Attack, &race, 0, nullptr));
             // Let the attacker get going before the removal starts.
             Sleep(2);
             file.reset();
             race.removed = true;
-            WaitForSingleObject(attacker, INFINITE);
-            CloseHandle(attacker);
+            WaitForSingleObject(attacker.get(), INFINITE);
             if (GetFileAttributesW(folder.c_str()) != INVALID_FILE_ATTRIBUTES) ++nameLeft;
             if (race.won) ++stolen;
             // What the attacker made goes, so that each round starts clean.

@@ -1,15 +1,17 @@
 #include "limited_token.h"
 
+#include "platform/win32/unique_handle.h"
+
 namespace e2e {
 
 bool StartWithLimitedToken(std::wstring commandLine, PROCESS_INFORMATION& started, bool shareStdHandles) {
-    HANDLE own = nullptr;
-    if (!OpenProcessToken(GetCurrentProcess(), TOKEN_QUERY, &own)) return false;
+    using oru::platform::win32::UniqueHandle;
+    UniqueHandle own;
+    if (!OpenProcessToken(GetCurrentProcess(), TOKEN_QUERY, own.out())) return false;
     TOKEN_LINKED_TOKEN linked{};
     DWORD size = 0;
-    const BOOL found = GetTokenInformation(own, TokenLinkedToken, &linked, sizeof linked, &size);
-    CloseHandle(own);
-    if (!found) return false;
+    if (!GetTokenInformation(own.get(), TokenLinkedToken, &linked, sizeof linked, &size)) return false;
+    const UniqueHandle limited(linked.LinkedToken);
     STARTUPINFOW startup{sizeof startup};
     if (shareStdHandles) {
         startup.dwFlags = STARTF_USESTDHANDLES;
@@ -17,10 +19,8 @@ bool StartWithLimitedToken(std::wstring commandLine, PROCESS_INFORMATION& starte
         startup.hStdOutput = GetStdHandle(STD_OUTPUT_HANDLE);
         startup.hStdError = GetStdHandle(STD_ERROR_HANDLE);
     }
-    const BOOL ok = CreateProcessAsUserW(linked.LinkedToken, nullptr, commandLine.data(), nullptr, nullptr,
-                                         shareStdHandles ? TRUE : FALSE, 0, nullptr, nullptr, &startup, &started);
-    CloseHandle(linked.LinkedToken);
-    return ok != FALSE;
+    return CreateProcessAsUserW(limited.get(), nullptr, commandLine.data(), nullptr, nullptr,
+                                shareStdHandles ? TRUE : FALSE, 0, nullptr, nullptr, &startup, &started) != FALSE;
 }
 
 }  // namespace e2e

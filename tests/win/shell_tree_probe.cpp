@@ -11,10 +11,11 @@
 #include <string>
 #include <vector>
 
+#include "platform/win32/unique_handle.h"
 #include "platform/win32/win32_folders.h"
 #include "ui/form.h"
 #include "ui/shell_tree_view.h"
-#include "ui/win32/native_control.h"
+#include "ui/win32/handle_of.h"
 #include "ui/win32/win32_ui.h"
 
 namespace {
@@ -69,7 +70,7 @@ void MakeTestFolders() {
         CreateDirectoryW((kTestFolder + name).c_str(), nullptr);
     }
     SetFileAttributesW((kTestFolder + L"\\.escondida").c_str(), FILE_ATTRIBUTE_HIDDEN);
-    CloseHandle(
+    const platform::win32::UniqueHandle file(
         CreateFileW((kTestFolder + L"\\arquivo.txt").c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr));
 }
 
@@ -96,7 +97,7 @@ int wmain() {
     std::vector<std::wstring> changes;
     tree.OnChange = [&] { changes.push_back(tree.SelectedPath()); };
     ui.Show(form, {});
-    const HWND window = static_cast<ui::win32::NativeControl*>(tree.Peer())->Handle();
+    const HWND window = ui::win32::HandleOf(tree);
 
     const HTREEITEM root = TreeView_GetRoot(window);
     Check(root != nullptr && !TextOf(window, root).empty(), "the root is the drives folder, with its name");

@@ -4,6 +4,7 @@
 
 #include "app/startup.h"
 #include "platform/win32/elevation.h"
+#include "platform/win32/unique_handle.h"
 
 namespace oru::app::ElevationUtils {
 
@@ -58,12 +59,11 @@ std::optional<DWORD> RelaunchElevatedAndWait(const std::wstring& path, const std
     SHELLEXECUTEINFOW info = RunAsParameterBlock(nullptr, path, text);
     info.fMask |= SEE_MASK_NOCLOSEPROCESS;
     if (!ShellExecuteExW(&info) || info.hProcess == nullptr) return std::nullopt;
-    whileRunning(info.hProcess);
-    WaitForSingleObject(info.hProcess, INFINITE);
+    const platform::win32::UniqueHandle copy(info.hProcess);
+    whileRunning(copy.get());
+    WaitForSingleObject(copy.get(), INFINITE);
     DWORD exitCode = 0;
-    const BOOL known = GetExitCodeProcess(info.hProcess, &exitCode);
-    CloseHandle(info.hProcess);
-    if (!known) return std::nullopt;
+    if (!GetExitCodeProcess(copy.get(), &exitCode)) return std::nullopt;
     return exitCode;
 }
 

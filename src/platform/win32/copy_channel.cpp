@@ -72,33 +72,25 @@ std::unique_ptr<CopyChannelServer> CopyChannelServer::Create() {
     }
     // One instance, made by us first, local clients only.
     SECURITY_ATTRIBUTES security{sizeof security, descriptor, FALSE};
-    HANDLE pipe = CreateNamedPipeW(PipePath(*name).c_str(),
+    UniqueHandle pipe(CreateNamedPipeW(PipePath(*name).c_str(),
                                    PIPE_ACCESS_INBOUND | FILE_FLAG_FIRST_PIPE_INSTANCE | FILE_FLAG_OVERLAPPED,
                                    PIPE_TYPE_MESSAGE | PIPE_READMODE_MESSAGE | PIPE_WAIT | PIPE_REJECT_REMOTE_CLIENTS,
-                                   1, 0, kLongestMessage * sizeof(wchar_t), 0, &security);
+                                   1, 0, kLongestMessage * sizeof(wchar_t), 0, &security));
     LocalFree(descriptor);
-    if (pipe == INVALID_HANDLE_VALUE) return nullptr;
-    HANDLE event = CreateEventW(nullptr, TRUE, FALSE, nullptr);
-    if (event == nullptr) {
-        CloseHandle(pipe);
-        return nullptr;
-    }
-    return std::unique_ptr<CopyChannelServer>(new CopyChannelServer(*name, pipe, event));
+    if (!pipe) return nullptr;
+    UniqueHandle event(CreateEventW(nullptr, TRUE, FALSE, nullptr));
+    if (!event) return nullptr;
+    return std::unique_ptr<CopyChannelServer>(new CopyChannelServer(*name, std::move(pipe), std::move(event)));
 }
 
-CopyChannelServer::CopyChannelServer(std::wstring name, HANDLE pipe, HANDLE event)
-    : name_(std::move(name)), pipe_(pipe), event_(event) {}
-
-CopyChannelServer::~CopyChannelServer() {
-    CloseHandle(pipe_);
-    CloseHandle(event_);
-}
+CopyChannelServer::CopyChannelServer(std::wstring name, UniqueHandle pipe, UniqueHandle event)
+    : name_(std::move(name)), pipe_(std::move(pipe)), event_(std::move(event)) {}
 
 // A client connected (it may have closed again already), or the pipe must
 // be reset before listening again, or the copy ended first.
 CopyChannelServer::Wait CopyChannelServer::AwaitClient(HANDLE copy, OVERLAPPED& overlapped) {
-    ResetEvent(event_);
-    if (ConnectNamedPipe(pipe_, &overlapped)) return Wait::Client;
+    ResetEvent(event_.get());
+    if (ConnectNamedPipe(pipe_.get(), &overlapped)) return Wait::Client;
     switch (GetLastError()) {
         case ERROR_PIPE_CONNECTED:
         // Connected and closed before we listened: while the prompt shows,
@@ -111,22 +103,22 @@ CopyChannelServer::Wait CopyChannelServer::AwaitClient(HANDLE copy, OVERLAPPED& 
             // Not at full speed, and not past the copy's end.
             return WaitForSingleObject(copy, 100) == WAIT_TIMEOUT ? Wait::Again : Wait::CopyEnded;
     }
-    HANDLE either[] = {event_, copy};
+    HANDLE either[] = {event_.get(), copy};
     if (WaitForMultipleObjects(2, either, FALSE, INFINITE) != WAIT_OBJECT_0) {
-        CancelIo(pipe_);
+        CancelIo(pipe_.get());
         DWORD ignored = 0;
-        GetOverlappedResult(pipe_, &overlapped, &ignored, TRUE);
+        GetOverlappedResult(pipe_.get(), &overlapped, &ignored, TRUE);
         return Wait::CopyEnded;
     }
     DWORD ignored = 0;
-    return GetOverlappedResult(pipe_, &overlapped, &ignored, FALSE) ? Wait::Client : Wait::Again;
+    return GetOverlappedResult(pipe_.get(), &overlapped, &ignored, FALSE) ? Wait::Client : Wait::Again;
 }
 
 void CopyChannelServer::Serve(HANDLE copy, const std::function<void(std::wstring_view)>& received,
                               const std::function<void(unsigned long)>& refused) {
     const DWORD copyId = GetProcessId(copy);
     OVERLAPPED overlapped{};
-    overlapped.hEvent = event_;
+    overlapped.hEvent = event_.get();
     // Listening, until the copy itself connects or ends.
     for (;;) {
         const Wait wait = AwaitClient(copy, overlapped);
@@ -134,19 +126,19 @@ void CopyChannelServer::Serve(HANDLE copy, const std::function<void(std::wstring
         if (wait == Wait::Client) {
             ULONG client = 0;
             // The copy's handle is held, so its id cannot pass to another process meanwhile.
-            if (GetNamedPipeClientProcessId(pipe_, &client) && client == copyId) break;
+            if (GetNamedPipeClientProcessId(pipe_.get(), &client) && client == copyId) break;
             refused(client);
         }
-        DisconnectNamedPipe(pipe_);
+        DisconnectNamedPipe(pipe_.get());
     }
     // Reading, until the copy closes its end: at its exit at the latest.
     std::vector<wchar_t> buffer(kLongestMessage);
     bool tooLong = false;
     for (;;) {
-        ResetEvent(event_);
+        ResetEvent(event_.get());
         DWORD bytes = 0;
-        const BOOL done = ReadFile(pipe_, buffer.data(), kLongestMessage * sizeof(wchar_t), &bytes, &overlapped);
-        const DWORD error = Finish(pipe_, overlapped, done, bytes);
+        const BOOL done = ReadFile(pipe_.get(), buffer.data(), kLongestMessage * sizeof(wchar_t), &bytes, &overlapped);
+        const DWORD error = Finish(pipe_.get(), overlapped, done, bytes);
         if (error == ERROR_MORE_DATA) {
             tooLong = true;  // the rest of the message follows, and goes with it
             continue;
@@ -155,30 +147,25 @@ void CopyChannelServer::Serve(HANDLE copy, const std::function<void(std::wstring
         if (!tooLong) received(std::wstring_view(buffer.data(), bytes / sizeof(wchar_t)));
         tooLong = false;
     }
-    DisconnectNamedPipe(pipe_);
+    DisconnectNamedPipe(pipe_.get());
 }
 
 std::unique_ptr<CopyChannelClient> CopyChannelClient::Connect(const std::wstring& name) {
     const std::wstring path = PipePath(name);
     // Busy while the starter cuts off someone else; a few seconds at most.
     for (int attempt = 0; attempt < 50; ++attempt) {
-        HANDLE pipe = CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, OPEN_EXISTING,
-                                  FILE_FLAG_OVERLAPPED | SECURITY_SQOS_PRESENT | SECURITY_IDENTIFICATION, nullptr);
-        if (pipe != INVALID_HANDLE_VALUE) {
-            HANDLE event = GetFileType(pipe) == FILE_TYPE_PIPE ? CreateEventW(nullptr, TRUE, FALSE, nullptr) : nullptr;
-            if (event != nullptr) return std::unique_ptr<CopyChannelClient>(new CopyChannelClient(pipe, event));
-            CloseHandle(pipe);
-            return nullptr;
+        UniqueHandle pipe(CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, OPEN_EXISTING,
+                                      FILE_FLAG_OVERLAPPED | SECURITY_SQOS_PRESENT | SECURITY_IDENTIFICATION, nullptr));
+        if (pipe) {
+            UniqueHandle event(GetFileType(pipe.get()) == FILE_TYPE_PIPE ? CreateEventW(nullptr, TRUE, FALSE, nullptr)
+                                                                         : nullptr);
+            if (!event) return nullptr;
+            return std::unique_ptr<CopyChannelClient>(new CopyChannelClient(std::move(pipe), std::move(event)));
         }
         if (GetLastError() != ERROR_PIPE_BUSY) return nullptr;
         WaitNamedPipeW(path.c_str(), 100);
     }
     return nullptr;
-}
-
-CopyChannelClient::~CopyChannelClient() {
-    CloseHandle(pipe_);
-    CloseHandle(event_);
 }
 
 bool CopyChannelClient::Send(const std::wstring& message) {
@@ -189,14 +176,16 @@ bool CopyChannelClient::Send(const std::wstring& message) {
     if (!stopped_) {
         const DWORD bytes = static_cast<DWORD>(message.size() * sizeof(wchar_t));
         OVERLAPPED overlapped{};
-        overlapped.hEvent = event_;
-        ResetEvent(event_);
+        overlapped.hEvent = event_.get();
+        ResetEvent(event_.get());
         DWORD written = 0;
-        BOOL done = WriteFile(pipe_, message.data(), bytes, &written, &overlapped);
+        BOOL done = WriteFile(pipe_.get(), message.data(), bytes, &written, &overlapped);
         if (!done && GetLastError() == ERROR_IO_PENDING) {
             // The install goes on without the starter rather than wait for it.
-            if (WaitForSingleObject(event_, kSendTimeoutMs) != WAIT_OBJECT_0) CancelIoEx(pipe_, &overlapped);
-            done = GetOverlappedResult(pipe_, &overlapped, &written, TRUE);
+            if (WaitForSingleObject(event_.get(), kSendTimeoutMs) != WAIT_OBJECT_0) {
+                CancelIoEx(pipe_.get(), &overlapped);
+            }
+            done = GetOverlappedResult(pipe_.get(), &overlapped, &written, TRUE);
         }
         stopped_ = !done || written != bytes;
     }

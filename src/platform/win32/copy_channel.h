@@ -9,6 +9,7 @@
 #include <string_view>
 
 #include "platform/starter_channel.h"
+#include "platform/win32/unique_handle.h"
 
 // The channel between the copy without rights and the elevated copy it
 // starts: a named pipe that the first one makes and serves, under a fresh
@@ -23,7 +24,6 @@ class CopyChannelServer {
 public:
     // A new pipe; nothing when it cannot be made.
     static std::unique_ptr<CopyChannelServer> Create();
-    ~CopyChannelServer();
     CopyChannelServer(const CopyChannelServer&) = delete;
     CopyChannelServer& operator=(const CopyChannelServer&) = delete;
 
@@ -39,11 +39,11 @@ public:
 
 private:
     enum class Wait { Client, Again, CopyEnded };
-    CopyChannelServer(std::wstring name, HANDLE pipe, HANDLE event);
+    CopyChannelServer(std::wstring name, UniqueHandle pipe, UniqueHandle event);
     Wait AwaitClient(HANDLE copy, OVERLAPPED& overlapped);
     std::wstring name_;
-    HANDLE pipe_;
-    HANDLE event_;
+    UniqueHandle pipe_;
+    UniqueHandle event_;
 };
 
 class CopyChannelClient final : public StarterChannel {
@@ -51,16 +51,15 @@ public:
     // Connects to the starter's pipe, waiting a few seconds while it is busy;
     // nothing when it cannot.
     static std::unique_ptr<CopyChannelClient> Connect(const std::wstring& name);
-    ~CopyChannelClient() override;
     CopyChannelClient(const CopyChannelClient&) = delete;
     CopyChannelClient& operator=(const CopyChannelClient&) = delete;
 
     bool Send(const std::wstring& message) override;
 
 private:
-    CopyChannelClient(HANDLE pipe, HANDLE event) : pipe_(pipe), event_(event) {}
-    HANDLE pipe_;
-    HANDLE event_;
+    CopyChannelClient(UniqueHandle pipe, UniqueHandle event) : pipe_(std::move(pipe)), event_(std::move(event)) {}
+    UniqueHandle pipe_;
+    UniqueHandle event_;
     SRWLOCK turn_ = SRWLOCK_INIT;
     bool stopped_ = false;
 };

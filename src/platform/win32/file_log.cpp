@@ -19,26 +19,20 @@ bool IsPlainFileWithOneName(HANDLE file) {
 
 FileLog::FileLog(const std::wstring& path) {
     // Appending only: each line lands whole at the end, whichever process writes it.
-    file_ = CreateFileW(path.c_str(), FILE_APPEND_DATA | FILE_READ_ATTRIBUTES,
-                        FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_ALWAYS,
-                        FILE_ATTRIBUTE_NORMAL | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
-    if (file_ == INVALID_HANDLE_VALUE) return;
-    if (!IsPlainFileWithOneName(file_)) {
-        CloseHandle(file_);
-        file_ = INVALID_HANDLE_VALUE;
-    }
+    UniqueHandle file(CreateFileW(path.c_str(), FILE_APPEND_DATA | FILE_READ_ATTRIBUTES,
+                                  FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_ALWAYS,
+                                  FILE_ATTRIBUTE_NORMAL | FILE_FLAG_OPEN_REPARSE_POINT, nullptr));
+    if (file && IsPlainFileWithOneName(file.get())) file_ = std::move(file);
 }
 
-FileLog::~FileLog() {
-    if (file_ != INVALID_HANDLE_VALUE) CloseHandle(file_);
-}
+FileLog::~FileLog() = default;
 
 void FileLog::Write(const std::wstring& line) {
     WriteRelayed(GetCurrentProcessId(), line);
 }
 
 void FileLog::WriteRelayed(unsigned long processId, const std::wstring& line) {
-    if (file_ == INVALID_HANDLE_VALUE) return;
+    if (!file_) return;
     SYSTEMTIME now;
     GetLocalTime(&now);
     char stamp[64];
@@ -46,7 +40,7 @@ void FileLog::WriteRelayed(unsigned long processId, const std::wstring& line) {
                   now.wHour, now.wMinute, now.wSecond, now.wMilliseconds, processId);
     const std::string text = stamp + WideToUtf8(EscapedLine(line)) + "\r\n";
     DWORD written = 0;
-    WriteFile(file_, text.data(), static_cast<DWORD>(text.size()), &written, nullptr);
+    WriteFile(file_.get(), text.data(), static_cast<DWORD>(text.size()), &written, nullptr);
 }
 
 }  // namespace oru::platform::win32

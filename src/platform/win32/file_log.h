@@ -5,6 +5,7 @@
 #include <string>
 
 #include "platform/log.h"
+#include "platform/win32/unique_handle.h"
 
 namespace oru::platform::win32 {
 
@@ -26,7 +27,7 @@ public:
     void WriteRelayed(unsigned long processId, const std::wstring& line) override;
 
 private:
-    HANDLE file_ = INVALID_HANDLE_VALUE;
+    UniqueHandle file_;
 };
 
 }  // namespace oru::platform::win32

@@ -2,6 +2,8 @@
 
 #include <windows.h>
 
+#include <utility>
+
 namespace oru::platform::win32 {
 
 // A kernel handle closed when it goes out of scope. INVALID_HANDLE_VALUE,
@@ -14,6 +16,12 @@ public:
     }
     UniqueHandle(const UniqueHandle&) = delete;
     UniqueHandle& operator=(const UniqueHandle&) = delete;
+    UniqueHandle(UniqueHandle&& other) noexcept : handle_(std::exchange(other.handle_, nullptr)) {}
+    UniqueHandle& operator=(UniqueHandle&& other) noexcept {
+        UniqueHandle taken(std::move(other));
+        std::swap(handle_, taken.handle_);
+        return *this;
+    }
 
     HANDLE get() const { return handle_; }
     explicit operator bool() const { return handle_ != nullptr; }
@@ -22,6 +30,13 @@ public:
 
 private:
     HANDLE handle_;
+};
+
+// The process and thread handles that CreateProcess and its kin return.
+struct StartedProcess {
+    explicit StartedProcess(const PROCESS_INFORMATION& started) : process(started.hProcess), thread(started.hThread) {}
+    UniqueHandle process;
+    UniqueHandle thread;
 };
 
 }  // namespace oru::platform::win32

@@ -8,7 +8,8 @@
 
 #include "support/utf8_text.h"
 #include "ui/win32/dpi.h"
-#include "ui/win32/native_control.h"
+#include "ui/win32/create_windows.h"
+#include "ui/win32/handle_of.h"
 #include "ui/win32/text_measure.h"
 
 namespace oru::ui::win32 {
@@ -104,8 +105,8 @@ Win32Ui::~Win32Ui() {
 
 void Win32Ui::Show(Form& form, const std::vector<Timer*>& timers) {
     form_ = &form;
-    NativeControl::CreateTree(form, *this, nullptr);
-    const HWND hwnd = static_cast<NativeControl*>(form.Peer())->Handle();
+    CreateWindows(form, *this, nullptr);
+    const HWND hwnd = HandleOf(form);
     // The monitor the window was created on may have a DPI of its own.
     SetDpi(WindowDpi(hwnd));
 
@@ -163,7 +164,7 @@ void Win32Ui::OnTimerMessage(UINT_PTR id) {
 
 bool Win32Ui::PreTranslate(MSG& message) {
     if (form_ == nullptr || form_->Closed()) return false;
-    const HWND formWindow = static_cast<NativeControl*>(form_->Peer())->Handle();
+    const HWND formWindow = HandleOf(*form_);
     if (message.hwnd != formWindow && !IsChild(formWindow, message.hwnd)) return false;
     if (message.message == WM_KEYDOWN) {
         switch (message.wParam) {
@@ -209,10 +210,10 @@ bool Win32Ui::PumpUntilClosed(const Form& form, const Form* owner) {
 
 int Win32Ui::ShowModal(Form& form) {
     Form* const owner = form_;
-    const HWND ownerWindow = owner != nullptr ? static_cast<NativeControl*>(owner->Peer())->Handle() : nullptr;
-    NativeControl::CreateTree(form, *this, ownerWindow);
+    const HWND ownerWindow = owner != nullptr ? HandleOf(*owner) : nullptr;
+    CreateWindows(form, *this, ownerWindow);
     FitTexts(form, Win32TextMeasure(*this));
-    const HWND hwnd = static_cast<NativeControl*>(form.Peer())->Handle();
+    const HWND hwnd = HandleOf(form);
     RECT window;
     GetWindowRect(hwnd, &window);
     form.SetPosition((GetSystemMetrics(SM_CXSCREEN) - (window.right - window.left)) / 2,
@@ -227,7 +228,7 @@ int Win32Ui::ShowModal(Form& form) {
     });
     ShowWindow(hwnd, SW_SHOWNORMAL);
     if (Control* focused = form.FocusedControl(); focused != nullptr && focused->Peer() != nullptr) {
-        SetFocus(static_cast<NativeControl*>(focused->Peer())->Handle());
+        SetFocus(HandleOf(*focused));
     }
     PumpUntilClosed(form, owner);
     // The program's window closed under the dialog (closed from outside),
@@ -267,8 +268,7 @@ bool Win32Ui::Guarded(const std::function<bool()>& action) {
 
 void Win32Ui::ShowMessage(const std::wstring& text) {
     if (messageSink_ != nullptr) return messageSink_->ShowMessage(text);
-    HWND owner =
-        form_ != nullptr && form_->Peer() != nullptr ? static_cast<NativeControl*>(form_->Peer())->Handle() : nullptr;
+    HWND owner = form_ != nullptr ? HandleOf(*form_) : nullptr;
     MessageBoxW(owner, text.c_str(), title_.c_str(), MB_OK);
 }
 

@@ -47,7 +47,6 @@ public:
     HFONT FontFor(const Font& font);
     HBRUSH BrushFor(COLORREF color);
     Screen& ScreenState() { return screen_; }
-    Form* ShownForm() const { return form_; }
     // Every control takes its bounds and font at the new scale, and its
     // caption the room it needs in that font.
     void SetDpi(UINT dpi);
