@@ -9,8 +9,8 @@
 namespace oru::app {
 namespace {
 
-constexpr wizard::InstallMode kModes[] = {wizard::InstallMode::Local, wizard::InstallMode::Server,
-                                          wizard::InstallMode::Admin};
+constexpr install::InstallMode kModes[] = {install::InstallMode::Local, install::InstallMode::Server,
+                                          install::InstallMode::Admin};
 
 // Why a value cannot be taken, or nothing; what names the value in the message.
 std::optional<std::wstring> PathError(install::FolderFault fault, const std::wstring& what) {
@@ -27,7 +27,7 @@ std::optional<std::wstring> PathError(install::FolderFault fault, const std::wst
     return std::nullopt;
 }
 
-std::optional<wizard::InstallMode> ModeNamed(std::wstring_view name) {
+std::optional<install::InstallMode> ModeNamed(std::wstring_view name) {
     for (const auto mode : kModes) {
         if (EqualsIgnoringAsciiCase(name, ModeName(mode))) return mode;
     }
@@ -49,13 +49,13 @@ bool IsWholePath(std::wstring_view path) {
     return path.size() > 2 && path.starts_with(L"\\\\") && path[2] != L'\\';
 }
 
-const wchar_t* ModeName(wizard::InstallMode mode) {
+const wchar_t* ModeName(install::InstallMode mode) {
     switch (mode) {
-        case wizard::InstallMode::Local:
+        case install::InstallMode::Local:
             return L"local";
-        case wizard::InstallMode::Server:
+        case install::InstallMode::Server:
             return L"server";
-        case wizard::InstallMode::Admin:
+        case install::InstallMode::Admin:
             return L"admin";
     }
     return L"";

@@ -5,6 +5,7 @@
 #include <string>
 #include <string_view>
 
+#include "install/install_mode.h"
 #include "wizard/choices_memory.h"
 
 // The program's options, for those who deploy it without anyone at the
@@ -27,7 +28,7 @@ struct CommandLineOptions {
     std::wstring firstArgument;
     Presence presence = Presence::Wizard;
     std::optional<std::wstring> folder;
-    std::optional<wizard::InstallMode> mode;
+    std::optional<install::InstallMode> mode;
     // Never with ELEV: the elevated copy opens no log path that came from
     // the side without rights; logIgnored then tells that one was given.
     std::optional<std::wstring> logFile;
@@ -80,6 +81,6 @@ void ChooseOnWizard(const CommandLineOptions& options, wizard::TFrmPri& form);
 bool IsWholePath(std::wstring_view path);
 
 // The mode's name on the command line.
-const wchar_t* ModeName(wizard::InstallMode mode);
+const wchar_t* ModeName(install::InstallMode mode);
 
 }  // namespace oru::app

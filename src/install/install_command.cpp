@@ -5,8 +5,8 @@
 
 namespace oru::install {
 
-std::wstring SetupTypeOption(bool networkAdmin) {
-    return networkAdmin ? L"/type=Admin" : L"/type=Servidor";
+std::wstring SetupTypeOption(InstallMode mode) {
+    return mode == InstallMode::Admin ? L"/type=Admin" : L"/type=Servidor";
 }
 
 std::wstring InstallCommandLine(const std::wstring& installer, const std::wstring& folder,

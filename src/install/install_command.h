@@ -4,6 +4,8 @@
 #include <string>
 #include <string_view>
 
+#include "install/install_mode.h"
+
 // The product installer's command line, and what keeps it well-formed.
 namespace oru::install {
 
@@ -11,8 +13,8 @@ namespace oru::install {
 inline constexpr std::size_t kMaxCommandLine = 512;
 inline constexpr const wchar_t* kInstallerFileName = L"setup_oru_.exe";
 
-// "/type=Admin" in network admin mode, "/type=Servidor" otherwise.
-std::wstring SetupTypeOption(bool networkAdmin);
+// "/type=Admin" for a network administration station, "/type=Servidor" otherwise.
+std::wstring SetupTypeOption(InstallMode mode);
 
 // installer /dir="folder" /silent type, with the folder text exactly as typed.
 std::wstring InstallCommandLine(const std::wstring& installer, const std::wstring& folder,

@@ -16,7 +16,8 @@ std::wstring FolderPartOf(const std::wstring& path) {
     return path.substr(0, at + 1);
 }
 
-InstallMode ModeOf(bool network, bool server) {
+install::InstallMode ModeOf(bool network, bool server) {
+    using install::InstallMode;
     if (!network) return InstallMode::Local;
     return server ? InstallMode::Server : InstallMode::Admin;
 }
@@ -58,7 +59,9 @@ std::optional<std::wstring> UsableEarlierFolder(const RememberedChoices& found, 
     return std::nullopt;
 }
 
-void RememberMode(platform::Registry& registry, bool network, bool server, platform::Log& log) {
+void RememberMode(platform::Registry& registry, install::InstallMode mode, platform::Log& log) {
+    const bool network = mode != install::InstallMode::Local;
+    const bool server = install::RunsServer(mode);
     const std::wstring wizardKey = std::wstring(kUninstallKey) + kWizardEntry;
     try {
         platform::RegistryAccessor accessor(registry, platform::RegistryRights::Full);
@@ -101,16 +104,16 @@ void TFrmPri::ShowRememberedChoices(const RememberedChoices& found) {
 }
 
 void TFrmPri::SaveChoices() {
-    RememberMode(services_.registry, rbRede.Checked(), cbServ.Checked(), services_.log);
+    RememberMode(services_.registry, ModeOf(rbRede.Checked(), cbServ.Checked()), services_.log);
 }
 
-void TFrmPri::ChooseMode(InstallMode mode) {
-    if (mode == InstallMode::Local) {
+void TFrmPri::ChooseMode(install::InstallMode mode) {
+    if (mode == install::InstallMode::Local) {
         rbLocal.SetChecked(true);
         return;
     }
     rbRede.SetChecked(true);
-    cbServ.SetChecked(mode == InstallMode::Server);
+    cbServ.SetChecked(mode == install::InstallMode::Server);
 }
 
 }  // namespace oru::wizard

@@ -3,6 +3,7 @@
 #include <optional>
 #include <string>
 
+#include "install/install_mode.h"
 #include "platform/log.h"
 #include "platform/registry.h"
 
@@ -18,10 +19,9 @@ inline constexpr const wchar_t* kDefaultFolder = L"C:\\Oru";
 // C:\Oru\ gives C:\Oru, C:\Oru gives C:\, and a drive root stays whole.
 std::wstring FolderPartOf(const std::wstring& path);
 
-// The installation modes, as the wizard's two choices make them: rbRede
-// (the network) and cbServ (this machine is the server).
-enum class InstallMode { Local, Server, Admin };
-InstallMode ModeOf(bool network, bool server);
+// The installation mode the wizard's two choices make: rbRede (the network)
+// and cbServ (this machine is the server).
+install::InstallMode ModeOf(bool network, bool server);
 
 // What an earlier installation left, in the order it is read. Reading stops
 // at the first value that cannot be read; what came before stands.
@@ -33,7 +33,7 @@ struct RememberedChoices {
     std::optional<bool> server;
 
     // The mode these choices make on a fresh wizard.
-    InstallMode Mode() const { return ModeOf(network.value_or(false), server.value_or(true)); }
+    install::InstallMode Mode() const { return ModeOf(network.value_or(false), server.value_or(true)); }
 };
 
 // Asks for read rights only, so that a run without administrator rights
@@ -45,8 +45,9 @@ void ReadRememberedChoices(platform::Registry& registry, RememberedChoices& foun
 // gives nothing, so that the default applies.
 std::optional<std::wstring> UsableEarlierFolder(const RememberedChoices& found, platform::Log& log);
 
-// Remembers the mode for the next run, and logs the values written; throws
-// when they cannot be written.
-void RememberMode(platform::Registry& registry, bool network, bool server, platform::Log& log);
+// Remembers the mode for the next run as the wizard's two choices (rbRede,
+// cbServ) would show it, and logs the values written; throws when they
+// cannot be written.
+void RememberMode(platform::Registry& registry, install::InstallMode mode, platform::Log& log);
 
 }  // namespace oru::wizard

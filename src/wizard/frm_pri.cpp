@@ -287,7 +287,7 @@ void TFrmPri::btnAvancarClick() {
             if (cbConcordo.Checked()) {
                 // While the carried installer is still being checked it may
                 // yet prove damaged, and then nothing may have been written.
-                if (genList.Count() > 0) {
+                if (services_.installStep.Ready()) {
                     IgnoreFailures([this] { SaveChoices(); });
                 } else {
                     choicesPending_ = true;
@@ -358,7 +358,7 @@ void TFrmPri::Timer2Timer() {
     if (installRunning_) return;
     // The carried installer is still being checked: the step starts at the
     // first tick after. Nothing has been touched yet, so closing stays allowed.
-    if (genList.Count() == 0) {
+    if (!services_.installStep.Ready()) {
         ShowPhase(kCheckingPhase);
         return;
     }
@@ -367,13 +367,6 @@ void TFrmPri::Timer2Timer() {
         IgnoreFailures([this] { SaveChoices(); });
     }
     services_.installStep.Run(*this);
-}
-
-std::wstring ProgramPath(const std::wstring& folder, ProgramKind kind) {
-    std::wstring path = folder;
-    if (path.empty() || path.back() != L'\\') path += L'\\';
-    path += kind == ProgramKind::Server ? L"OruServ.exe" : L"OruAdmin.exe";
-    return path;
 }
 
 std::wstring TFrmPri::fullexe(ProgramKind kind) const {

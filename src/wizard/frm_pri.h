@@ -2,7 +2,6 @@
 
 #include <string>
 
-#include "payload/generic_list.h"
 #include "ui/controls.h"
 #include "ui/form.h"
 #include "ui/page_control.h"
@@ -89,16 +88,13 @@ public:
     ui::Timer Timer1{true, 100};
     ui::Timer Timer2{false, 100};
 
-    // Item 0 is the product installer.
-    TLMDGenericList genList;
-
     // The earlier installation's folder and mode, read from the registry;
     // may throw, leaving what it set so far.
     void LoadPreviousChoices();
     // Remembers the mode for the next run; may throw.
     void SaveChoices();
     // Checks the mode's choices as a user would.
-    void ChooseMode(InstallMode mode);
+    void ChooseMode(install::InstallMode mode);
 
     // Event handlers, named after the control and the event.
     void FormCloseQuery(bool& canClose);

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "install/product_programs.h"
 #include "platform/folders.h"
 #include "platform/log.h"
 #include "platform/registry.h"
@@ -12,11 +13,8 @@ namespace oru::wizard {
 
 class TFrmPri;
 
-// Which product program a path names.
-enum class ProgramKind { Server = 1, Admin = 2 };
-
-// The full path of a product program in an installation folder.
-std::wstring ProgramPath(const std::wstring& folder, ProgramKind kind);
+using install::ProgramKind;
+using install::ProgramPath;
 
 // What a product program is started with: "afterinst" for the server,
 // nothing for the administration program.
@@ -31,11 +29,14 @@ public:
     virtual void Start(ProgramKind kind, const std::wstring& folder) = 0;
 };
 
-// Run by the first tick of Timer2: installs the product and leaves the
-// wizard on its finished page, or closes it when the installer failed.
+// Run by the first tick of Timer2 once Ready: installs the product and
+// leaves the wizard on its finished page, or closes it when the installer
+// failed.
 class InstallStep {
 public:
     virtual ~InstallStep() = default;
+    // The carried installer is checked, and no installation is under way.
+    virtual bool Ready() const = 0;
     virtual void Run(TFrmPri& form) = 0;
 };
 

@@ -29,6 +29,7 @@ struct NoLaunch final : wizard::ProductStarter {
 };
 
 struct NoInstall final : wizard::InstallStep {
+    bool Ready() const override { return false; }
     void Run(wizard::TFrmPri&) override {}
 };
 

@@ -9,7 +9,7 @@
 namespace oru::app {
 namespace {
 
-using wizard::InstallMode;
+using install::InstallMode;
 
 const std::optional<std::wstring> kNone;
 

@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include "recording_log.h"
+#include "platform/fake/recording_log.h"
 
 namespace oru::app {
 namespace {
@@ -88,7 +88,7 @@ TEST(ElevatedCopyLink, TheStarterRunsNothingButTheProductOnTheCopysWord) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        test::RecordingLog log;
+        platform::fake::RecordingLog log;
         RecordingStarter starter;
         ElevatedCopyMessages messages(log, starter);
         for (const auto& message : c.messages) messages.Handle(4242, message);
@@ -98,7 +98,7 @@ TEST(ElevatedCopyLink, TheStarterRunsNothingButTheProductOnTheCopysWord) {
 }
 
 TEST(ElevatedCopyLink, TheElevatedCopyLogsAndStartsThroughItsStarter) {
-    test::RecordingLog starterLog;
+    platform::fake::RecordingLog starterLog;
     RecordingStarter starter;
     ElevatedCopyMessages messages(starterLog, starter);
     LoopbackChannel channel(messages);
@@ -148,7 +148,7 @@ TEST(ElevatedCopyLink, ALineTooLongForTheChannelArrivesCut) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        test::RecordingLog starterLog;
+        platform::fake::RecordingLog starterLog;
         RecordingStarter starter;
         ElevatedCopyMessages messages(starterLog, starter);
         LoopbackChannel channel(messages);
@@ -181,7 +181,7 @@ TEST(ElevatedCopyLink, TheUserStarterTellsTheLogHowItWent) {
     for (const auto& c : cases) {
         FakeUserLauncher launcher;
         launcher.result = c.result;
-        test::RecordingLog log;
+        platform::fake::RecordingLog log;
         UserProductStarter(launcher, log).Start(ProgramKind::Server, L"C:\\Oru");
         EXPECT_EQ(launcher.asked, std::vector<std::wstring>{L"C:\\Oru\\OruServ.exe|afterinst"});
         EXPECT_EQ(log.lines, std::vector<std::wstring>{c.logged});

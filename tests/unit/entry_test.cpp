@@ -5,7 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "app/usage.h"
-#include "recording_log.h"
+#include "platform/fake/recording_log.h"
 #include "support/exit_codes.h"
 
 namespace oru::app {
@@ -41,7 +41,7 @@ struct FakeSystem final : EntrySystem {
 struct Outcome {
     int exitCode;
     FakeSystem system;
-    test::RecordingLog log;
+    platform::fake::RecordingLog log;
 };
 
 Outcome Start(std::vector<std::wstring> arguments, bool uac, bool elevated, std::optional<int> copyExitCode = 7) {

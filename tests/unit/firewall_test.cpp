@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include "recording_log.h"
+#include "platform/fake/recording_log.h"
 
 namespace oru::install {
 namespace {
@@ -54,7 +54,7 @@ struct FakeAutomation final : platform::Automation {
 
 TEST(Firewall, SetsThePropertiesInOrderAndReleasesEverything) {
     FakeAutomation automation;
-    test::RecordingLog log;
+    platform::fake::RecordingLog log;
     addApplicationToFirewall(L"Oru Servidor", L"C:\\Oru\\OruServ.exe", automation, log);
     EXPECT_EQ(log.lines, std::vector<std::wstring>{L"Firewall entry \"Oru Servidor\" for \"C:\\\\Oru\\\\OruServ.exe\": added"});
     EXPECT_EQ(automation.calls, (std::vector<std::wstring>{
@@ -80,7 +80,7 @@ TEST(Firewall, SetsThePropertiesInOrderAndReleasesEverything) {
 TEST(Firewall, AnOrdinaryErrorEndsTheCallQuietlyAndTheNextEntryIsStillTried) {
     FakeAutomation automation;
     automation.failAt = L"HNetCfg.FwAuthorizedApplication.Scope=0";
-    test::RecordingLog log;
+    platform::fake::RecordingLog log;
     EXPECT_NO_THROW(addApplicationToFirewall(L"Oru Servidor", L"C:\\Oru\\OruServ.exe", automation, log));
     EXPECT_EQ(log.lines,
               std::vector<std::wstring>{L"Firewall entry \"Oru Servidor\" for \"C:\\\\Oru\\\\OruServ.exe\": not added: refused"});

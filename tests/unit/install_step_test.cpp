@@ -1,10 +1,10 @@
-#include "install/install_step.h"
+#include "wizard/install_step.h"
 
 #include <stdexcept>
 
 #include "install/install_command.h"
 #include "install_world.h"
-#include "recording_log.h"
+#include "platform/fake/recording_log.h"
 #include "test_runner.h"
 #include "support/exit_codes.h"
 #include "wizard/frm_pri.h"
@@ -14,16 +14,15 @@
 namespace oru::install {
 namespace {
 
-struct NotUsed final : wizard::InstallStep {
-    void Run(wizard::TFrmPri&) override {}
-};
-
+using wizard::kFolderTooLongMessage;
+using wizard::kInstallerNotStartedMessage;
+using wizard::kNoTemporaryFolderMessage;
 
 // A wizard with its own recorded world, carrying an empty installer.
 struct Scenario {
     Scenario() {
         form.FormCreate();
-        form.genList.Add(std::make_unique<TLMDGenericListItem>());
+        step.CheckInstaller(form, SoundInstaller);
     }
     // Walks to "Instalar!" in a mode and folder, and lets Timer2 tick.
     void Install(bool network, bool server, const std::wstring& folder) {
@@ -34,21 +33,20 @@ struct Scenario {
         form.btnAvancar.Click();
         form.btnAvancar.Click();
         ASSERT_TRUE(form.Timer2.Enabled());
-        RunInstallStep(form, state, services);
+        step.Run(form);
     }
+    int ExitCode() const { return step.Install().ExitCode(); }
 
     World world;
-    test::RecordingLog log;
+    platform::fake::RecordingLog log;
     test::TestRunner background;
-    StopServices stop{world, world, world, log};
-    InstallServices services{stop, world, world, background, log};
+    WorldServices services{world, background, log};
     ui::Screen screen;
     platform::fake::MemoryRegistry registry;
     platform::fake::MemoryFolders folders;
     wizard::test::FakeDialogs dialogs;
-    NotUsed unused;
-    wizard::TFrmPri form{{screen, world, world, world, registry, folders, dialogs, unused, log}};
-    RunState state;
+    wizard::InstallStepPresenter step{services.install};
+    wizard::TFrmPri form{{screen, world, world.sound, world, registry, folders, dialogs, step, log}};
 };
 
 class InstallStep : public ::testing::Test, protected Scenario {};
@@ -60,7 +58,7 @@ const std::wstring kInstaller = kFolder + L"\\setup_oru_.exe";
 std::vector<std::wstring> SuccessfulRun(const std::wstring& typeOption, bool serverEntry) {
     std::vector<std::wstring> log = {L"sleep 500", L"write " + kInstaller + L" 0 bytes",
                                      L"run " + kInstaller + L" /dir=\"D:\\Oru Lojas\" /silent " + typeOption +
-                                         L" (program " + kInstaller + L", show 1, wait)",
+                                         L" (program " + kInstaller + L")",
                                      L"remove " + kInstaller};
     if (serverEntry) log.push_back(L"firewall Oru Servidor D:\\Oru Lojas\\OruServ.exe");
     log.push_back(L"firewall Oru Admin D:\\Oru Lojas\\OruAdmin.exe");
@@ -89,12 +87,13 @@ TEST_F(InstallStep, TheThreeModesInOrder) {
         EXPECT_TRUE(scenario.form.cbExec1.Visible());
         EXPECT_EQ(scenario.screen.ScreenCursor(), ui::Cursor::Default);
         EXPECT_FALSE(scenario.form.Closed());
-        EXPECT_EQ(scenario.state.ExitCode, 0);
+        EXPECT_EQ(scenario.ExitCode(), 0);
     }
 }
 
 TEST_F(InstallStep, StoppedProgramsHideTheOpenBox) {
-    world.running = {"OruServ.exe", "OruAdmin.exe"};
+    world.processes.Start("OruServ.exe");
+    world.processes.Start("OruAdmin.exe");
     Install(false, true, L"C:\\Oru");
     EXPECT_EQ(world.log.at(0), L"close OruAdmin.exe");
     EXPECT_EQ(world.log.at(2), L"close OruServ.exe");
@@ -112,7 +111,7 @@ TEST_F(InstallStep, CommandLines) {
         {L"  E:\\com espaços  ", kInstaller + L" /dir=\"  E:\\com espaços  \" /silent /type=Servidor"},
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(InstallCommandLine(kInstaller, c.folder, SetupTypeOption(false)), c.expected);
+        EXPECT_EQ(InstallCommandLine(kInstaller, c.folder, SetupTypeOption(InstallMode::Local)), c.expected);
     }
     EXPECT_EQ(PrivateFolderPath(L"C:\\Temp", 0xABCDEF), kFolder) << "a backslash added only when missing";
 }
@@ -144,15 +143,15 @@ void ExpectRefusedBeforeAnythingHappens(const Scenario& scenario, const wchar_t*
 }
 
 TEST_F(InstallStep, ACommandLineOf512FitsAnd513IsRefusedBeforeAnythingHappens) {
-    const std::size_t fixed = InstallCommandLine(kInstaller, L"", SetupTypeOption(false)).size();
-    world.running = {"OruAdmin.exe"};
+    const std::size_t fixed = InstallCommandLine(kInstaller, L"", SetupTypeOption(InstallMode::Local)).size();
+    world.processes.Start("OruAdmin.exe");
     Install(false, true, L"C:\\" + std::wstring(kMaxCommandLine - fixed - 2, L'x'));
     ExpectRefusedBeforeAnythingHappens(*this, kFolderTooLongMessage);
 
     world.log.clear();
     form.edPasta.SetText(L"C:\\" + std::wstring(kMaxCommandLine - fixed - 3, L'x'));
     form.btnAvancar.Click();
-    RunInstallStep(form, state, services);
+    step.Run(form);
     ASSERT_GE(world.log.size(), 3u);
     EXPECT_EQ(world.log.at(3).find(L"run "), 0u);
     EXPECT_EQ(form.Paginas.ActivePageIndex(), 3);
@@ -160,7 +159,7 @@ TEST_F(InstallStep, ACommandLineOf512FitsAnd513IsRefusedBeforeAnythingHappens) {
 
 TEST_F(InstallStep, NoUsableTemporaryFolderIsRefusedBeforeAnythingHappens) {
     world.parentFolder = std::nullopt;
-    world.running = {"OruAdmin.exe"};
+    world.processes.Start("OruAdmin.exe");
     Install(false, true, L"C:\\Oru");
     ExpectRefusedBeforeAnythingHappens(*this, kNoTemporaryFolderMessage);
 }
@@ -176,7 +175,7 @@ TEST_F(InstallStep, AFailedInstallerEndsTheProgramWithItsExitCode) {
         scenario.world.exitCode = c.result;
         scenario.Install(false, true, L"C:\\Oru");
         EXPECT_TRUE(scenario.form.Closed());
-        EXPECT_EQ(scenario.state.ExitCode, c.exitCode);
+        EXPECT_EQ(scenario.ExitCode(), c.exitCode);
         const auto& steps = scenario.world.log;
         const bool told = std::find(steps.begin(), steps.end(),
                                     L"message " + std::wstring(kInstallerNotStartedMessage)) != steps.end();
@@ -207,7 +206,7 @@ TEST_F(InstallStep, AFailedWriteLeavesAUsableWizard) {
 
 TEST_F(InstallStep, WhileItRunsTheWindowShowsEachPhaseAndCannotBeClosed) {
     background.held = true;
-    world.running = {"OruAdmin.exe"};
+    world.processes.Start("OruAdmin.exe");
     Install(false, true, L"D:\\Oru Lojas");
     EXPECT_TRUE(world.log.empty()) << "nothing is done on the window's thread";
 

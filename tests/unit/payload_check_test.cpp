@@ -1,15 +1,15 @@
-#include "app/payload_check.h"
-
 #include <gtest/gtest.h>
 
 #include <stdexcept>
 
 #include "support/exit_codes.h"
-#include "test_runner.h"
+#include "wizard/install_step.h"
 #include "wizard_fixture.h"
 
-namespace oru::app {
+namespace oru::wizard {
 namespace {
+
+using install::InstallerLoader;
 
 // The wizard shown at once, its carried installer still being checked.
 struct Scenario : wizard::test::FakeServices {
@@ -17,7 +17,7 @@ struct Scenario : wizard::test::FakeServices {
         form.FormCreate();
         background.held = true;
     }
-    void Check(InstallerLoader load) { CheckInstallerInBackground(background, std::move(load), form, state); }
+    void Check(InstallerLoader load) { CheckInstaller(form, std::move(load)); }
     // Walks to "Instalar!", presses it, and lets Timer2 tick.
     void PressInstall() {
         while (form.Paginas.ActivePageIndex() < 2) form.btnAvancar.Click();
@@ -25,9 +25,9 @@ struct Scenario : wizard::test::FakeServices {
         form.Timer2.Tick();
     }
 
-    test::TestRunner background;
-    install::RunState state;
-    wizard::TFrmPri form{Services()};
+    int ExitCode() const { return presenter.Install().ExitCode(); }
+
+    TFrmPri form{Services()};
 };
 
 const std::wstring kOruKey = L"Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\Oru";
@@ -43,14 +43,16 @@ TEST(PayloadCheck, InstalarWaitsForTheCheckShowingWhy) {
     EXPECT_EQ(s.installStep.runs, 0) << "no install before the check";
     EXPECT_FALSE(s.registry.HasKey(kOruKey)) << "nor the mode remembered";
     EXPECT_TRUE(s.form.lbFase.Visible() && s.form.pbInstalar.Visible());
-    EXPECT_EQ(s.form.lbFase.Caption(), wizard::kCheckingPhase);
+    EXPECT_EQ(s.form.lbFase.Caption(), kCheckingPhase);
     s.form.Timer2.Tick();
     EXPECT_EQ(s.installStep.runs, 0);
 
     ASSERT_TRUE(s.background.Next());
-    EXPECT_EQ(s.form.genList.Count(), 1);
+    EXPECT_TRUE(s.installStep.Ready());
     s.form.Timer2.Tick();
     EXPECT_EQ(s.installStep.runs, 1) << "the first tick after the check installs";
+    while (s.background.Next()) {
+    }
     EXPECT_TRUE(s.registry.HasKey(kOruKey)) << "having remembered the mode";
     EXPECT_EQ(s.form.Paginas.ActivePageIndex(), 3);
 }
@@ -73,7 +75,7 @@ TEST(PayloadCheck, ADamagedInstallerIsReportedAndNeverReachesTheInstall) {
                                                   L"\n\n(o instalador do produto não confere com a sua soma de "
                                                   L"verificação)");
         EXPECT_TRUE(fixture.form.Closed());
-        EXPECT_EQ(fixture.state.ExitCode, exit_codes::kDamagedProgram);
+        EXPECT_EQ(fixture.ExitCode(), exit_codes::kDamagedProgram);
         fixture.form.Timer2.Tick();
         EXPECT_EQ(fixture.installStep.runs, 0);
         EXPECT_FALSE(fixture.registry.HasKey(kOruKey)) << "nothing written";
@@ -81,4 +83,4 @@ TEST(PayloadCheck, ADamagedInstallerIsReportedAndNeverReachesTheInstall) {
 }
 
 }  // namespace
-}  // namespace oru::app
+}  // namespace oru::wizard

@@ -1,100 +1,67 @@
 #include "install/stop_running_program.h"
 
 #include <algorithm>
+#include <iterator>
 #include <set>
+#include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
-#include "recording_log.h"
+#include "platform/fake/fake_processes.h"
+#include "platform/fake/recording_log.h"
 
 namespace oru::install {
 namespace {
 
-// A small model of the system: processes that end when asked unless told to
-// resist, top-level windows by class, and a clock that only records.
-struct FakeSystem final : platform::ProcessTable, platform::WindowMessages, platform::Sleeper {
-    struct Process {
-        std::string name;
-        int id;
-        std::set<std::string> resists;  // operations it survives
-        bool alive = true;
-    };
+using platform::fake::FakeProcesses;
 
-    class ProcessRef final : public platform::IProcess {
-    public:
-        ProcessRef(FakeSystem& system, Process& process) : system_(system), process_(process) {}
-        bool Close() override { return Act("Close"); }
-        bool Quit() override { return Act("Quit"); }
-        bool Exit_(std::uint32_t code) override { return Act("Exit_(" + std::to_string(code) + ")"); }
-        bool Terminate(std::uint32_t code) override { return Act("Terminate(" + std::to_string(code) + ")"); }
-
-    private:
-        bool Act(const std::string& operation) {
-            system_.log.push_back(operation + " " + std::to_string(process_.id));
-            const std::string kind = operation.substr(0, operation.find('('));
-            if (process_.alive && !process_.resists.contains(kind)) process_.alive = false;
-            return true;
-        }
-        FakeSystem& system_;
-        Process& process_;
-    };
-
-    class List final : public platform::IProcesses {
-    public:
-        int ItemCount() const override { return static_cast<int>(items.size()); }
-        platform::IProcess& Items(int index) override { return *items.at(static_cast<std::size_t>(index)); }
-        std::vector<std::unique_ptr<ProcessRef>> items;
-    };
-
-    std::unique_ptr<platform::IProcesses> Processes(const std::string& name) override {
-        ++listings;
-        auto list = std::make_unique<List>();
-        const auto lower = [](std::string s) {
-            std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return std::tolower(c); });
-            return s;
-        };
-        for (auto& process : processes) {
-            if (process.alive && lower(process.name) == lower(name)) {
-                list->items.push_back(std::make_unique<ProcessRef>(*this, process));
-            }
-        }
-        return list;
+// A system with the given programs running, recording what is done to them.
+struct FakeSystem {
+    explicit FakeSystem(std::vector<FakeProcesses::Process> running = {}, std::vector<std::wstring> windowClasses = {},
+                        bool processesEndOnMessage = false) {
+        processes.processes = std::move(running);
+        processes.windowClasses = std::move(windowClasses);
+        processes.processesEndOnMessage = processesEndOnMessage;
     }
-
-    Handle FindTopLevelWindow(const std::wstring& className) override {
-        const auto found = std::find(windowClasses.begin(), windowClasses.end(), className);
-        return found == windowClasses.end() ? 0 : static_cast<Handle>(found - windowClasses.begin() + 1);
+    // The acts on processes and windows, without the waits.
+    std::vector<std::wstring> Acts() const {
+        std::vector<std::wstring> acts;
+        std::copy_if(journal.begin(), journal.end(), std::back_inserter(acts),
+                     [](const std::wstring& line) { return !line.starts_with(L"sleep "); });
+        return acts;
     }
-
-    bool Post(Handle window, unsigned message, std::uintptr_t wParam, std::intptr_t lParam) override {
-        log.push_back("Post " + std::to_string(window) + " " + std::to_string(message) + " " + std::to_string(wParam) +
-                      " " + std::to_string(lParam));
-        if (serverEndsOnMessage) {
-            for (auto& process : processes) process.alive = false;
+    std::vector<unsigned> Sleeps() const {
+        std::vector<unsigned> sleeps;
+        for (const auto& line : journal) {
+            if (line.starts_with(L"sleep ")) sleeps.push_back(static_cast<unsigned>(std::stoul(line.substr(6))));
         }
-        return true;
+        return sleeps;
     }
+    // The running copies, numbered from 1 in the order they were started.
+    std::vector<int> Survivors() const {
+        std::vector<int> survivors;
+        for (std::size_t i = 0; i < processes.processes.size(); ++i) {
+            if (processes.processes[i].alive) survivors.push_back(static_cast<int>(i + 1));
+        }
+        return survivors;
+    }
+    StopServices Services(platform::Log& log) { return {processes, processes, processes, log}; }
 
-    void Sleep(unsigned milliseconds) override { sleeps.push_back(milliseconds); }
-
-    std::vector<Process> processes;
-    std::vector<std::wstring> windowClasses;
-    bool serverEndsOnMessage = false;
-    std::vector<std::string> log;
-    std::vector<unsigned> sleeps;
-    int listings = 0;
+    std::vector<std::wstring> journal;
+    FakeProcesses processes{journal};
 };
 
-const std::set<std::string> kResistsAll = {"Close", "Quit", "Exit_", "Terminate"};
+const std::set<std::string> kResistsAll = {"close", "quit", "exit", "terminate"};
 
 TEST(StopRunningProgram, BothPathsAsATable) {
     const struct {
         const char* name;
         std::wstring program;
-        std::vector<FakeSystem::Process> processes;
+        std::vector<FakeProcesses::Process> processes;
         std::vector<std::wstring> windowClasses;
         bool serverEndsOnMessage;
-        std::vector<std::string> log;
+        std::vector<std::wstring> acts;
         std::vector<unsigned> sleeps;
         bool serverStopped;
         bool otherStopped;
@@ -116,7 +83,7 @@ TEST(StopRunningProgram, BothPathsAsATable) {
          {},
          {L"TkwServBaseClassName"},
          false,
-         {"Post 1 22 0 0"},
+         {L"post 1 22 0 0"},
          {2000},
          true,
          false,
@@ -126,47 +93,47 @@ TEST(StopRunningProgram, BothPathsAsATable) {
          {},
          {L"TkwServBaseClassName_Oru", L"TkwServBaseClassName"},
          false,
-         {"Post 2 22 0 0", "Post 1 22 0 0"},
+         {L"post 2 22 0 0", L"post 1 22 0 0"},
          {2000, 2000},
          true,
          false,
          {}},
         {"the server ends after the message",
          L"oruserv.exe",
-         {{"OruServ.exe", 1, kResistsAll}},
+         {{"OruServ.exe", kResistsAll}},
          {L"TkwServBaseClassName"},
          true,
-         {"Post 1 22 0 0"},
+         {L"post 1 22 0 0"},
          {2000},
          true,
          false,
          {}},
         {"each stage ends a server that resists the ones before",
          L"OruServ.exe",
-         {{"OruServ.exe", 1, {"Close", "Quit"}}},
+         {{"OruServ.exe", {"close", "quit"}}},
          {},
          false,
-         {"Close 1", "Quit 1", "Exit_(0) 1"},
+         {L"close OruServ.exe", L"quit OruServ.exe", L"exit OruServ.exe (0)"},
          {},
          true,
          false,
          {}},
         {"two server copies: only the first is acted on",
          L"OruServ.exe",
-         {{"oruserv.exe", 1, kResistsAll}, {"OruServ.exe", 2, kResistsAll}},
+         {{"oruserv.exe", kResistsAll}, {"OruServ.exe", kResistsAll}},
          {},
          false,
-         {"Close 1", "Quit 1", "Exit_(0) 1", "Terminate(0) 1"},
+         {L"close oruserv.exe", L"quit oruserv.exe", L"exit oruserv.exe (0)", L"terminate oruserv.exe (0)"},
          {},
          true,
          false,
          {1, 2}},
         {"two admin copies: both closed, then the rest terminated",
          L"OruAdmin.exe",
-         {{"OruAdmin.exe", 1, {}}, {"ORUADMIN.EXE", 2, {"Close"}}, {"OruServ.exe", 3, kResistsAll}},
+         {{"OruAdmin.exe", {}}, {"ORUADMIN.EXE", {"close"}}, {"OruServ.exe", kResistsAll}},
          {L"TkwServBaseClassName"},
          false,
-         {"Close 1", "Close 2", "Terminate(0) 2"},
+         {L"close OruAdmin.exe", L"close ORUADMIN.EXE", L"terminate ORUADMIN.EXE (0)"},
          {500},
          false,
          true,
@@ -174,36 +141,42 @@ TEST(StopRunningProgram, BothPathsAsATable) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        FakeSystem system;
-        system.processes = c.processes;
-        system.windowClasses = c.windowClasses;
-        system.serverEndsOnMessage = c.serverEndsOnMessage;
-        test::RecordingLog log;
-        StopServices services{system, system, system, log};
+        FakeSystem system(c.processes, c.windowClasses, c.serverEndsOnMessage);
+        platform::fake::RecordingLog log;
+        StopServices services = system.Services(log);
         RunState state;
         StopRunningProgram(c.program, state, services);
-        EXPECT_EQ(system.log, c.log);
-        EXPECT_EQ(system.sleeps, c.sleeps);
+        EXPECT_EQ(system.Acts(), c.acts);
+        EXPECT_EQ(system.Sleeps(), c.sleeps);
         EXPECT_EQ(state.ServerStopped, c.serverStopped);
         EXPECT_EQ(state.OtherProgramStopped, c.otherStopped);
-        std::vector<int> survivors;
-        for (const auto& p : system.processes) {
-            if (p.alive) survivors.push_back(p.id);
-        }
-        EXPECT_EQ(survivors, c.survivors);
+        EXPECT_EQ(system.Survivors(), c.survivors);
     }
 }
 
-TEST(StopRunningProgram, FreshListsAndFlagsThatStaySet) {
+TEST(StopRunningProgram, EachAttemptTakesAFreshList) {
     FakeSystem system;
-    test::RecordingLog log;
-    StopServices services{system, system, system, log};
-    RunState state{true, true};
+    platform::fake::RecordingLog log;
+    StopServices services = system.Services(log);
+    RunState state;
     StopRunningProgram(L"OruServ.exe", state, services);
-    EXPECT_EQ(system.listings, 4) << "each attempt looks again";
+    EXPECT_EQ(system.processes.listings, 4);
     StopRunningProgram(L"OruAdmin.exe", state, services);
-    EXPECT_EQ(system.listings, 6);
-    EXPECT_TRUE(state.ServerStopped) << "nothing clears the flags";
+    EXPECT_EQ(system.processes.listings, 6);
+}
+
+// A later look that finds nothing does not undo what an earlier one stopped.
+TEST(StopRunningProgram, TheFlagsStaySetWhenNothingIsFoundLater) {
+    FakeSystem system(std::vector<FakeProcesses::Process>{{"OruServ.exe", {}}, {"OruAdmin.exe", {}}});
+    platform::fake::RecordingLog log;
+    StopServices services = system.Services(log);
+    RunState state;
+    StopRunningProgram(L"OruAdmin.exe", state, services);
+    StopRunningProgram(L"OruServ.exe", state, services);
+    ASSERT_TRUE(state.ServerStopped && state.OtherProgramStopped);
+    StopRunningProgram(L"OruAdmin.exe", state, services);
+    StopRunningProgram(L"OruServ.exe", state, services);
+    EXPECT_TRUE(state.ServerStopped);
     EXPECT_TRUE(state.OtherProgramStopped);
 }
 
@@ -212,7 +185,7 @@ TEST(StopRunningProgram, TheLogTellsWhatWasFoundAndHowItWasStopped) {
     const struct {
         const char* name;
         std::wstring program;
-        std::vector<FakeSystem::Process> processes;
+        std::vector<FakeProcesses::Process> processes;
         std::vector<std::wstring> windowClasses;
         std::vector<std::wstring> lines;
     } cases[] = {
@@ -220,13 +193,13 @@ TEST(StopRunningProgram, TheLogTellsWhatWasFoundAndHowItWasStopped) {
         {"no server", L"OruServ.exe", {}, {}, {L"OruServ.exe: not running"}},
         {"one admin copy closes, the other is terminated",
          L"OruAdmin.exe",
-         {{"OruAdmin.exe", 1, {}}, {"OruAdmin.exe", 2, {"Close"}}},
+         {{"OruAdmin.exe", {}}, {"OruAdmin.exe", {"close"}}},
          {},
          {L"OruAdmin.exe: copy 1 of 2 asked to close", L"OruAdmin.exe: copy 2 of 2 asked to close",
           L"OruAdmin.exe: still running after 500 ms, terminated"}},
         {"a server that resists closing",
          L"OruServ.exe",
-         {{"OruServ.exe", 1, {"Close", "Quit"}}},
+         {{"OruServ.exe", {"close", "quit"}}},
          {L"TkwServBaseClassName"},
          {L"OruServ.exe: window TkwServBaseClassName told the session is ending",
           L"OruServ.exe: running, asked to close", L"OruServ.exe: running, told to quit",
@@ -234,11 +207,9 @@ TEST(StopRunningProgram, TheLogTellsWhatWasFoundAndHowItWasStopped) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        FakeSystem system;
-        system.processes = c.processes;
-        system.windowClasses = c.windowClasses;
-        test::RecordingLog log;
-        StopServices services{system, system, system, log};
+        FakeSystem system(c.processes, c.windowClasses);
+        platform::fake::RecordingLog log;
+        StopServices services = system.Services(log);
         RunState state;
         StopRunningProgram(c.program, state, services);
         EXPECT_EQ(log.lines, c.lines);

@@ -6,7 +6,7 @@
 
 #include "install_world.h"
 #include "platform/fake/memory_registry.h"
-#include "recording_log.h"
+#include "platform/fake/recording_log.h"
 #include "support/exit_codes.h"
 #include "support/quoted_text.h"
 #include "test_runner.h"
@@ -16,22 +16,19 @@ namespace oru::app {
 namespace {
 
 using platform::fake::MemoryRegistry;
-using wizard::InstallMode;
+using install::InstallerLoader;
+using install::SoundInstaller;
 
 const std::wstring kInstallerKey = L"Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\Oru_is1";
 const std::wstring kOruKey = L"Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\Oru";
 const std::wstring kInstaller = L"C:\\Temp\\oru-setup-0000000000abcdef\\setup_oru_.exe";
-
-std::unique_ptr<TLMDGenericListItem> SoundInstaller() {
-    return std::make_unique<TLMDGenericListItem>();
-}
 
 // An unattended run over a recorded world, with no one at the keyboard.
 struct UnattendedScenario {
     void Start(std::vector<std::wstring> arguments, InstallerLoader load = SoundInstaller) {
         const ParsedCommandLine parsed = ParseCommandLine(arguments);
         ASSERT_TRUE(parsed.error.empty());
-        RunUnattended(parsed.options, std::move(load), run);
+        run.Start(parsed.options, std::move(load));
     }
     bool Logged(const std::wstring& line) const { return log.Has(line); }
     // The steps the world saw that change something: stop, write, run, firewall.
@@ -48,34 +45,32 @@ struct UnattendedScenario {
     }
 
     install::World world;
-    test::RecordingLog log;
+    platform::fake::RecordingLog log;
     test::TestRunner background;
-    install::StopServices stop{world, world, world, log};
-    install::InstallServices install{stop, world, world, background, log};
+    install::WorldServices services{world, background, log};
     MemoryRegistry registry;
-    install::RunState state;
     wizard::TFrmProgress window;
-    UnattendedRun run{registry, install, log, state, window};
+    UnattendedRun run{registry, services.install, window};
 };
 
 class Unattended : public ::testing::Test, protected UnattendedScenario {};
 
 TEST_F(Unattended, InstallsWithTheOptionsAndTellsTheLogEachStep) {
-    world.running = {"OruAdmin.exe"};
+    world.processes.Start("OruAdmin.exe");
     Start({L"/verysilent", L"/dir=D:\\Oru Lojas", L"/mode=admin"});
     EXPECT_EQ(world.log, (std::vector<std::wstring>{
                              L"close OruAdmin.exe",
                              L"sleep 500",
                              L"write " + kInstaller + L" 0 bytes",
                              L"run " + kInstaller + L" /dir=\"D:\\Oru Lojas\" /silent /type=Admin (program " +
-                                 kInstaller + L", show 1, wait)",
+                                 kInstaller + L")",
                              L"remove " + kInstaller,
                              L"firewall Oru Admin D:\\Oru Lojas\\OruAdmin.exe",
                          }));
     EXPECT_EQ(Remembered(L"rbRede"), 1u);
     EXPECT_EQ(Remembered(L"cbServ"), 0u);
     EXPECT_TRUE(window.Closed()) << "the run ends by itself";
-    EXPECT_EQ(state.ExitCode, 0);
+    EXPECT_EQ(run.ExitCode(), 0);
     const std::vector<std::wstring> story = {
              L"The carried installer is sound: 0 bytes",
              L"Folder: \"D:\\\\Oru Lojas\" (from /dir)",
@@ -162,7 +157,7 @@ TEST_F(Unattended, WithoutOptionsTheEarlierInstallationsChoicesElseTheDefaults) 
         const bool serverEntry = std::find(scenario.world.log.begin(), scenario.world.log.end(),
                                            L"firewall Oru Servidor " + c.folder + L"\\OruServ.exe") != scenario.world.log.end();
         EXPECT_EQ(serverEntry, c.serverEntry);
-        EXPECT_EQ(scenario.state.ExitCode, 0);
+        EXPECT_EQ(scenario.run.ExitCode(), 0);
         const bool ignoredLogged = scenario.Logged(L"Ignored the earlier installation's folder \"OruRel\" "
                                                    L"(InstallLocation of Oru_is1): it is not a whole path");
         EXPECT_EQ(ignoredLogged, c.installLocation == L"OruRel\\");
@@ -185,7 +180,7 @@ TEST_F(Unattended, AFailedInstallerGivesItsCodeAndTheLogShowsIt) {
         UnattendedScenario scenario;
         scenario.world.exitCode = c.result;
         scenario.Start({L"/verysilent"});
-        EXPECT_EQ(scenario.state.ExitCode, c.exitCode);
+        EXPECT_EQ(scenario.run.ExitCode(), c.exitCode);
         EXPECT_TRUE(scenario.window.Closed());
         EXPECT_TRUE(std::any_of(scenario.log.lines.begin(), scenario.log.lines.end(),
                                 [&](const std::wstring& l) { return l.starts_with(c.line); }));
@@ -241,7 +236,7 @@ TEST_F(Unattended, WhatStopsItBeforeInstallingEndsWithADocumentedCode) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         UnattendedScenario scenario;
-        scenario.world.running = {"OruAdmin.exe"};
+        scenario.world.processes.Start("OruAdmin.exe");
         c.arrange(scenario);
         const bool damaged = c.exitCode == exit_codes::kDamagedProgram;
         std::vector<std::wstring> arguments = {L"/verysilent", L"/mode=admin"};
@@ -250,7 +245,7 @@ TEST_F(Unattended, WhatStopsItBeforeInstallingEndsWithADocumentedCode) {
             throw std::runtime_error("checksum");
         })
                                      : InstallerLoader(SoundInstaller));
-        EXPECT_EQ(scenario.state.ExitCode, c.exitCode);
+        EXPECT_EQ(scenario.run.ExitCode(), c.exitCode);
         EXPECT_TRUE(scenario.window.Closed());
         EXPECT_TRUE(scenario.Logged(c.outcome));
         EXPECT_EQ(scenario.Touched(), c.touched);
@@ -273,18 +268,18 @@ TEST_F(Unattended, TheWindowShowsEachPhaseAndCannotBeClosedMeanwhile) {
         ASSERT_TRUE(background.Next());
     }
     EXPECT_TRUE(window.Closed());
-    EXPECT_EQ(state.ExitCode, 0);
+    EXPECT_EQ(run.ExitCode(), 0);
 }
 
 TEST_F(Unattended, AModeThatCannotBeRememberedDoesNotStopTheInstallation) {
     MemoryRegistry unelevated(false);
-    UnattendedRun limited{unelevated, install, log, state, window};
+    UnattendedRun limited{unelevated, services.install, window};
     const ParsedCommandLine parsed = ParseCommandLine(std::vector<std::wstring>{L"/verysilent", L"/mode=server"});
-    RunUnattended(parsed.options, SoundInstaller, limited);
+    limited.Start(parsed.options, SoundInstaller);
     EXPECT_TRUE(std::any_of(log.lines.begin(), log.lines.end(),
                             [](const std::wstring& l) { return l.starts_with(L"Could not remember the mode in HKLM"); }));
     EXPECT_TRUE(Logged(L"Outcome: installed"));
-    EXPECT_EQ(state.ExitCode, 0);
+    EXPECT_EQ(limited.ExitCode(), 0);
 }
 
 }  // namespace

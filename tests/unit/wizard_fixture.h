@@ -5,33 +5,29 @@
 #include <utility>
 #include <vector>
 
+#include "install_world.h"
+#include "platform/fake/fake_sound.h"
 #include "platform/fake/memory_folders.h"
 #include "platform/fake/memory_registry.h"
-#include "recording_log.h"
+#include "platform/fake/recording_log.h"
+#include "test_runner.h"
 #include "wizard/frm_pri.h"
+#include "wizard/install_step.h"
 
 // The wizard's services as fakes that record what the user would perceive.
 namespace oru::wizard::test {
 
-// What the user perceived, in order.
-inline std::vector<std::string> events;
-
 class FakeMessages final : public ui::MessageBoxes {
 public:
+    explicit FakeMessages(std::vector<std::string>& events) : events_(events) {}
     void ShowMessage(const std::wstring& text) override {
         shown.push_back(text);
-        events.push_back("message");
+        events_.push_back("message");
     }
     std::vector<std::wstring> shown;
-};
 
-class FakeSound final : public platform::Sound {
-public:
-    void DefaultBeep() override {
-        ++beeps;
-        events.push_back("beep");
-    }
-    int beeps = 0;
+private:
+    std::vector<std::string>& events_;
 };
 
 // Records the program and parameters each start would give.
@@ -58,37 +54,48 @@ public:
     int shown = 0;
 };
 
-// Goes straight to the finished page, as the install step does after a
-// successful installer run.
+// The wizard's own install step, counted.
 class CountingInstallStep final : public InstallStep {
 public:
+    explicit CountingInstallStep(InstallStep& step) : step_(step) {}
+    bool Ready() const override { return step_.Ready(); }
     void Run(TFrmPri& form) override {
         ++runs;
-        form.Timer2.SetEnabled(false);
-        form.Services().screen.SetCursor(ui::Cursor::Default);
-        form.SetCursor(ui::Cursor::Default);
-        form.Paginas.SetEnabled(true);
-        form.btnAvancar.SetEnabled(true);
-        form.Paginas.SetActivePageIndex(3);
-        form.btnCancelar.SetEnabled(false);
+        step_.Run(form);
     }
     int runs = 0;
+
+private:
+    InstallStep& step_;
 };
 
 struct FakeServices {
-    explicit FakeServices(bool elevated = true) : registry(elevated) {}
+    explicit FakeServices(bool elevated = true) : registry(elevated) {
+        sound.onBeep = [this] { events.push_back("beep"); };
+    }
     WizardServices Services() { return {screen, messages, sound, launcher, registry, folders, dialogs, installStep, log};
     }
+    // Checks the carried installer for form; at once unless the runner is held.
+    void CheckInstaller(TFrmPri& form, install::InstallerLoader load = install::SoundInstaller) {
+        presenter.CheckInstaller(form, std::move(load));
+    }
 
+    // What the user perceived, in order.
+    std::vector<std::string> events;
     ui::Screen screen;
-    FakeMessages messages;
-    FakeSound sound;
+    FakeMessages messages{events};
+    platform::fake::FakeSound sound;
     FakeLauncher launcher;
     platform::fake::MemoryRegistry registry;
     platform::fake::MemoryFolders folders;
     FakeDialogs dialogs;
-    CountingInstallStep installStep;
-    oru::test::RecordingLog log;
+    platform::fake::RecordingLog log;
+    // Where the installs go.
+    install::World world;
+    oru::test::TestRunner background;
+    install::WorldServices install{world, background, log};
+    InstallStepPresenter presenter{install.install};
+    CountingInstallStep installStep{presenter};
 };
 
 }  // namespace oru::wizard::test

@@ -16,7 +16,7 @@ protected:
     // With the carried installer checked, as it soon is after the start.
     Wizard() {
         form.FormCreate();
-        form.genList.Add(std::make_unique<TLMDGenericListItem>());
+        CheckInstaller(form);
     }
 
     void Press(ui::Button& button) { button.Click(); }
@@ -206,7 +206,7 @@ class WizardNotElevated : public ::testing::Test, protected FakeServices {
 protected:
     WizardNotElevated() : FakeServices(false) {
         form.FormCreate();
-        form.genList.Add(std::make_unique<TLMDGenericListItem>());
+        CheckInstaller(form);
     }
     TFrmPri form{Services()};
 };
@@ -292,7 +292,7 @@ TEST_F(Wizard, ConcluirStartsTheProgramOfTheMode) {
         FakeLauncher caseLauncher;
         TFrmPri wizard({screen, messages, sound, caseLauncher, registry, folders, dialogs, installStep, log});
         wizard.FormCreate();
-        wizard.genList.Add(std::make_unique<TLMDGenericListItem>());
+        CheckInstaller(wizard);
         wizard.btnAvancar.Click();
         wizard.edPasta.SetText(L"D:\\Oru");
         if (c.network) wizard.rbRede.Click();

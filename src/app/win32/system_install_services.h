@@ -1,11 +1,12 @@
 #pragma once
 
 #include "app/elevation_utils.h"
-#include "install/install_sequence.h"
+#include "install/install_run.h"
 #include "install/win32/thread_runner.h"
 #include "install/win32/win32_installer_host.h"
 #include "platform/win32/com_automation.h"
 #include "platform/win32/win32_processes.h"
+#include "ui/application.h"
 
 namespace oru::app {
 
@@ -13,7 +14,8 @@ namespace oru::app {
 // background runner's works post back to ui.
 class SystemInstallServices {
 public:
-    SystemInstallServices(ui::UiThread& ui, platform::Log& log) : log_(log), background_(ui) {}
+    SystemInstallServices(ui::UiThread& ui, platform::Log& log)
+        : log_(log), background_([&ui](std::function<void()> action) { ui.Post(std::move(action)); }) {}
     install::InstallServices& Services() { return services_; }
     // The message loop can end from outside (WM_QUIT) while a worker still
     // uses the installer bytes or the services: waited for first.

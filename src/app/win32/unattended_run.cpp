@@ -21,7 +21,7 @@ class LoggedMessages final : public ui::MessageBoxes {
 public:
     explicit LoggedMessages(UnattendedRun& run) : run_(run) {}
     void ShowMessage(const std::wstring& text) override {
-        run_.log.Write(L"Not shown: " + QuotedText(text));
+        run_.Log().Write(L"Not shown: " + QuotedText(text));
         run_.End(exit_codes::kInstallFailure, L"not installed: an unexpected error");
     }
 
@@ -36,13 +36,12 @@ int RunUnattendedInstall(HINSTANCE instance, const CommandLineOptions& options, 
     ui::win32::Win32Ui ui(instance, screen, wizard::kApplicationTitle);
     platform::win32::Win32Registry registry;
     SystemInstallServices system(ui, log);
-    install::RunState state;
     wizard::TFrmProgress window;
-    UnattendedRun run{registry, system.Services(), log, state, window};
+    UnattendedRun run(registry, system.Services(), window);
     LoggedMessages messages(run);
     ui.SendMessagesTo(messages);
     if (options.presence == Presence::Silent) ui.Show(window, {});
-    RunUnattended(options, [instance] { return EmbeddedInstaller(instance); }, run);
+    run.Start(options, [instance] { return EmbeddedInstaller(instance); });
     ui.RunUntilClosed(window);
     system.Join();
     // Told to quit (Windows shutting down) before the end: whatever was
@@ -51,7 +50,7 @@ int RunUnattendedInstall(HINSTANCE instance, const CommandLineOptions& options, 
         log.Write(L"Ended before the installation finished");
         return exit_codes::kInstallFailure;
     }
-    return state.ExitCode;
+    return run.ExitCode();
 }
 
 }  // namespace oru::app

@@ -1,14 +1,13 @@
 #include <windows.h>
 
 #include "app/embedded_payload.h"
-#include "app/payload_check.h"
 #include "app/win32/runs.h"
 #include "app/win32/system_install_services.h"
-#include "install/install_step.h"
 #include "platform/win32/win32_folders.h"
 #include "platform/win32/win32_registry.h"
 #include "ui/win32/win32_ui.h"
 #include "wizard/frm_pri.h"
+#include "wizard/install_step.h"
 
 namespace oru::app {
 namespace {
@@ -16,17 +15,6 @@ namespace {
 class SystemSound final : public platform::Sound {
 public:
     void DefaultBeep() override { MessageBeep(MB_OK); }
-};
-
-class SystemInstallStep final : public wizard::InstallStep {
-public:
-    SystemInstallStep(install::RunState& state, ui::UiThread& ui, platform::Log& log) : state_(state), system_(ui, log) {}
-    void Run(wizard::TFrmPri& form) override { install::RunInstallStep(form, state_, system_.Services()); }
-    void Join() { system_.Join(); }
-
-private:
-    install::RunState& state_;
-    SystemInstallServices system_;
 };
 
 }  // namespace
@@ -38,8 +26,8 @@ int RunWizard(HINSTANCE instance, const CommandLineOptions& options, platform::L
     SystemSound sound;
     platform::win32::Win32Registry registry;
     platform::win32::Win32Folders folders;
-    install::RunState state;
-    SystemInstallStep installStep(state, ui, log);
+    SystemInstallServices system(ui, log);
+    wizard::InstallStepPresenter installStep(system.Services());
     wizard::TFrmPri form({screen, ui, sound, starter, registry, folders, ui, installStep, log});
     form.FormCreate();
     ChooseOnWizard(options, form);
@@ -47,11 +35,10 @@ int RunWizard(HINSTANCE instance, const CommandLineOptions& options, platform::L
     // The window first: started earlier, the check slows the making of the
     // window (under Wine, by some 30-50 ms). A damaged installer is reported
     // over the window before anything is installed.
-    install::win32::ThreadRunner checker(ui);
-    CheckInstallerInBackground(checker, [instance] { return EmbeddedInstaller(instance); }, form, state);
+    installStep.CheckInstaller(form, [instance] { return EmbeddedInstaller(instance); });
     ui.RunUntilClosed(form);
-    installStep.Join();
-    return state.ExitCode;
+    system.Join();
+    return installStep.Install().ExitCode();
 }
 
 }  // namespace oru::app

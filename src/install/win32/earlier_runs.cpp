@@ -4,9 +4,12 @@
 
 #include "install/install_command.h"
 #include "platform/win32/file_owner.h"
+#include "platform/win32/unique_handle.h"
 
 namespace oru::install::win32 {
 namespace {
+
+using platform::win32::UniqueHandle;
 
 // Opens the entry itself, never what a link in its place points to.
 HANDLE OpenWithoutFollowing(const std::wstring& path, DWORD access) {
@@ -39,10 +42,8 @@ void RemovePlainFiles(const std::wstring& folder) {
     if (search == INVALID_HANDLE_VALUE) return;
     do {
         if ((found.dwFileAttributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT)) != 0) continue;
-        HANDLE file = OpenWithoutFollowing(folder + L"\\" + found.cFileName, DELETE | FILE_READ_ATTRIBUTES);
-        if (file == INVALID_HANDLE_VALUE) continue;
-        if (IsPlain(file, false)) RemoveOnClose(file);
-        CloseHandle(file);
+        const UniqueHandle file(OpenWithoutFollowing(folder + L"\\" + found.cFileName, DELETE | FILE_READ_ATTRIBUTES));
+        if (file && IsPlain(file.get(), false)) RemoveOnClose(file.get());
     } while (FindNextFileW(search, &found));
     FindClose(search);
 }
@@ -51,13 +52,12 @@ void RemoveEarlierRun(const std::wstring& folder) {
     // Opened for removal without delete sharing: a setup still running holds
     // its folder the same way, so it is passed over, and this one cannot be
     // swapped for another while it is emptied.
-    HANDLE handle = OpenWithoutFollowing(folder, DELETE | READ_CONTROL | FILE_LIST_DIRECTORY | FILE_READ_ATTRIBUTES);
-    if (handle == INVALID_HANDLE_VALUE) return;
-    if (IsPlain(handle, true) && OwnedByAdministrators(handle)) {
+    const UniqueHandle handle(
+        OpenWithoutFollowing(folder, DELETE | READ_CONTROL | FILE_LIST_DIRECTORY | FILE_READ_ATTRIBUTES));
+    if (handle && IsPlain(handle.get(), true) && OwnedByAdministrators(handle.get())) {
         RemovePlainFiles(folder);
-        RemoveOnClose(handle);
+        RemoveOnClose(handle.get());
     }
-    CloseHandle(handle);
 }
 
 }  // namespace

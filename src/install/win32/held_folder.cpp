@@ -40,35 +40,35 @@ HeldFolder::HeldFolder(std::wstring path, bool adminOnly) : path_(std::move(path
     InitializeObjectAttributes(&attributes, &name, OBJ_CASE_INSENSITIVE, nullptr, descriptor);
     IO_STATUS_BLOCK status{};
     const NTSTATUS created =
-        NtCreateFile(&handle_, FILE_LIST_DIRECTORY | FILE_TRAVERSE | FILE_READ_ATTRIBUTES | DELETE | SYNCHRONIZE,
+        NtCreateFile(handle_.out(), FILE_LIST_DIRECTORY | FILE_TRAVERSE | FILE_READ_ATTRIBUTES | DELETE | SYNCHRONIZE,
                      &attributes, &status, nullptr, FILE_ATTRIBUTE_NORMAL, FILE_SHARE_READ | FILE_SHARE_WRITE,
                      FILE_CREATE, FILE_DIRECTORY_FILE | FILE_SYNCHRONOUS_IO_NONALERT | FILE_OPEN_REPARSE_POINT,
                      nullptr, 0);
     if (descriptor != nullptr) LocalFree(descriptor);
     if (!NT_SUCCESS(created)) {
-        handle_ = INVALID_HANDLE_VALUE;
+        *handle_.out() = nullptr;
         Fail(path_, RtlNtStatusToDosError(created));
     }
     BY_HANDLE_FILE_INFORMATION info{};
-    if (!GetFileInformationByHandle(handle_, &info) || (info.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0) {
-        Remove();
+    if (!GetFileInformationByHandle(handle_.get(), &info) ||
+        (info.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0) {
+        MarkForRemoval();
         throw FileCreateError(WideToUtf8(path_), "A pasta não é uma pasta comum.");
     }
 }
 
 HeldFolder::~HeldFolder() {
-    Remove();
+    MarkForRemoval();
 }
 
-void HeldFolder::Remove() {
+void HeldFolder::MarkForRemoval() {
     // Marked for deletion through the handle that holds it and gone when
     // that handle closes: a removal by path, after closing, would leave a
     // moment in which someone could rename the emptied folder away and
     // leave their own in its place. A folder still holding something stays,
     // for the next run's removal of leftovers.
     FILE_DISPOSITION_INFO disposition{TRUE};
-    SetFileInformationByHandle(handle_, FileDispositionInfo, &disposition, sizeof disposition);
-    CloseHandle(handle_);
+    SetFileInformationByHandle(handle_.get(), FileDispositionInfo, &disposition, sizeof disposition);
 }
 
 }  // namespace oru::install::win32

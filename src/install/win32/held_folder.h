@@ -4,6 +4,8 @@
 
 #include <string>
 
+#include "platform/win32/unique_handle.h"
+
 namespace oru::install::win32 {
 
 // A folder made for one run and held open, with delete access and without
@@ -23,11 +25,12 @@ public:
     const std::wstring& Path() const { return path_; }
 
 private:
-    // Deletes the folder, which must be empty, through the held handle.
-    void Remove();
+    // Marks the folder, which must be empty, for deletion through the held
+    // handle: it goes when the handle closes.
+    void MarkForRemoval();
 
     std::wstring path_;
-    HANDLE handle_ = INVALID_HANDLE_VALUE;
+    platform::win32::UniqueHandle handle_;
 };
 
 }  // namespace oru::install::win32

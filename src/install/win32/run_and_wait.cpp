@@ -5,32 +5,31 @@
 #include <cstring>
 
 #include "install/install_command.h"
+#include "platform/win32/unique_handle.h"
 
 namespace oru::install::win32 {
 
 std::optional<std::int32_t> RunAndWait(const std::wstring& program, const std::wstring& commandLine,
-                                       std::uint16_t show, bool wait, const std::wstring& directory) {
+                                       const std::wstring& directory) {
     if (commandLine.size() > kMaxCommandLine) return std::nullopt;
     wchar_t buffer[kMaxCommandLine + 1];
     std::memcpy(buffer, commandLine.c_str(), (commandLine.size() + 1) * sizeof(wchar_t));
     STARTUPINFOW startup{};
     startup.cb = sizeof startup;
     startup.dwFlags = STARTF_USESHOWWINDOW;
-    startup.wShowWindow = show;
-    PROCESS_INFORMATION process{};
+    startup.wShowWindow = SW_SHOWNORMAL;
+    PROCESS_INFORMATION started{};
     // The program is named as well as begun by the command line, so a space
     // in its path cannot make the system start something else.
     if (!CreateProcessW(program.c_str(), buffer, nullptr, nullptr, FALSE, CREATE_NEW_CONSOLE | NORMAL_PRIORITY_CLASS,
-                        nullptr, directory.empty() ? nullptr : directory.c_str(), &startup, &process)) {
+                        nullptr, directory.empty() ? nullptr : directory.c_str(), &startup, &started)) {
         return std::nullopt;
     }
+    const platform::win32::UniqueHandle process(started.hProcess);
+    const platform::win32::UniqueHandle thread(started.hThread);
     DWORD exitCode = 0;
-    if (wait) {
-        WaitForSingleObject(process.hProcess, INFINITE);
-        GetExitCodeProcess(process.hProcess, &exitCode);
-    }
-    CloseHandle(process.hProcess);
-    CloseHandle(process.hThread);
+    WaitForSingleObject(process.get(), INFINITE);
+    GetExitCodeProcess(process.get(), &exitCode);
     return static_cast<std::int32_t>(exitCode);
 }
 

@@ -8,20 +8,13 @@ namespace oru::install::win32 {
 namespace {
 
 struct Job {
-    std::function<void()> work;
-    std::function<void(std::exception_ptr)> done;
-    ui::UiThread& ui;
+    std::function<std::function<void()>()> work;
+    const ThreadRunner::Post& post;
 };
 
 DWORD WINAPI RunJob(void* parameter) {
     std::unique_ptr<Job> job(static_cast<Job*>(parameter));
-    std::exception_ptr error;
-    try {
-        job->work();
-    } catch (...) {
-        error = std::current_exception();
-    }
-    job->ui.Post([done = std::move(job->done), error] { done(error); });
+    job->post(job->work());
     return 0;
 }
 
@@ -32,15 +25,12 @@ ThreadRunner::~ThreadRunner() {
 }
 
 void ThreadRunner::Join() {
-    for (HANDLE thread : threads_) {
-        WaitForSingleObject(thread, INFINITE);
-        CloseHandle(thread);
-    }
+    for (const platform::win32::UniqueHandle& thread : threads_) WaitForSingleObject(thread.get(), INFINITE);
     threads_.clear();
 }
 
-void ThreadRunner::Run(std::function<void()> work, std::function<void(std::exception_ptr)> done) {
-    auto job = std::make_unique<Job>(Job{std::move(work), std::move(done), ui_});
+void ThreadRunner::Start(std::function<std::function<void()>()> work) {
+    auto job = std::make_unique<Job>(Job{std::move(work), post_});
     HANDLE thread = CreateThread(nullptr, 0, RunJob, job.get(), 0, nullptr);
     if (thread == nullptr) {
         // No thread to be had: the work is done here, the window waiting.
@@ -48,7 +38,7 @@ void ThreadRunner::Run(std::function<void()> work, std::function<void(std::excep
         return;
     }
     job.release();
-    threads_.push_back(thread);
+    threads_.emplace_back(thread);
 }
 
 }  // namespace oru::install::win32

@@ -1,29 +1,34 @@
 #pragma once
 
-#include <vector>
+#include <functional>
+#include <list>
 
 #include "install/background_runner.h"
-#include "ui/application.h"
+#include "platform/win32/unique_handle.h"
 
 namespace oru::install::win32 {
 
-// Each work on a thread of its own; its outcome is posted to the
-// user-interface thread. Going away, it waits for the works still running,
-// which post to a ui that must outlive it.
+// Each work on a thread of its own; what is to follow on the user-interface
+// thread is handed to post, which must be safe to call from any thread.
+// Going away, it waits for the works still running, which post to a user
+// interface that must outlive it.
 class ThreadRunner final : public BackgroundRunner {
 public:
-    explicit ThreadRunner(ui::UiThread& ui) : ui_(ui) {}
+    using Post = std::function<void(std::function<void()>)>;
+
+    explicit ThreadRunner(Post post) : post_(std::move(post)) {}
     ~ThreadRunner() override;
     ThreadRunner(const ThreadRunner&) = delete;
     ThreadRunner& operator=(const ThreadRunner&) = delete;
-    void Run(std::function<void()> work, std::function<void(std::exception_ptr)> done) override;
     // Waits for the works started so far; for a message loop that ended
     // while one was still busy with what its owner is about to free.
     void Join();
 
 private:
-    ui::UiThread& ui_;
-    std::vector<void*> threads_;
+    void Start(std::function<std::function<void()>()> work) override;
+
+    Post post_;
+    std::list<platform::win32::UniqueHandle> threads_;
 };
 
 }  // namespace oru::install::win32

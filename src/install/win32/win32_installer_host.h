@@ -1,6 +1,6 @@
 #pragma once
 
-#include "install/install_sequence.h"
+#include "install/installer_host.h"
 
 namespace oru::install::win32 {
 

@@ -1,0 +1,180 @@
+#include "install/install_run.h"
+
+#include <chrono>
+#include <cwchar>
+
+#include "install/firewall.h"
+#include "install/install_command.h"
+#include "install/product_programs.h"
+#include "support/error_text.h"
+#include "support/exit_codes.h"
+#include "support/ignore_failures.h"
+#include "support/quoted_text.h"
+
+namespace oru::install {
+namespace {
+
+const wchar_t* StageName(Stage stage) {
+    switch (stage) {
+        case Stage::Stopping:
+            return L"stopping the product's programs";
+        case Stage::Writing:
+            return L"writing the installer";
+        case Stage::Running:
+            return L"running the installer";
+        default:
+            return L"";
+    }
+}
+
+std::wstring Seconds(std::chrono::steady_clock::duration elapsed) {
+    wchar_t text[32];
+    std::swprintf(text, std::size(text), L"%.1f s", std::chrono::duration<double>(elapsed).count());
+    return text;
+}
+
+using Installer = std::shared_ptr<TLMDGenericListItem>;
+using InstallerFile = std::shared_ptr<ExtractedInstaller>;
+using ExitCodeOrNone = std::optional<std::int32_t>;
+
+}  // namespace
+
+void InstallRun::Enter(Stage stage) {
+    const Stage from = stage_;
+    stage_ = stage;
+    observer_.StageChanged(from, stage);
+}
+
+void InstallRun::Check(InstallerLoader load) {
+    services_.background.Run<Installer>(std::move(load), [this](Outcome<Installer> checked) {
+        if (checked.Failed()) {
+            services_.log.Write(L"The carried installer is damaged: " + ErrorText(checked.Error()));
+            error_ = checked.Error();
+            exitCode_ = exit_codes::kDamagedProgram;
+            return Enter(Stage::Failed);
+        }
+        installer_ = std::move(checked.Value());
+        services_.log.Write(L"The carried installer is sound: " + std::to_wstring(installer_->Data().Bytes().size()) +
+                            L" bytes");
+        Enter(Stage::Ready);
+    });
+}
+
+bool InstallRun::CanStart() const {
+    return installer_ && (stage_ == Stage::Ready || stage_ == Stage::Refused || (stage_ == Stage::Failed && error_));
+}
+
+void InstallRun::Refuse(Refusal why) {
+    refusal_ = why;
+    Enter(Stage::Refused);
+}
+
+bool InstallRun::FailedWith(Stage stage, const std::exception_ptr& error) {
+    if (!error) return false;
+    services_.log.Write(L"Failed while " + std::wstring(StageName(stage)) + L": " + ErrorText(error));
+    error_ = error;
+    Enter(Stage::Failed);
+    return true;
+}
+
+void InstallRun::Start(InstallRequest request) {
+    request_ = std::move(request);
+    error_ = nullptr;
+    platform::Log& log = services_.log;
+    const std::optional<std::wstring> parent = services_.host.PrivateFolderParent();
+    // Without a folder of its own the installer would land wherever the
+    // current drive's root is, perhaps a share or a stick.
+    if (!parent) {
+        log.Write(L"Refused: no usable folder for the installer (the system's temporary folder when elevated, "
+                  L"else TEMP)");
+        return Refuse(Refusal::NoTemporaryFolder);
+    }
+    folder_ = PrivateFolderPath(*parent, services_.host.UniqueNumber());
+    const std::wstring installer = folder_ + L"\\" + kInstallerFileName;
+    commandLine_ = InstallCommandLine(installer, request_.folder, SetupTypeOption(request_.mode));
+    // Refused before anything is stopped or written: the system could not take it.
+    if (commandLine_.size() > kMaxCommandLine) {
+        log.Write(L"Refused: the installer's command line would be " + std::to_wstring(commandLine_.size()) +
+                  L" characters, over " + std::to_wstring(kMaxCommandLine) + L"; the folder is too long");
+        return Refuse(Refusal::FolderTooLong);
+    }
+
+    Enter(Stage::Stopping);
+    services_.background.Run<RunState>(
+        [stopped = stopped_, &stop = services_.stop, server = RunsServer(request_.mode)]() mutable {
+            StopRunningProgram(L"OruAdmin.exe", stopped, stop);
+            if (server) StopRunningProgram(L"OruServ.exe", stopped, stop);
+            return stopped;
+        },
+        [this](Outcome<RunState> stopped) {
+            if (FailedWith(Stage::Stopping, stopped.Error())) return;
+            stopped_ = stopped.Value();
+            WriteInstaller();
+        });
+}
+
+void InstallRun::WriteInstaller() {
+    Enter(Stage::Writing);
+    services_.background.Run<InstallerFile>(
+        [&host = services_.host, &log = services_.log, folder = folder_, bytes = installer_->Data().Bytes()] {
+            log.Write(L"Private folder: " + QuotedText(folder));
+            InstallerFile file = host.Extract(folder, kInstallerFileName, bytes);
+            log.Write(L"Wrote the installer: " + QuotedText(file->Path()) + L" (" + std::to_wstring(bytes.size()) +
+                      L" bytes)");
+            return file;
+        },
+        [this](Outcome<InstallerFile> written) {
+            if (FailedWith(Stage::Writing, written.Error())) return;
+            RunInstaller(std::move(written.Value()));
+        });
+}
+
+void InstallRun::RunInstaller(InstallerFile file) {
+    Enter(Stage::Running);
+    services_.background.Run<ExitCodeOrNone>(
+        [file = std::move(file), commandLine = commandLine_, &log = services_.log]() mutable {
+            log.Write(L"Running the installer: " + QuotedText(commandLine));
+            const auto started = std::chrono::steady_clock::now();
+            const ExitCodeOrNone result = file->RunAndWait(commandLine);
+            const auto elapsed = std::chrono::steady_clock::now() - started;
+            log.Write(result ? L"The installer ended with exit code " + std::to_wstring(*result) + L" after " +
+                                   Seconds(elapsed)
+                             : L"The installer could not be started, or was no longer the file written");
+            file.reset();
+            log.Write(L"Removed the installer and its private folder");
+            return result;
+        },
+        [this](Outcome<ExitCodeOrNone> ran) {
+            if (FailedWith(Stage::Running, ran.Error())) return;
+            Finish(ran.Value());
+        });
+}
+
+void InstallRun::Finish(std::optional<std::int32_t> result) {
+    installerResult_ = result;
+    // After a failed installer the programs may not be there, nor even the
+    // folder: an entry would let whatever is put there later take the
+    // network.
+    if (result != 0) {
+        exitCode_ = result ? *result : exit_codes::kInstallerNotStarted;
+        services_.log.Write(L"No firewall entries: the product was not installed");
+        return Enter(Stage::Failed);
+    }
+    Enter(Stage::Registering);
+    RegisterFirewallEntries();
+    Enter(Stage::Done);
+}
+
+void InstallRun::RegisterFirewallEntries() {
+    IgnoreFailures([this] {
+        const std::wstring& folder = request_.folder;
+        if (RunsServer(request_.mode)) {
+            addApplicationToFirewall(L"Oru Servidor", ProgramPath(folder, ProgramKind::Server), services_.automation,
+                                     services_.log);
+        }
+        addApplicationToFirewall(L"Oru Admin", ProgramPath(folder, ProgramKind::Admin), services_.automation,
+                                 services_.log);
+    });
+}
+
+}  // namespace oru::install

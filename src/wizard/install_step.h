@@ -1,0 +1,45 @@
+#pragma once
+
+#include "install/install_run.h"
+#include "wizard/wizard_services.h"
+
+namespace oru::wizard {
+
+inline constexpr const wchar_t* kFolderTooLongMessage =
+    L"O caminho da pasta de instalação é longo demais. Informe uma pasta com um caminho mais curto.";
+inline constexpr const wchar_t* kNoTemporaryFolderMessage =
+    L"Não foi possível usar a pasta temporária do Windows (variável TEMP). Verifique-a e tente de novo.";
+inline constexpr const wchar_t* kInstallerNotStartedMessage =
+    L"Não foi possível iniciar o programa de instalação do Oru.";
+inline constexpr const wchar_t* kDamagedProgramMessage =
+    L"O programa de instalação está danificado e não pode continuar. Baixe-o novamente.";
+
+// What the window shows while a stage runs.
+const wchar_t* PhaseText(install::Stage stage);
+
+// The install run, shown on the wizard. It ends on the finished page, or
+// closes the wizard when the installer failed, or gives the wizard back on
+// the terms page when it could not start. services must outlive the step.
+class InstallStepPresenter final : public InstallStep, private install::InstallObserver {
+public:
+    explicit InstallStepPresenter(install::InstallServices& services) : run_(services, *this) {}
+
+    // Checks the carried installer in the background while the wizard
+    // shows, so that the window appears at once. A damaged one is reported
+    // over the wizard, which then closes, before anything could be stopped
+    // or written. form must outlive the step.
+    void CheckInstaller(TFrmPri& form, install::InstallerLoader load);
+    bool Ready() const override { return run_.CanStart(); }
+    // Installs with the wizard's choices.
+    void Run(TFrmPri& form) override;
+
+    const install::InstallRun& Install() const { return run_; }
+
+private:
+    void StageChanged(install::Stage from, install::Stage to) override;
+
+    TFrmPri* form_ = nullptr;
+    install::InstallRun run_;
+};
+
+}  // namespace oru::wizard
