@@ -75,8 +75,8 @@ void StopOther(const std::wstring& name, const std::string& ansiName, RunState& 
 }  // namespace
 
 void StopRunningProgram(const std::wstring& name, RunState& state, StopServices& services) {
-    const std::string ansiName = WideToAnsi(name);
-    if (EqualsIgnoringAsciiCase(name, L"oruserv.exe")) {
+    const std::string ansiName = support::WideToAnsi(name);
+    if (support::EqualsIgnoringAsciiCase(name, L"oruserv.exe")) {
         StopServer(name, ansiName, state, services);
     } else {
         StopOther(name, ansiName, state, services);

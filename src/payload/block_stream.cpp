@@ -11,7 +11,7 @@
 #include "payload/errors.h"
 #include "support/plural.h"
 
-namespace oru {
+namespace oru::payload {
 namespace {
 
 constexpr std::int64_t kMaxTotal = std::numeric_limits<std::int32_t>::max();
@@ -40,7 +40,7 @@ void ReadBlockBytes(Stream& source, void* buffer, std::size_t count, std::size_t
     if (got != count) {
         throw StreamReadError("the block stream ends inside block " + std::to_string(part.blockNumber) +
                               " (at offset " + std::to_string(part.offset) + "): " + std::to_string(before + got) +
-                              " of the " + CountOf(static_cast<std::int64_t>(part.whole), "byte") + " of its " +
+                              " of the " + support::CountOf(static_cast<std::int64_t>(part.whole), "byte") + " of its " +
                               part.what);
     }
 }
@@ -168,4 +168,4 @@ BlockStreamSummary ReadBlockStream(Stream& source, Stream& destination) {
     return summary;
 }
 
-}  // namespace oru
+}  // namespace oru::payload

@@ -8,7 +8,7 @@
 #include "payload/file_stream.h"
 #include "support/utf8_text.h"
 
-namespace oru {
+namespace oru::payload {
 namespace {
 
 // Reads count bytes of stream straight into a stream of their own.
@@ -98,7 +98,7 @@ void TLMDGenericListItem::LoadFromFile(const std::filesystem::path& path) {
     }
     FileStream file(path, FileStream::Mode::OpenRead);
     FMemoryStream = ReadExactly(file, static_cast<std::size_t>(file.Size()));
-    FFilename = Utf8ToWide(PathToUtf8(path.filename()));
+    FFilename = support::Utf8ToWide(support::PathToUtf8(path.filename()));
 }
 
-}  // namespace oru
+}  // namespace oru::payload

@@ -73,7 +73,7 @@ Outcome RunAsDeployed(const std::wstring& exe, const std::wstring& arguments, co
 
 std::string Describe(const std::vector<std::wstring>& windows) {
     std::string text;
-    for (const auto& w : windows) text += " [" + oru::WideToUtf8(w) + "]";
+    for (const auto& w : windows) text += " [" + oru::support::WideToUtf8(w) + "]";
     return text.empty() ? " none" : text;
 }
 
@@ -106,7 +106,7 @@ void VerySilentInstallsWithoutAWindow(const std::wstring& exe, const std::wstrin
              L"Outcome: installed",
              L"Exit code 0",
          }) {
-        Check(LogHas(log, line), "the log tells: " + oru::WideToUtf8(line));
+        Check(LogHas(log, line), "the log tells: " + oru::support::WideToUtf8(line));
     }
 }
 

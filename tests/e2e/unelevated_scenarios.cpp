@@ -109,7 +109,7 @@ void RelaunchesWithElev(const std::wstring& exe) {
         {L"mais dir=C:\\x afterinst", L"ELEV"},
     };
     for (const Case& c : cases) {
-        const std::string name = "started with '" + oru::WideToUtf8(c.arguments) + "'";
+        const std::string name = "started with '" + oru::support::WideToUtf8(c.arguments) + "'";
         PROCESS_INFORMATION process{};
         if (!StartWithLimitedToken(L"\"" + exe + L"\" " + c.arguments, process, false)) {
             Check(false, name + ": the program starts with the limited token");
@@ -129,7 +129,7 @@ void RelaunchesWithElev(const std::wstring& exe) {
             Check(hasChannel, name + ": the copy is given the channel back");
             if (hasChannel) arguments.erase(channel, 52);
             Check(arguments == c.relaunchedWith,
-                  name + ": relaunched with '" + oru::WideToUtf8(arguments) + "', expected '" + oru::WideToUtf8(c.relaunchedWith) + "'");
+                  name + ": relaunched with '" + oru::support::WideToUtf8(arguments) + "', expected '" + oru::support::WideToUtf8(c.relaunchedWith) + "'");
             TerminateProcess(copy.get(), 0);
             WaitForSingleObject(copy.get(), 10000);
         }

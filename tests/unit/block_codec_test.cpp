@@ -8,7 +8,7 @@
 #include "test_support.h"
 #include <gtest/gtest.h>
 
-namespace oru {
+namespace oru::payload {
 namespace {
 
 using test::Bytes;
@@ -221,4 +221,4 @@ TEST(BlockCodec, RefusesAChunkLongerThan32781OrAShortWorkArea) {
 }
 
 }  // namespace
-}  // namespace oru
+}  // namespace oru::payload

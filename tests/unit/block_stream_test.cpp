@@ -9,7 +9,7 @@
 #include "test_support.h"
 #include <gtest/gtest.h>
 
-namespace oru {
+namespace oru::payload {
 namespace {
 
 using test::Bytes;
@@ -246,4 +246,4 @@ TEST(BlockStream, CorruptedBlocksAreErrorsNamingTheBlock) {
 }
 
 }  // namespace
-}  // namespace oru
+}  // namespace oru::payload

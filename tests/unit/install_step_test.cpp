@@ -169,7 +169,7 @@ TEST_F(InstallStep, AFailedInstallerEndsTheProgramWithItsExitCode) {
         std::optional<std::int32_t> result;
         int exitCode;
         bool message;
-    } cases[] = {{3, 3, false}, {-1, -1, false}, {std::nullopt, exit_codes::kInstallerNotStarted, true}};
+    } cases[] = {{3, 3, false}, {-1, -1, false}, {std::nullopt, support::exit_codes::kInstallerNotStarted, true}};
     for (const auto& c : cases) {
         Scenario scenario;
         scenario.world.exitCode = c.result;
@@ -190,7 +190,7 @@ TEST_F(InstallStep, AFailedInstallerEndsTheProgramWithItsExitCode) {
 
 TEST_F(InstallStep, AFailedWriteLeavesAUsableWizard) {
     world.failWrite = true;
-    EXPECT_THROW(Install(false, true, L"C:\\Oru"), FileCreateError);
+    EXPECT_THROW(Install(false, true, L"C:\\Oru"), payload::FileCreateError);
     EXPECT_EQ(form.Paginas.ActivePageIndex(), 2);
     EXPECT_FALSE(form.Timer2.Enabled()) << "the step is not repeated";
     EXPECT_TRUE(form.btnAvancar.Enabled() && form.btnVoltar.Enabled() && form.Paginas.Enabled());

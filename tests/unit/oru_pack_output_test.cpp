@@ -11,7 +11,7 @@
 
 #include "oru_pack_runner.h"
 
-namespace oru {
+namespace oru::pack {
 namespace {
 
 namespace fs = std::filesystem;
@@ -200,4 +200,4 @@ TEST_F(OruPackOutput, AnInterruptedRunLeavesNoPartialFile) {
 }
 
 }  // namespace
-}  // namespace oru
+}  // namespace oru::pack

@@ -7,7 +7,7 @@
 
 #include "oru_pack_runner.h"
 
-namespace oru {
+namespace oru::pack {
 namespace {
 
 namespace fs = std::filesystem;
@@ -114,4 +114,4 @@ TEST_F(OruPackPlantedLinks, LinksTheKernelWouldFollowAreWrittenThrough) {
 }
 
 }  // namespace
-}  // namespace oru
+}  // namespace oru::pack

@@ -4,7 +4,7 @@
 #include "payload/block_codec.h"
 #include <gtest/gtest.h>
 
-namespace oru {
+namespace oru::pack {
 namespace {
 
 using test::Bytes;
@@ -75,7 +75,7 @@ TEST_F(OruPack, InfoShowsTheRecordsTextsQuotedWithControlCharactersWrittenOut) {
 }
 
 TEST_F(OruPack, EncodeAndDecodeRoundTripBlockStreams) {
-    for (const std::size_t n : {std::size_t{0}, std::size_t{2}, kChunkSize, 2 * kChunkSize + 1}) {
+    for (const std::size_t n : {std::size_t{0}, std::size_t{2}, payload::kChunkSize, 2 * payload::kChunkSize + 1}) {
         SCOPED_TRACE(n);
         const Bytes input = test::StructuredBytes(n, 3);
         test::WriteFileBytes(At("in"), input);
@@ -171,4 +171,4 @@ TEST_F(OruPack, HelpForTheToolAndEachCommand) {
 }
 
 }  // namespace
-}  // namespace oru
+}  // namespace oru::pack

@@ -6,7 +6,7 @@
 #include "oru_pack_runner.h"
 #include "payload/sha256.h"
 
-namespace oru {
+namespace oru::pack {
 namespace {
 
 namespace fs = std::filesystem;
@@ -37,8 +37,8 @@ protected:
 TEST_F(OruPackChecks, InfoGivesTheChecksumsToCompareWithTheBuild) {
     const Result info = Run({"info", At("good.rec")});
     ASSERT_EQ(info.exitCode, 0) << info.err;
-    EXPECT_NE(info.out.find("record sha-256: " + ToHex(Sha256(record_)) + "\n"), std::string::npos) << info.out;
-    EXPECT_NE(info.out.find("decoded sha-256: " + ToHex(Sha256(installer_)) + "\n"), std::string::npos) << info.out;
+    EXPECT_NE(info.out.find("record sha-256: " + payload::ToHex(payload::Sha256(record_)) + "\n"), std::string::npos) << info.out;
+    EXPECT_NE(info.out.find("decoded sha-256: " + payload::ToHex(payload::Sha256(installer_)) + "\n"), std::string::npos) << info.out;
     EXPECT_NE(info.out.find("decoded size: 70002\n"), std::string::npos) << info.out;
     EXPECT_NE(info.out.find("blocks: 3\n"), std::string::npos) << info.out;
     // The total counts what follows it: from after the header (flags, ident)
@@ -140,4 +140,4 @@ TEST_F(OruPackChecks, TheCommandLineTakesWhatItPromises) {
 }
 
 }  // namespace
-}  // namespace oru
+}  // namespace oru::pack

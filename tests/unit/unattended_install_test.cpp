@@ -79,7 +79,7 @@ TEST_F(Unattended, InstallsWithTheOptionsAndTellsTheLogEachStep) {
              L"view): rbRede=1, cbServ=0",
              L"OruAdmin.exe: copy 1 of 1 asked to close",
              L"Private folder: \"C:\\\\Temp\\\\oru-setup-0000000000abcdef\"",
-             L"Running the installer: " + QuotedText(kInstaller + L" /dir=\"D:\\Oru Lojas\" /silent /type=Admin"),
+             L"Running the installer: " + support::QuotedText(kInstaller + L" /dir=\"D:\\Oru Lojas\" /silent /type=Admin"),
              L"Firewall entry \"Oru Admin\" for \"D:\\\\Oru Lojas\\\\OruAdmin.exe\": added",
              L"Outcome: installed",
     };
@@ -173,7 +173,7 @@ TEST_F(Unattended, AFailedInstallerGivesItsCodeAndTheLogShowsIt) {
     } cases[] = {
         {3, 3, L"The installer ended with exit code 3 after ", L"Outcome: not installed: the installer failed"},
         {-1, -1, L"The installer ended with exit code -1 after ", L"Outcome: not installed: the installer failed"},
-        {std::nullopt, exit_codes::kInstallerNotStarted, L"The installer could not be started",
+        {std::nullopt, support::exit_codes::kInstallerNotStarted, L"The installer could not be started",
          L"Outcome: not installed: the installer could not be started"},
     };
     for (const auto& c : cases) {
@@ -205,31 +205,31 @@ TEST_F(Unattended, WhatStopsItBeforeInstallingEndsWithADocumentedCode) {
         {"a damaged carried installer",
          {},
          [](UnattendedScenario&) {},
-         exit_codes::kDamagedProgram,
+         support::exit_codes::kDamagedProgram,
          L"Outcome: nothing installed: the carried installer is damaged",
          false},
         {"no usable temporary folder",
          {},
          [](UnattendedScenario& u) { u.world.parentFolder = std::nullopt; },
-         exit_codes::kInstallFailure,
+         support::exit_codes::kInstallFailure,
          L"Outcome: nothing installed: no usable temporary folder",
          false},
         {"a folder from /dir too long for the installer's command line",
          {L"/dir=" + tooLong},
          [](UnattendedScenario&) {},
-         exit_codes::kBadArguments,
+         support::exit_codes::kBadArguments,
          L"Outcome: nothing installed: the folder is too long",
          false},
         {"the earlier installation's folder too long: no fault of the command line",
          {},
          [&](UnattendedScenario& u) { u.registry.Put(kInstallerKey, L"InstallLocation", MemoryRegistry::Text(tooLong + L"\\")); },
-         exit_codes::kInstallFailure,
+         support::exit_codes::kInstallFailure,
          L"Outcome: nothing installed: the folder is too long",
          false},
         {"the installer cannot be written",
          {},
          [](UnattendedScenario& u) { u.world.failWrite = true; },
-         exit_codes::kInstallFailure,
+         support::exit_codes::kInstallFailure,
          L"Outcome: not installed: the installation could not go on",
          true},
     };
@@ -238,10 +238,10 @@ TEST_F(Unattended, WhatStopsItBeforeInstallingEndsWithADocumentedCode) {
         UnattendedScenario scenario;
         scenario.world.processes.Start("OruAdmin.exe");
         c.arrange(scenario);
-        const bool damaged = c.exitCode == exit_codes::kDamagedProgram;
+        const bool damaged = c.exitCode == support::exit_codes::kDamagedProgram;
         std::vector<std::wstring> arguments = {L"/verysilent", L"/mode=admin"};
         arguments.insert(arguments.end(), c.arguments.begin(), c.arguments.end());
-        scenario.Start(arguments, damaged ? InstallerLoader([]() -> std::unique_ptr<TLMDGenericListItem> {
+        scenario.Start(arguments, damaged ? InstallerLoader([]() -> std::unique_ptr<payload::TLMDGenericListItem> {
             throw std::runtime_error("checksum");
         })
                                      : InstallerLoader(SoundInstaller));

@@ -13,7 +13,7 @@ namespace {
 constexpr const wchar_t* kAdminOnly = L"O:BAD:P(A;OICI;FA;;;SY)(A;OICI;FA;;;BA)";
 
 [[noreturn]] void Fail(const std::wstring& path, DWORD error) {
-    throw FileCreateError(WideToUtf8(path), SystemErrorText(error));
+    throw payload::FileCreateError(support::WideToUtf8(path), support::SystemErrorText(error));
 }
 
 // The name the kernel knows a drive-letter or \\server\share path by.
@@ -53,7 +53,7 @@ HeldFolder::HeldFolder(std::wstring path, bool adminOnly) : path_(std::move(path
     if (!GetFileInformationByHandle(handle_.get(), &info) ||
         (info.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0) {
         MarkForRemoval();
-        throw FileCreateError(WideToUtf8(path_), "A pasta não é uma pasta comum.");
+        throw payload::FileCreateError(support::WideToUtf8(path_), "A pasta não é uma pasta comum.");
     }
 }
 

@@ -22,7 +22,7 @@ namespace {
 using platform::win32::UniqueHandle;
 
 [[noreturn]] void FailCreate(const std::wstring& path, DWORD error) {
-    throw FileCreateError(WideToUtf8(path), SystemErrorText(error));
+    throw payload::FileCreateError(support::WideToUtf8(path), support::SystemErrorText(error));
 }
 
 // Ordinary users may add to the system's temporary folder but not remove or
@@ -160,7 +160,7 @@ std::unique_ptr<ExtractedInstaller> Win32InstallerHost::Extract(const std::wstri
     }
     if (!Holds(installer->Held(), bytes)) {
         installer.reset();
-        throw FileCreateError(WideToUtf8(path), "O arquivo foi alterado depois de gravado.");
+        throw payload::FileCreateError(support::WideToUtf8(path), "O arquivo foi alterado depois de gravado.");
     }
     return installer;
 }

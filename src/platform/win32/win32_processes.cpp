@@ -156,7 +156,7 @@ bool CaseInsensitiveEqual(const std::wstring& a, const std::wstring& b) {
 
 std::unique_ptr<IProcesses> Win32ProcessTable::Processes(const std::string& name) {
     auto list = std::make_unique<Win32ProcessList>();
-    const std::wstring wanted = AnsiToWide(name);
+    const std::wstring wanted = support::AnsiToWide(name);
     const bool hasFolder = wanted.find_first_of(L"\\/:") != std::wstring::npos;
     UniqueHandle snapshot(CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0));
     if (!snapshot) return list;

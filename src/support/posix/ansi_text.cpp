@@ -5,7 +5,7 @@
 
 #include "support/ansi_text.h"
 
-namespace oru {
+namespace oru::support {
 namespace {
 
 // 0x80-0x9F; the five unassigned bytes map to the C1 control of the same
@@ -46,4 +46,4 @@ std::string WideToAnsi(std::wstring_view text) {
     return ansi;
 }
 
-}  // namespace oru
+}  // namespace oru::support

@@ -2,7 +2,7 @@
 
 #include "support/ansi_text.h"
 
-namespace oru {
+namespace oru::support {
 namespace {
 
 [[noreturn]] void Unrepresentable() {
@@ -36,4 +36,4 @@ std::string WideToAnsi(std::wstring_view text) {
     return ansi;
 }
 
-}  // namespace oru
+}  // namespace oru::support

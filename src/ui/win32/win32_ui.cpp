@@ -259,7 +259,7 @@ bool Win32Ui::Guarded(const std::function<bool()>& action) {
     try {
         return action();
     } catch (const std::exception& error) {
-        ShowMessage(Utf8ToWide(error.what()));
+        ShowMessage(support::Utf8ToWide(error.what()));
     } catch (...) {
         ShowMessage(L"Erro inesperado.");
     }
