@@ -10,7 +10,7 @@ namespace oru::app {
 namespace {
 
 constexpr install::InstallMode kModes[] = {install::InstallMode::Local, install::InstallMode::Server,
-                                          install::InstallMode::Admin};
+                                           install::InstallMode::Admin};
 
 // Why a value cannot be taken, or nothing; what names the value in the message.
 std::optional<std::wstring> PathError(install::FolderFault fault, const std::wstring& what) {

@@ -66,7 +66,8 @@ void ElevatedCopyMessages::Handle(unsigned long copyId, std::wstring_view messag
             return;
         }
         if (install::CheckFolder(folder) != install::FolderFault::None || !IsWholePath(folder)) {
-            log_.Write(L"Refused to start the product in a folder that is no whole path: " + support::QuotedText(folder));
+            log_.Write(L"Refused to start the product in a folder that is no whole path: " +
+                       support::QuotedText(folder));
             return;
         }
         started_ = true;

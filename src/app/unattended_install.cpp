@@ -18,15 +18,20 @@ install::InstallRequest ChooseFolderAndMode(const CommandLineOptions& options, p
     try {
         wizard::ReadRememberedChoices(registry, found);
     } catch (...) {
-        log.Write(L"Could not read all of the earlier installation's choices: " + support::ErrorText(std::current_exception()));
+        log.Write(L"Could not read all of the earlier installation's choices: " +
+                  support::ErrorText(std::current_exception()));
     }
     const std::optional<std::wstring> earlier = options.folder ? std::nullopt : wizard::UsableEarlierFolder(found, log);
     install::InstallRequest request{options.folder.value_or(earlier.value_or(wizard::kDefaultFolder)),
                                     options.mode.value_or(found.Mode())};
     log.Write(L"Folder: " + support::QuotedText(request.folder) +
-              (options.folder ? L" (from /dir)" : earlier ? L" (the earlier installation's)" : L" (the default)"));
+              (options.folder ? L" (from /dir)"
+               : earlier      ? L" (the earlier installation's)"
+                              : L" (the default)"));
     log.Write(std::wstring(L"Mode: ") + ModeName(request.mode) +
-              (options.mode ? L" (from /mode)" : found.folder ? L" (the earlier installation's)" : L" (the default)"));
+              (options.mode   ? L" (from /mode)"
+               : found.folder ? L" (the earlier installation's)"
+                              : L" (the default)"));
     return request;
 }
 
@@ -83,7 +88,8 @@ void UnattendedRun::Failed(Stage from) {
     if (from == Stage::Checking) {
         return End(run_.ExitCode(), L"nothing installed: the carried installer is damaged");
     }
-    if (run_.Error()) return End(support::exit_codes::kInstallFailure, L"not installed: the installation could not go on");
+    if (run_.Error())
+        return End(support::exit_codes::kInstallFailure, L"not installed: the installation could not go on");
     End(run_.ExitCode(), run_.InstallerResult() ? L"not installed: the installer failed"
                                                 : L"not installed: the installer could not be started");
 }

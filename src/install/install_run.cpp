@@ -85,8 +85,9 @@ void InstallRun::Start(InstallRequest request) {
     // Without a folder of its own the installer would land wherever the
     // current drive's root is, perhaps a share or a stick.
     if (!parent) {
-        log.Write(L"Refused: no usable folder for the installer (the system's temporary folder when elevated, "
-                  L"else TEMP)");
+        log.Write(
+            L"Refused: no usable folder for the installer (the system's temporary folder when elevated, "
+            L"else TEMP)");
         return Refuse(Refusal::NoTemporaryFolder);
     }
     folder_ = PrivateFolderPath(*parent, services_.host.UniqueNumber());
@@ -119,8 +120,8 @@ void InstallRun::WriteInstaller() {
         [&host = services_.host, &log = services_.log, folder = folder_, bytes = installer_->Data().Bytes()] {
             log.Write(L"Private folder: " + support::QuotedText(folder));
             InstallerFile file = host.Extract(folder, kInstallerFileName, bytes);
-            log.Write(L"Wrote the installer: " + support::QuotedText(file->Path()) + L" (" + std::to_wstring(bytes.size()) +
-                      L" bytes)");
+            log.Write(L"Wrote the installer: " + support::QuotedText(file->Path()) + L" (" +
+                      std::to_wstring(bytes.size()) + L" bytes)");
             return file;
         },
         [this](Outcome<InstallerFile> written) {

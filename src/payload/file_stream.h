@@ -2,8 +2,8 @@
 
 #include <cstdio>
 #include <filesystem>
-#include <utility>
 #include <string>
+#include <utility>
 
 #include "payload/stream.h"
 

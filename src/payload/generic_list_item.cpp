@@ -32,8 +32,8 @@ MemoryStream ReadStoredData(Stream& stream) {
     // Refuse before allocating: a bogus size must not claim memory the record cannot fill.
     if (size > stream.Remaining()) {
         throw StreamReadError("the payload record ends inside its data (at offset " + std::to_string(offset) +
-                              "): " + std::to_string(size) + " bytes declared, " +
-                              std::to_string(stream.Remaining()) + " there");
+                              "): " + std::to_string(size) + " bytes declared, " + std::to_string(stream.Remaining()) +
+                              " there");
     }
     return ReadExactly(stream, size);
 }

@@ -47,8 +47,8 @@ std::vector<HWND> TextControls(HWND window) {
     EnumChildWindows(
         window,
         [](HWND child, LPARAM list) CALLBACK -> BOOL {
-            const bool text = lstrcmpiW(ClassOf(child).c_str(), L"Static") == 0 || IsMarked(child) ||
-                              IsPushButton(child);
+            const bool text =
+                lstrcmpiW(ClassOf(child).c_str(), L"Static") == 0 || IsMarked(child) || IsPushButton(child);
             if (text && IsWindowVisible(child) && !TextOf(child).empty()) {
                 reinterpret_cast<std::vector<HWND>*>(list)->push_back(child);
             }
@@ -96,7 +96,8 @@ ShownText Measure(HWND control, const std::string& where) {
     MapWindowPoints(GetParent(control), nullptr, reinterpret_cast<POINT*>(&parent), 2);
     RECT inside;
     IntersectRect(&inside, &shown.onScreen, &parent);
-    Check(EqualRect(&inside, &shown.onScreen) != FALSE, where + ": \"" + oru::support::WideToUtf8(shown.text) + "\" lies inside its parent");
+    Check(EqualRect(&inside, &shown.onScreen) != FALSE,
+          where + ": \"" + oru::support::WideToUtf8(shown.text) + "\" lies inside its parent");
     return shown;
 }
 
@@ -110,7 +111,8 @@ void CheckTextsFit(HWND window, const std::string& where) {
         for (std::size_t j = i + 1; j < texts.size(); ++j) {
             RECT common;
             Check(IntersectRect(&common, &texts[i].onScreen, &texts[j].onScreen) == FALSE,
-                  where + ": \"" + oru::support::WideToUtf8(texts[i].text) + "\" and \"" + oru::support::WideToUtf8(texts[j].text) + "\" do not overlap");
+                  where + ": \"" + oru::support::WideToUtf8(texts[i].text) + "\" and \"" +
+                      oru::support::WideToUtf8(texts[j].text) + "\" do not overlap");
         }
     }
 }

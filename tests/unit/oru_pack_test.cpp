@@ -109,7 +109,8 @@ TEST_F(OruPack, ErrorsAreOneLineAndLeaveNoOutput) {
         {{"encode", At("missing"), At("r")}, "Cannot open file"},
         {{"encode", At("a.bin"), At("no such folder") + "/r"}, "Cannot create file"},
         {{"decode", At("cut.lz"), At("old.out")},
-         "cut.lz: Stream read error: the block stream ends inside block 1 (at offset 4): 2 of the 3 bytes of its block"},
+         "cut.lz: Stream read error: the block stream ends inside block 1 (at offset 4): 2 of the 3 bytes of its "
+         "block"},
         {{"decode", At("bad.lz"), At("old.out")}, "Malformed block stream: block 1"},
         {{"decode", At("long.lz"), At("old.out")}, "long.lz: Malformed block stream: 1 byte after its end"},
         {{"unpack", At("cut.rec"), At("old.out")},

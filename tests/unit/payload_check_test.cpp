@@ -72,8 +72,8 @@ TEST(PayloadCheck, ADamagedInstallerIsReportedAndNeverReachesTheInstall) {
         ASSERT_TRUE(fixture.background.Next());
         ASSERT_EQ(fixture.messages.shown.size(), 1u);
         EXPECT_EQ(fixture.messages.shown[0], std::wstring(kDamagedProgramMessage) +
-                                                  L"\n\n(o instalador do produto não confere com a sua soma de "
-                                                  L"verificação)");
+                                                 L"\n\n(o instalador do produto não confere com a sua soma de "
+                                                 L"verificação)");
         EXPECT_TRUE(fixture.form.Closed());
         EXPECT_EQ(fixture.ExitCode(), support::exit_codes::kDamagedProgram);
         fixture.form.Timer2.Tick();

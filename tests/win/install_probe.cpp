@@ -208,10 +208,9 @@ int wmain(int argc, wchar_t** argv) {
             const auto file = host.Extract(folder, install::kInstallerFileName, bytes);
             path = file->Path();
             std::printf("path=%s\n", support::WideToUtf8(path).c_str());
-            std::printf("writable_while_held=%d\n",
-                        static_cast<bool>(UniqueHandle(CreateFileW(path.c_str(), GENERIC_WRITE,
-                                                                   FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
-                                                                   OPEN_EXISTING, 0, nullptr))));
+            std::printf("writable_while_held=%d\n", static_cast<bool>(UniqueHandle(CreateFileW(
+                                                        path.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                                                        nullptr, OPEN_EXISTING, 0, nullptr))));
             std::printf("deletable_while_held=%d\n", DeleteFileW(path.c_str()) != FALSE);
             const bool moved = MoveFileW(folder.c_str(), (folder + L"-moved").c_str()) != FALSE;
             std::printf("folder_movable_while_held=%d folder_deletable_while_held=%d\n", moved,
@@ -221,8 +220,7 @@ int wmain(int argc, wchar_t** argv) {
             const UniqueHandle unshared(CreateFileW(folder.c_str(), FILE_LIST_DIRECTORY,
                                                     FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
                                                     FILE_FLAG_BACKUP_SEMANTICS, nullptr));
-            std::printf("folder_held_with_delete_access=%d\n",
-                        !unshared && GetLastError() == ERROR_SHARING_VIOLATION);
+            std::printf("folder_held_with_delete_access=%d\n", !unshared && GetLastError() == ERROR_SHARING_VIOLATION);
             const UniqueHandle reader(
                 CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr));
             std::printf("readable_while_held=%d\n", static_cast<bool>(reader));

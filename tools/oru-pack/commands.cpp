@@ -1,12 +1,12 @@
 #include "oru-pack/commands.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <exception>
-#include <algorithm>
 #include <functional>
-#include <limits>
 #include <iostream>
+#include <limits>
 #include <map>
 #include <optional>
 #include <stdexcept>
@@ -77,7 +77,8 @@ bool ShowProgress(std::int64_t inputSize) {
 // Writing over its own input would destroy the input before it is read.
 void RefuseSameFile(const fs::path& input, const fs::path& output) {
     if (SameFile(input, output)) {
-        throw UsageError("the output " + support::PathToUtf8(output) + " is the input file itself; name another output");
+        throw UsageError("the output " + support::PathToUtf8(output) +
+                         " is the input file itself; name another output");
     }
 }
 
@@ -112,8 +113,8 @@ void Decode(const Invocation& call) {
         WriteOutputFile(call.positional[1], [&](payload::Stream& out) {
             payload::ReadBlockStream(source, out);
             if (input.Position() != size) {
-                throw payload::MalformedBlockStreamError("Malformed block stream: " + support::CountOf(size - input.Position(), "byte") +
-                                                " after its end");
+                throw payload::MalformedBlockStreamError(
+                    "Malformed block stream: " + support::CountOf(size - input.Position(), "byte") + " after its end");
             }
         });
     });
@@ -133,8 +134,8 @@ std::uint16_t ParseIdent(const Argument& value) {
 // A name, not a path: the setup program writes the installer under it.
 std::wstring ParseName(const Argument& value) {
     const std::wstring name = ToWide(value);
-    const bool bare = !name.empty() && name != L"." && name != L".." &&
-                      name.find_first_of(L"/\\:") == std::wstring::npos;
+    const bool bare =
+        !name.empty() && name != L"." && name != L".." && name.find_first_of(L"/\\:") == std::wstring::npos;
     if (!bare) throw UsageError("--name takes a bare file name without a folder, not '" + ToUtf8(name) + "'");
     return name;
 }
@@ -158,8 +159,9 @@ void ReadRecordFile(const fs::path& path, const char* activity, payload::TLMDGen
     ReadingInput(path, [&] {
         item.ReadRecord(source);
         if (input.Position() != size) {
-            throw payload::MalformedRecordError("Malformed payload record: " + support::CountOf(size - input.Position(), "byte") +
-                                       " after the end of the record");
+            throw payload::MalformedRecordError(
+                "Malformed payload record: " + support::CountOf(size - input.Position(), "byte") +
+                " after the end of the record");
         }
     });
 }
@@ -176,14 +178,16 @@ void Pack(const Invocation& call) {
     // LoadFromFile empties the item for a missing file; the tool must not pack nothing.
     std::error_code error;
     if (!fs::is_regular_file(installer, error)) {
-        throw payload::FileOpenError(support::PathToUtf8(fs::absolute(installer, error)), "No such file (or not a regular file)");
+        throw payload::FileOpenError(support::PathToUtf8(fs::absolute(installer, error)),
+                                     "No such file (or not a regular file)");
     }
     const bool stored = call.options.contains("--stored");
     const std::uintmax_t inputSize = fs::file_size(installer, error);
     // Told before the whole file is read into memory for nothing.
     if (stored && !error && inputSize > static_cast<std::uintmax_t>(std::numeric_limits<std::int32_t>::max())) {
-        throw payload::MalformedRecordError("A stored payload record holds less than 2 GiB of data; " + support::PathToUtf8(installer) +
-                                   " has " + support::CountOf(static_cast<std::int64_t>(inputSize), "byte"));
+        throw payload::MalformedRecordError("A stored payload record holds less than 2 GiB of data; " +
+                                            support::PathToUtf8(installer) + " has " +
+                                            support::CountOf(static_cast<std::int64_t>(inputSize), "byte"));
     }
     // The options are checked before the input is read.
     const std::uint16_t ident = call.options.contains("--ident") ? ParseIdent(call.options.at("--ident")) : 1;

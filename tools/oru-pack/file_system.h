@@ -18,7 +18,8 @@ void MoveReplacing(const std::filesystem::path& from, const std::filesystem::pat
 // never writing through a link planted in its place, with permissions when
 // given (where the system keeps them). Until ForgetPartialFile, an
 // interruption removes it (see RemovePartialFileOnInterrupt).
-payload::FileStream CreatePartialFile(const std::filesystem::path& partial, std::optional<std::filesystem::perms> permissions);
+payload::FileStream CreatePartialFile(const std::filesystem::path& partial,
+                                      std::optional<std::filesystem::perms> permissions);
 void ForgetPartialFile();
 
 // From now on SIGINT and SIGTERM (Ctrl+C and Ctrl+Break on Windows) remove

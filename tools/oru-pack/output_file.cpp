@@ -41,7 +41,8 @@ fs::path ThroughLinks(const fs::path& target) {
             resolved = next;
             continue;
         }
-        if (++links > kMaxLinks) throw payload::FileCreateError(support::FullPathForMessage(target), "Too many levels of symbolic links");
+        if (++links > kMaxLinks)
+            throw payload::FileCreateError(support::FullPathForMessage(target), "Too many levels of symbolic links");
         RefuseLinkOthersPlanted(next, target);
         const fs::path leadsTo = fs::read_symlink(next, error);
         if (error) throw payload::FileCreateError(support::FullPathForMessage(target), error.message());
@@ -97,7 +98,7 @@ void WriteOutputFile(const fs::path& target, const std::function<void(payload::S
             throw payload::FileCreateError(support::FullPathForMessage(target), error.message());
         case fs::file_type::directory:
             throw payload::FileCreateError(support::FullPathForMessage(target),
-                                  std::make_error_code(std::errc::is_a_directory).message());
+                                           std::make_error_code(std::errc::is_a_directory).message());
         default: {
             payload::FileStream out(file, payload::FileStream::Mode::Create);
             writeContent(out);

@@ -32,7 +32,8 @@ private:
 };
 
 bool EndsWithExe(const std::wstring& name) {
-    return name.size() >= 4 && support::EqualsIgnoringAsciiCase(std::wstring_view(name).substr(name.size() - 4), L".exe");
+    return name.size() >= 4 &&
+           support::EqualsIgnoringAsciiCase(std::wstring_view(name).substr(name.size() - 4), L".exe");
 }
 
 }  // namespace
@@ -51,8 +52,9 @@ RecordReport DescribeRecord(std::span<const std::uint8_t> record) {
         // which no writer makes and a reader would take for an empty stream.
         const std::uint32_t total = payload::ReadUInt32LE(header);
         if (total > static_cast<std::uint32_t>(std::numeric_limits<std::int32_t>::max())) {
-            throw payload::MalformedBlockStreamError("Malformed block stream: the total of " + support::CountOf(total, "byte") +
-                                            " (at offset " + std::to_string(at) + ") is over 2 GiB");
+            throw payload::MalformedBlockStreamError("Malformed block stream: the total of " +
+                                                     support::CountOf(total, "byte") + " (at offset " +
+                                                     std::to_string(at) + ") is over 2 GiB");
         }
         report.streamTotal = total;
         header.Seek(at);
@@ -65,7 +67,7 @@ RecordReport DescribeRecord(std::span<const std::uint8_t> record) {
     item.ReadRecord(whole);
     if (whole.Remaining() != 0) {
         throw payload::MalformedRecordError("Malformed payload record: " + support::CountOf(whole.Remaining(), "byte") +
-                                   " after the end of the record");
+                                            " after the end of the record");
     }
     report.compressed = item.Compressed();
     report.ident = item.Ident();

@@ -31,7 +31,8 @@ void ExpectChecksum(HINSTANCE instance, std::span<const std::uint8_t> bytes, con
 
 std::unique_ptr<payload::TLMDGenericListItem> EmbeddedInstaller(HINSTANCE instance) {
     const auto record = Resource(instance, L"PAYLOAD");
-    ExpectChecksum(instance, record, L"PAYLOAD_SHA256", "o instalador do produto não confere com a sua soma de verificação");
+    ExpectChecksum(instance, record, L"PAYLOAD_SHA256",
+                   "o instalador do produto não confere com a sua soma de verificação");
     payload::ReadOnlyMemoryStream stream(record);
     auto installer = std::make_unique<payload::TLMDGenericListItem>();
     installer->ReadRecord(stream);

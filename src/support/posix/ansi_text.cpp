@@ -24,7 +24,7 @@ char ToCp1252(wchar_t c) {
     char codePoint[16];
     std::snprintf(codePoint, sizeof codePoint, "U+%04X", static_cast<unsigned>(code));
     throw UnrepresentableTextError(std::string("Text cannot be written in the ANSI code page (Windows-1252): ") +
-                               codePoint);
+                                   codePoint);
 }
 
 }  // namespace

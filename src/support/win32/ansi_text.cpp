@@ -6,8 +6,8 @@ namespace oru::support {
 namespace {
 
 [[noreturn]] void Unrepresentable() {
-    throw UnrepresentableTextError("Text cannot be written in the system's ANSI code page (" + std::to_string(GetACP()) +
-                               ")");
+    throw UnrepresentableTextError("Text cannot be written in the system's ANSI code page (" +
+                                   std::to_string(GetACP()) + ")");
 }
 
 }  // namespace

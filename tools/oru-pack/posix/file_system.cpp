@@ -34,7 +34,8 @@ void MoveReplacing(const std::filesystem::path& from, const std::filesystem::pat
     if (error) throw payload::FileCreateError(toForMessage, error.message());
 }
 
-payload::FileStream CreatePartialFile(const std::filesystem::path& partial, std::optional<std::filesystem::perms> permissions) {
+payload::FileStream CreatePartialFile(const std::filesystem::path& partial,
+                                      std::optional<std::filesystem::perms> permissions) {
     const std::string name = partial.native();
     if (name.size() >= sizeof partialPath) {
         throw payload::FileCreateError(support::FullPathForMessage(partial), std::strerror(ENAMETOOLONG));
@@ -92,11 +93,12 @@ void RefuseLinkOthersPlanted(const std::filesystem::path& link, const std::files
     const bool othersMayPlant =
         (folderStatus.st_mode & S_ISVTX) != 0 && (folderStatus.st_mode & (S_IWGRP | S_IWOTH)) != 0;
     if (!othersMayPlant || linkStatus.st_uid == geteuid() || linkStatus.st_uid == folderStatus.st_uid) return;
-    throw payload::FileCreateError(support::FullPathForMessage(named),
-                          "Not following the symbolic link \"" + support::FullPathForMessage(link) + "\" of user " +
-                              std::to_string(linkStatus.st_uid) +
-                              ": in a sticky folder that others may write to, only the links of this user or of "
-                              "the folder's owner are followed");
+    throw payload::FileCreateError(
+        support::FullPathForMessage(named),
+        "Not following the symbolic link \"" + support::FullPathForMessage(link) + "\" of user " +
+            std::to_string(linkStatus.st_uid) +
+            ": in a sticky folder that others may write to, only the links of this user or of "
+            "the folder's owner are followed");
 }
 
 bool SameFile(const std::filesystem::path& a, const std::filesystem::path& b) {

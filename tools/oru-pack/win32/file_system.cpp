@@ -46,7 +46,8 @@ void MoveReplacing(const std::filesystem::path& from, const std::filesystem::pat
 payload::FileStream CreatePartialFile(const std::filesystem::path& partial, std::optional<std::filesystem::perms>) {
     const std::wstring& name = partial.native();
     if (name.size() >= std::size(partialPath)) {
-        throw payload::FileCreateError(support::FullPathForMessage(partial), support::SystemErrorText(ERROR_FILENAME_EXCED_RANGE));
+        throw payload::FileCreateError(support::FullPathForMessage(partial),
+                                       support::SystemErrorText(ERROR_FILENAME_EXCED_RANGE));
     }
     partialInProgress = false;
     std::wmemcpy(partialPath, name.c_str(), name.size() + 1);
