@@ -37,9 +37,9 @@ struct Data {
 };
 
 Bytes Encode(const Bytes& plain) {
-    oru::MemoryStream source(plain);
-    oru::MemoryStream encoded;
-    oru::WriteBlockStream(source, encoded, static_cast<std::int64_t>(plain.size()));
+    oru::payload::MemoryStream source(plain);
+    oru::payload::MemoryStream encoded;
+    oru::payload::WriteBlockStream(source, encoded, static_cast<std::int64_t>(plain.size()));
     return {encoded.Bytes().begin(), encoded.Bytes().end()};
 }
 
@@ -130,12 +130,12 @@ void BM_FreshMemcpy(benchmark::State& state) {
 
 void BM_Encode(benchmark::State& state) {
     const Data& data = Pick(state);
-    oru::MemoryStream source(data.plain);
-    oru::MemoryStream destination;
+    oru::payload::MemoryStream source(data.plain);
+    oru::payload::MemoryStream destination;
     for (auto _ : state) {
         source.Seek(0);
         destination.Seek(0);
-        oru::WriteBlockStream(source, destination, static_cast<std::int64_t>(data.plain.size()));
+        oru::payload::WriteBlockStream(source, destination, static_cast<std::int64_t>(data.plain.size()));
     }
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * data.plain.size()));
     SetLabel(state, data);
@@ -147,17 +147,17 @@ void BM_Encode(benchmark::State& state) {
 // pages were touched while the clock was stopped.
 void BM_Decode(benchmark::State& state) {
     const Data& data = Pick(state);
-    const std::size_t room = data.plain.size() + oru::kDecompressAreaSize;
-    oru::MemoryStream source(data.encoded);
-    oru::MemoryStream destination;
+    const std::size_t room = data.plain.size() + oru::payload::kDecompressAreaSize;
+    oru::payload::MemoryStream source(data.encoded);
+    oru::payload::MemoryStream destination;
     for (auto _ : state) {
         state.PauseTiming();
-        destination = oru::MemoryStream();
+        destination = oru::payload::MemoryStream();
         destination.Reserve(room);
         std::memset(destination.WriteArea(room), 0, room);
         source.Seek(0);
         state.ResumeTiming();
-        oru::ReadBlockStream(source, destination);
+        oru::payload::ReadBlockStream(source, destination);
     }
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * data.plain.size()));
     SetLabel(state, data);
@@ -166,17 +166,17 @@ void BM_Decode(benchmark::State& state) {
 // What the program pays at start: a whole record read into a fresh item.
 void BM_ReadRecord(benchmark::State& state) {
     const Data& data = Pick(state);
-    oru::MemoryStream record;
+    oru::payload::MemoryStream record;
     {
-        oru::MemoryStream encoded(data.encoded);
-        oru::WriteUInt8(record, 0x0D);
-        oru::WriteUInt32LE(record, 1);
-        oru::CopyBytes(encoded, record, encoded.Size());
-        oru::WriteUInt8(record, 0);
+        oru::payload::MemoryStream encoded(data.encoded);
+        oru::payload::WriteUInt8(record, 0x0D);
+        oru::payload::WriteUInt32LE(record, 1);
+        oru::payload::CopyBytes(encoded, record, encoded.Size());
+        oru::payload::WriteUInt8(record, 0);
     }
     for (auto _ : state) {
         record.Seek(0);
-        oru::TLMDGenericListItem item;
+        oru::payload::TLMDGenericListItem item;
         item.ReadRecord(record);
         benchmark::DoNotOptimize(item.Data().Bytes().data());
     }

@@ -10,7 +10,7 @@ namespace oru::app {
 namespace {
 
 constexpr install::InstallMode kModes[] = {install::InstallMode::Local, install::InstallMode::Server,
-                                          install::InstallMode::Admin};
+                                           install::InstallMode::Admin};
 
 // Why a value cannot be taken, or nothing; what names the value in the message.
 std::optional<std::wstring> PathError(install::FolderFault fault, const std::wstring& what) {
@@ -29,7 +29,7 @@ std::optional<std::wstring> PathError(install::FolderFault fault, const std::wst
 
 std::optional<install::InstallMode> ModeNamed(std::wstring_view name) {
     for (const auto mode : kModes) {
-        if (EqualsIgnoringAsciiCase(name, ModeName(mode))) return mode;
+        if (support::EqualsIgnoringAsciiCase(name, ModeName(mode))) return mode;
     }
     return std::nullopt;
 }
@@ -85,26 +85,26 @@ ParsedCommandLine ParseCommandLine(std::span<const std::wstring> arguments) {
             set = true;
         };
 
-        if (EqualsIgnoringAsciiCase(name, L"/silent")) {
+        if (support::EqualsIgnoringAsciiCase(name, L"/silent")) {
             flag(silent);
-        } else if (EqualsIgnoringAsciiCase(name, L"/verysilent")) {
+        } else if (support::EqualsIgnoringAsciiCase(name, L"/verysilent")) {
             flag(verySilent);
-        } else if (EqualsIgnoringAsciiCase(name, L"/?") || EqualsIgnoringAsciiCase(name, L"/help")) {
+        } else if (support::EqualsIgnoringAsciiCase(name, L"/?") || support::EqualsIgnoringAsciiCase(name, L"/help")) {
             flag(options.help);
-        } else if (EqualsIgnoringAsciiCase(name, L"/dir")) {
+        } else if (support::EqualsIgnoringAsciiCase(name, L"/dir")) {
             if (const auto error = hasValue ? PathError(install::CheckFolder(value), L"the folder")
                                             : L"/dir needs a folder: /dir=\"C:\\Oru\"") {
                 fail(*error);
             } else {
                 options.folder = value;
             }
-        } else if (EqualsIgnoringAsciiCase(name, L"/mode")) {
+        } else if (support::EqualsIgnoringAsciiCase(name, L"/mode")) {
             if (const auto mode = ModeNamed(value)) {
                 options.mode = mode;
             } else {
                 fail(L"the mode must be local, server or admin");
             }
-        } else if (EqualsIgnoringAsciiCase(name, L"/log")) {
+        } else if (support::EqualsIgnoringAsciiCase(name, L"/log")) {
             if (const auto error = hasValue ? PathError(install::CheckPathText(value), L"the log file's name")
                                             : L"/log needs a file: /log=\"C:\\oru-setup.log\"") {
                 fail(*error);
@@ -117,7 +117,7 @@ ParsedCommandLine ParseCommandLine(std::span<const std::wstring> arguments) {
             } else {
                 options.logFile = value;
             }
-        } else if (EqualsIgnoringAsciiCase(name, kChannelOption.substr(0, kChannelOption.size() - 1)) &&
+        } else if (support::EqualsIgnoringAsciiCase(name, kChannelOption.substr(0, kChannelOption.size() - 1)) &&
                    options.firstArgument == L"ELEV") {
             if (IsChannelName(value)) {
                 options.channel = value;

@@ -16,7 +16,7 @@ wchar_t KindCode(wizard::ProgramKind kind) {
 
 std::wstring Described(wizard::ProgramKind kind, const std::wstring& folder) {
     const std::wstring parameters = wizard::ProgramParameters(kind);
-    return QuotedText(wizard::ProgramPath(folder, kind)) + (parameters.empty() ? L"" : L" " + parameters);
+    return support::QuotedText(wizard::ProgramPath(folder, kind)) + (parameters.empty() ? L"" : L" " + parameters);
 }
 
 }  // namespace
@@ -62,18 +62,19 @@ void ElevatedCopyMessages::Handle(unsigned long copyId, std::wstring_view messag
         const auto kind = body.front() == L'1' ? wizard::ProgramKind::Server : wizard::ProgramKind::Admin;
         const std::wstring folder(body.substr(1));
         if (started_) {
-            log_.Write(L"Refused a second start of the product from the elevated copy: " + QuotedText(folder));
+            log_.Write(L"Refused a second start of the product from the elevated copy: " + support::QuotedText(folder));
             return;
         }
         if (install::CheckFolder(folder) != install::FolderFault::None || !IsWholePath(folder)) {
-            log_.Write(L"Refused to start the product in a folder that is no whole path: " + QuotedText(folder));
+            log_.Write(L"Refused to start the product in a folder that is no whole path: " +
+                       support::QuotedText(folder));
             return;
         }
         started_ = true;
         starter_.Start(kind, folder);
         return;
     }
-    log_.Write(L"Ignored a message from the elevated copy: " + QuotedText(message));
+    log_.Write(L"Ignored a message from the elevated copy: " + support::QuotedText(message));
 }
 
 void RelayedLog::Write(const std::wstring& line) {

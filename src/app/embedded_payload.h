@@ -15,6 +15,6 @@ namespace oru::app {
 // around a fault (a lost block) passes the first and fails the second.
 // Throws std::exception, with a reason in Portuguese (UTF-8), when it is
 // missing or damaged.
-std::unique_ptr<TLMDGenericListItem> EmbeddedInstaller(HINSTANCE instance);
+std::unique_ptr<payload::TLMDGenericListItem> EmbeddedInstaller(HINSTANCE instance);
 
 }  // namespace oru::app

@@ -44,15 +44,15 @@ const wchar_t* DecisionName(StartupOutcome outcome) {
 int Relaunch(const CommandLineOptions& options, EntrySystem& system, platform::Log& log) {
     const std::wstring parameters = ElevatedCopyParameters(options);
     log.Write(L"Starting the elevated copy and waiting for it: " +
-              QuotedText(RelaunchParameters(parameters, options.firstArgument)));
+              support::QuotedText(RelaunchParameters(parameters, options.firstArgument)));
     const std::optional<int> exitCode = system.RelaunchAndWait(parameters);
     if (!exitCode) {
         if (!options.Unattended()) {
             log.Write(L"Could not start the elevated copy");
-            return exit_codes::kSuccess;
+            return support::exit_codes::kSuccess;
         }
         log.Write(L"Could not start the elevated copy; administrator rights are needed");
-        return exit_codes::kElevationRequired;
+        return support::exit_codes::kElevationRequired;
     }
     log.Write(L"The elevated copy ended with exit code " + std::to_wstring(*exitCode));
     return *exitCode;
@@ -63,10 +63,10 @@ int Relaunch(const CommandLineOptions& options, EntrySystem& system, platform::L
 int RunEntry(const ParsedCommandLine& parsed, ElevationChecks& checks, EntrySystem& system, platform::Log& log) {
     const CommandLineOptions& options = parsed.options;
     if (!parsed.error.empty()) {
-        log.Write(L"Bad command line: " + QuotedText(parsed.badArgument) + L": " + parsed.error +
+        log.Write(L"Bad command line: " + support::QuotedText(parsed.badArgument) + L": " + parsed.error +
                   L"; nothing was installed");
         if (!options.Unattended()) system.ShowMessage(BadArgumentText(parsed.badArgument));
-        return exit_codes::kBadArguments;
+        return support::exit_codes::kBadArguments;
     }
     if (options.help) {
         // Nobody may be there to close a box: a silent run writes it to the log.
@@ -79,7 +79,7 @@ int RunEntry(const ParsedCommandLine& parsed, ElevationChecks& checks, EntrySyst
         } else {
             system.ShowMessage(UsageText());
         }
-        return exit_codes::kSuccess;
+        return support::exit_codes::kSuccess;
     }
 
     RecordingChecks recorded(checks);
@@ -92,11 +92,11 @@ int RunEntry(const ParsedCommandLine& parsed, ElevationChecks& checks, EntrySyst
         case StartupOutcome::RelaunchElevated:
             return Relaunch(options, system, log);
         case StartupOutcome::Refuse:
-            if (options.Unattended()) return exit_codes::kElevationRequired;
+            if (options.Unattended()) return support::exit_codes::kElevationRequired;
             system.ShowMessage(kRefusalMessage);
-            return exit_codes::kSuccess;
+            return support::exit_codes::kSuccess;
     }
-    return exit_codes::kSuccess;
+    return support::exit_codes::kSuccess;
 }
 
 }  // namespace oru::app

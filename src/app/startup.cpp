@@ -4,7 +4,7 @@
 
 namespace oru::app {
 StartupOutcome DecideStartup(std::wstring_view firstArgument, ElevationChecks& checks) {
-    if (EqualsIgnoringAsciiCase(firstArgument, L"NOELEV")) return StartupOutcome::RunWizard;
+    if (support::EqualsIgnoringAsciiCase(firstArgument, L"NOELEV")) return StartupOutcome::RunWizard;
     if (!checks.IsUacActive() || checks.IsProcessElevated()) return StartupOutcome::RunWizard;
     // A relaunch that is still not elevated must not relaunch again.
     return firstArgument == L"ELEV" ? StartupOutcome::Refuse : StartupOutcome::RelaunchElevated;
@@ -12,7 +12,7 @@ StartupOutcome DecideStartup(std::wstring_view firstArgument, ElevationChecks& c
 
 std::wstring RelaunchParameters(std::wstring_view parameters, std::wstring_view firstArgument) {
     std::wstring text(parameters);
-    if (EqualsIgnoringAsciiCase(firstArgument, L"afterinst")) text += L" afterinst";
+    if (support::EqualsIgnoringAsciiCase(firstArgument, L"afterinst")) text += L" afterinst";
     return text;
 }
 

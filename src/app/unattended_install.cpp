@@ -18,15 +18,20 @@ install::InstallRequest ChooseFolderAndMode(const CommandLineOptions& options, p
     try {
         wizard::ReadRememberedChoices(registry, found);
     } catch (...) {
-        log.Write(L"Could not read all of the earlier installation's choices: " + ErrorText(std::current_exception()));
+        log.Write(L"Could not read all of the earlier installation's choices: " +
+                  support::ErrorText(std::current_exception()));
     }
     const std::optional<std::wstring> earlier = options.folder ? std::nullopt : wizard::UsableEarlierFolder(found, log);
     install::InstallRequest request{options.folder.value_or(earlier.value_or(wizard::kDefaultFolder)),
                                     options.mode.value_or(found.Mode())};
-    log.Write(L"Folder: " + QuotedText(request.folder) +
-              (options.folder ? L" (from /dir)" : earlier ? L" (the earlier installation's)" : L" (the default)"));
+    log.Write(L"Folder: " + support::QuotedText(request.folder) +
+              (options.folder ? L" (from /dir)"
+               : earlier      ? L" (the earlier installation's)"
+                              : L" (the default)"));
     log.Write(std::wstring(L"Mode: ") + ModeName(request.mode) +
-              (options.mode ? L" (from /mode)" : found.folder ? L" (the earlier installation's)" : L" (the default)"));
+              (options.mode   ? L" (from /mode)"
+               : found.folder ? L" (the earlier installation's)"
+                              : L" (the default)"));
     return request;
 }
 
@@ -55,7 +60,7 @@ void UnattendedRun::StageChanged(Stage from, Stage to) {
             // does; a run refused before that leaves the earlier mode. As in
             // the wizard, a mode that cannot be remembered does not stop the
             // installation.
-            return IgnoreFailures([&] { wizard::RememberMode(registry_, run_.Request().mode, log_); });
+            return support::IgnoreFailures([&] { wizard::RememberMode(registry_, run_.Request().mode, log_); });
         case Stage::Writing:
         case Stage::Running:
             return window_.ShowPhase(wizard::PhaseText(to));
@@ -72,10 +77,10 @@ void UnattendedRun::StageChanged(Stage from, Stage to) {
 
 void UnattendedRun::Refused() {
     if (run_.WhyRefused() == install::Refusal::NoTemporaryFolder) {
-        return End(exit_codes::kInstallFailure, L"nothing installed: no usable temporary folder");
+        return End(support::exit_codes::kInstallFailure, L"nothing installed: no usable temporary folder");
     }
     // Only a folder the command line gave is a bad argument.
-    End(options_.folder ? exit_codes::kBadArguments : exit_codes::kInstallFailure,
+    End(options_.folder ? support::exit_codes::kBadArguments : support::exit_codes::kInstallFailure,
         L"nothing installed: the folder is too long");
 }
 
@@ -83,7 +88,8 @@ void UnattendedRun::Failed(Stage from) {
     if (from == Stage::Checking) {
         return End(run_.ExitCode(), L"nothing installed: the carried installer is damaged");
     }
-    if (run_.Error()) return End(exit_codes::kInstallFailure, L"not installed: the installation could not go on");
+    if (run_.Error())
+        return End(support::exit_codes::kInstallFailure, L"not installed: the installation could not go on");
     End(run_.ExitCode(), run_.InstallerResult() ? L"not installed: the installer failed"
                                                 : L"not installed: the installer could not be started");
 }

@@ -16,7 +16,7 @@ std::wstring UsageText() {
         L"/log=\"ARQUIVO\"\tAcrescenta ao arquivo um registro de cada passo (UTF-8).\n"
         L"/? ou /help\tMostra esta ajuda.\n\n"
         L"Códigos de saída:\n";
-    for (const auto& [code, meaning] : exit_codes::kMeanings) {
+    for (const auto& [code, meaning] : support::exit_codes::kMeanings) {
         text += std::to_wstring(code) + L"\t" + meaning + L"\n";
     }
     return text + L"outro\tCódigo de saída do próprio instalador do Oru.";

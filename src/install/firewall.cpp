@@ -15,7 +15,7 @@ constexpr std::int32_t kIpVersionAny = 2;  // NET_FW_IP_VERSION_ANY
 
 void addApplicationToFirewall(const std::wstring& name, const std::wstring& path, platform::Automation& automation,
                               platform::Log& log) {
-    const std::wstring entry = L"Firewall entry " + QuotedText(name) + L" for " + QuotedText(path);
+    const std::wstring entry = L"Firewall entry " + support::QuotedText(name) + L" for " + support::QuotedText(path);
     try {
         const auto manager = automation.Create(L"HNetCfg.FwMgr");
         const auto policy = manager->GetObject(L"LocalPolicy");
@@ -31,7 +31,7 @@ void addApplicationToFirewall(const std::wstring& name, const std::wstring& path
         log.Write(entry + L": added");
     } catch (const std::exception& error) {
         // The objects made so far are released on the way out.
-        log.Write(entry + L": not added: " + Utf8ToWide(error.what()));
+        log.Write(entry + L": not added: " + support::Utf8ToWide(error.what()));
     }
 }
 

@@ -33,7 +33,7 @@ std::wstring Seconds(std::chrono::steady_clock::duration elapsed) {
     return text;
 }
 
-using Installer = std::shared_ptr<TLMDGenericListItem>;
+using Installer = std::shared_ptr<payload::TLMDGenericListItem>;
 using InstallerFile = std::shared_ptr<ExtractedInstaller>;
 using ExitCodeOrNone = std::optional<std::int32_t>;
 
@@ -48,9 +48,9 @@ void InstallRun::Enter(Stage stage) {
 void InstallRun::Check(InstallerLoader load) {
     services_.background.Run<Installer>(std::move(load), [this](Outcome<Installer> checked) {
         if (checked.Failed()) {
-            services_.log.Write(L"The carried installer is damaged: " + ErrorText(checked.Error()));
+            services_.log.Write(L"The carried installer is damaged: " + support::ErrorText(checked.Error()));
             error_ = checked.Error();
-            exitCode_ = exit_codes::kDamagedProgram;
+            exitCode_ = support::exit_codes::kDamagedProgram;
             return Enter(Stage::Failed);
         }
         installer_ = std::move(checked.Value());
@@ -71,7 +71,7 @@ void InstallRun::Refuse(Refusal why) {
 
 bool InstallRun::FailedWith(Stage stage, const std::exception_ptr& error) {
     if (!error) return false;
-    services_.log.Write(L"Failed while " + std::wstring(StageName(stage)) + L": " + ErrorText(error));
+    services_.log.Write(L"Failed while " + std::wstring(StageName(stage)) + L": " + support::ErrorText(error));
     error_ = error;
     Enter(Stage::Failed);
     return true;
@@ -85,8 +85,9 @@ void InstallRun::Start(InstallRequest request) {
     // Without a folder of its own the installer would land wherever the
     // current drive's root is, perhaps a share or a stick.
     if (!parent) {
-        log.Write(L"Refused: no usable folder for the installer (the system's temporary folder when elevated, "
-                  L"else TEMP)");
+        log.Write(
+            L"Refused: no usable folder for the installer (the system's temporary folder when elevated, "
+            L"else TEMP)");
         return Refuse(Refusal::NoTemporaryFolder);
     }
     folder_ = PrivateFolderPath(*parent, services_.host.UniqueNumber());
@@ -117,10 +118,10 @@ void InstallRun::WriteInstaller() {
     Enter(Stage::Writing);
     services_.background.Run<InstallerFile>(
         [&host = services_.host, &log = services_.log, folder = folder_, bytes = installer_->Data().Bytes()] {
-            log.Write(L"Private folder: " + QuotedText(folder));
+            log.Write(L"Private folder: " + support::QuotedText(folder));
             InstallerFile file = host.Extract(folder, kInstallerFileName, bytes);
-            log.Write(L"Wrote the installer: " + QuotedText(file->Path()) + L" (" + std::to_wstring(bytes.size()) +
-                      L" bytes)");
+            log.Write(L"Wrote the installer: " + support::QuotedText(file->Path()) + L" (" +
+                      std::to_wstring(bytes.size()) + L" bytes)");
             return file;
         },
         [this](Outcome<InstallerFile> written) {
@@ -133,7 +134,7 @@ void InstallRun::RunInstaller(InstallerFile file) {
     Enter(Stage::Running);
     services_.background.Run<ExitCodeOrNone>(
         [file = std::move(file), commandLine = commandLine_, &log = services_.log]() mutable {
-            log.Write(L"Running the installer: " + QuotedText(commandLine));
+            log.Write(L"Running the installer: " + support::QuotedText(commandLine));
             const auto started = std::chrono::steady_clock::now();
             const ExitCodeOrNone result = file->RunAndWait(commandLine);
             const auto elapsed = std::chrono::steady_clock::now() - started;
@@ -156,7 +157,7 @@ void InstallRun::Finish(std::optional<std::int32_t> result) {
     // folder: an entry would let whatever is put there later take the
     // network.
     if (result != 0) {
-        exitCode_ = result ? *result : exit_codes::kInstallerNotStarted;
+        exitCode_ = result ? *result : support::exit_codes::kInstallerNotStarted;
         services_.log.Write(L"No firewall entries: the product was not installed");
         return Enter(Stage::Failed);
     }
@@ -166,7 +167,7 @@ void InstallRun::Finish(std::optional<std::int32_t> result) {
 }
 
 void InstallRun::RegisterFirewallEntries() {
-    IgnoreFailures([this] {
+    support::IgnoreFailures([this] {
         const std::wstring& folder = request_.folder;
         if (RunsServer(request_.mode)) {
             addApplicationToFirewall(L"Oru Servidor", ProgramPath(folder, ProgramKind::Server), services_.automation,

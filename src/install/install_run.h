@@ -29,7 +29,7 @@ struct InstallServices {
 
 // Verifies and decodes the carried installer; throws std::exception with a
 // reason in Portuguese (UTF-8) when it is damaged.
-using InstallerLoader = std::function<std::unique_ptr<TLMDGenericListItem>()>;
+using InstallerLoader = std::function<std::unique_ptr<payload::TLMDGenericListItem>()>;
 
 // What is installed, and where.
 struct InstallRequest {
@@ -105,7 +105,7 @@ private:
     InstallObserver& observer_;
     Stage stage_ = Stage::Checking;
     // The checked installer; its bytes stay while the run lasts.
-    std::shared_ptr<TLMDGenericListItem> installer_;
+    std::shared_ptr<payload::TLMDGenericListItem> installer_;
     InstallRequest request_;
     std::wstring folder_;
     std::wstring commandLine_;

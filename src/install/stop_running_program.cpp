@@ -65,8 +65,8 @@ void StopOther(const std::wstring& name, const std::string& ansiName, RunState& 
     for (int i = 0; i < list->ItemCount(); ++i) {
         found = true;
         const bool done = list->Items(i).Terminate(kExitCode);
-        services.log.Write(name + L": still running after " + std::to_wstring(kWaitBeforeForceMs) +
-                           L" ms, terminated" + Outcome(done));
+        services.log.Write(name + L": still running after " + std::to_wstring(kWaitBeforeForceMs) + L" ms, terminated" +
+                           Outcome(done));
         state.OtherProgramStopped = true;
     }
     if (!found) services.log.Write(name + L": not running");
@@ -75,8 +75,8 @@ void StopOther(const std::wstring& name, const std::string& ansiName, RunState& 
 }  // namespace
 
 void StopRunningProgram(const std::wstring& name, RunState& state, StopServices& services) {
-    const std::string ansiName = WideToAnsi(name);
-    if (EqualsIgnoringAsciiCase(name, L"oruserv.exe")) {
+    const std::string ansiName = support::WideToAnsi(name);
+    if (support::EqualsIgnoringAsciiCase(name, L"oruserv.exe")) {
         StopServer(name, ansiName, state, services);
     } else {
         StopOther(name, ansiName, state, services);

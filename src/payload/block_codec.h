@@ -10,7 +10,7 @@
 // One block of the LZRW1/KH scheme: a chunk of up to 32781 bytes coded on its
 // own, either stored (flag 0x80) or compressed (flag 0x40) as groups of a
 // big-endian 16-bit control word and up to 16 literal, copy or run items.
-namespace oru {
+namespace oru::payload {
 
 inline constexpr std::size_t kChunkSize = 32781;
 inline constexpr std::size_t kMaxBlockLength = kChunkSize + 1;
@@ -59,4 +59,4 @@ std::string DescribeBlockFault(const BlockDecodeResult& result);
 // (0 to kChunkSize). Throws MalformedBlockStreamError for a malformed block.
 std::size_t DecompressBlock(std::span<const std::uint8_t> block, std::span<std::uint8_t, kDecompressAreaSize> output);
 
-}  // namespace oru
+}  // namespace oru::payload

@@ -7,7 +7,7 @@
 #include "payload/block_format.h"
 #include "payload/errors.h"
 
-namespace oru {
+namespace oru::payload {
 namespace {
 
 using namespace block_format;
@@ -218,4 +218,4 @@ std::size_t DecompressBlock(std::span<const std::uint8_t> block, std::span<std::
     return result.decodedLength;
 }
 
-}  // namespace oru
+}  // namespace oru::payload

@@ -9,7 +9,7 @@
 #include "payload/block_format.h"
 #include "payload/errors.h"
 
-namespace oru {
+namespace oru::payload {
 namespace {
 
 using namespace block_format;
@@ -155,4 +155,4 @@ std::size_t CompressBlock(std::span<const std::uint8_t> chunk, std::span<std::ui
     return o;
 }
 
-}  // namespace oru
+}  // namespace oru::payload

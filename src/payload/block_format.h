@@ -3,7 +3,7 @@
 #include <cstddef>
 
 // Item limits shared by the block encoder and decoder.
-namespace oru::block_format {
+namespace oru::payload::block_format {
 
 inline constexpr std::size_t kMaxDistance = 4095;
 inline constexpr std::size_t kMinMatch = 3;
@@ -32,4 +32,4 @@ static_assert(kItemsPerGroup == 8 * kControlWordBytes);
 inline constexpr std::size_t kMostBytesPerBlockByte = (kMaxRun + kRunItemBytes - 1) / kRunItemBytes;
 static_assert(kMaxMatch <= kMostBytesPerBlockByte * kCopyItemBytes);
 
-}  // namespace oru::block_format
+}  // namespace oru::payload::block_format

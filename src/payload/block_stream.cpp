@@ -11,7 +11,7 @@
 #include "payload/errors.h"
 #include "support/plural.h"
 
-namespace oru {
+namespace oru::payload {
 namespace {
 
 constexpr std::int64_t kMaxTotal = std::numeric_limits<std::int32_t>::max();
@@ -40,8 +40,8 @@ void ReadBlockBytes(Stream& source, void* buffer, std::size_t count, std::size_t
     if (got != count) {
         throw StreamReadError("the block stream ends inside block " + std::to_string(part.blockNumber) +
                               " (at offset " + std::to_string(part.offset) + "): " + std::to_string(before + got) +
-                              " of the " + CountOf(static_cast<std::int64_t>(part.whole), "byte") + " of its " +
-                              part.what);
+                              " of the " + support::CountOf(static_cast<std::int64_t>(part.whole), "byte") +
+                              " of its " + part.what);
     }
 }
 
@@ -92,8 +92,8 @@ std::int64_t BlockStreamDecodeRoom(Stream& source) {
             } else {
                 // Decoding asks for a whole decode area, whatever the block yields.
                 room = std::max(room, decoded + static_cast<std::int64_t>(kDecompressAreaSize));
-                decoded += static_cast<std::int64_t>(
-                    std::min(kChunkSize, blockBytes * block_format::kMostBytesPerBlockByte));
+                decoded +=
+                    static_cast<std::int64_t>(std::min(kChunkSize, blockBytes * block_format::kMostBytesPerBlockByte));
             }
             remaining -= length + 4;
             source.Seek(source.Position() + length - 1);
@@ -121,8 +121,8 @@ BlockStreamSummary ReadBlockStream(Stream& source, Stream& destination) {
     std::uint8_t field[4];
     const std::size_t got = source.Read(field, sizeof field);
     if (got != sizeof field) {
-        throw StreamReadError("the block stream ends inside its total (at offset " + std::to_string(start) + "): " +
-                              std::to_string(got) + " of its 4 bytes");
+        throw StreamReadError("the block stream ends inside its total (at offset " + std::to_string(start) +
+                              "): " + std::to_string(got) + " of its 4 bytes");
     }
     std::int64_t remaining = static_cast<std::int32_t>(LoadUInt32LE(field));
     while (remaining > 0) {
@@ -168,4 +168,4 @@ BlockStreamSummary ReadBlockStream(Stream& source, Stream& destination) {
     return summary;
 }
 
-}  // namespace oru
+}  // namespace oru::payload

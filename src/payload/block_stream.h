@@ -8,7 +8,7 @@
 // The block stream frames a byte sequence of any length as independently
 // coded blocks: a 4-byte little-endian total (the bytes that follow it), then
 // for each block a 4-byte length and the block.
-namespace oru {
+namespace oru::payload {
 
 struct BlockStreamSummary {
     std::size_t blocks = 0;
@@ -37,4 +37,4 @@ std::int64_t BlockStreamDecodeRoom(Stream& source);
 // in destination.
 BlockStreamSummary ReadBlockStream(Stream& source, Stream& destination);
 
-}  // namespace oru
+}  // namespace oru::payload

@@ -7,7 +7,7 @@
 
 // Exceptions raised by the payload code. Their texts are the messages the
 // program shows or the tools print, so callers can pass what() on as it is.
-namespace oru {
+namespace oru::payload {
 
 // A source ended before the bytes a reader needed; readers that know where
 // say so in the message.
@@ -73,4 +73,4 @@ public:
         : std::out_of_range("List index out of bounds (" + std::to_string(index) + ")") {}
 };
 
-}  // namespace oru
+}  // namespace oru::payload

@@ -7,7 +7,7 @@
 #include "support/file_error_text.h"
 #include "support/utf8_text.h"
 
-namespace oru {
+namespace oru::payload {
 namespace {
 
 std::FILE* OpenFile(const std::filesystem::path& path, FileStream::Mode mode) {
@@ -44,15 +44,15 @@ FileStream::FileStream(const std::filesystem::path& path, Mode mode) {
 #endif
     file_ = OpenFile(path, mode);
     if (file_ == nullptr) {
-        const std::string reason = LastOpenErrorText(errno != 0 ? errno : EIO);
-        if (mode == Mode::Create) throw FileCreateError(FullPathForMessage(path), reason);
-        throw FileOpenError(FullPathForMessage(path), reason);
+        const std::string reason = support::LastOpenErrorText(errno != 0 ? errno : EIO);
+        if (mode == Mode::Create) throw FileCreateError(support::FullPathForMessage(path), reason);
+        throw FileOpenError(support::FullPathForMessage(path), reason);
     }
     // A directory opens for reading on some systems; refuse it as the system would.
     if (mode == Mode::OpenRead && std::filesystem::is_directory(path)) {
         std::fclose(file_);
         file_ = nullptr;
-        throw FileOpenError(FullPathForMessage(path), std::generic_category().message(EISDIR));
+        throw FileOpenError(support::FullPathForMessage(path), std::generic_category().message(EISDIR));
     }
 }
 
@@ -96,4 +96,4 @@ void FileStream::Close() {
     if (!flushed || !closed) throw StreamWriteError();
 }
 
-}  // namespace oru
+}  // namespace oru::payload

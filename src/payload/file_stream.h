@@ -2,12 +2,12 @@
 
 #include <cstdio>
 #include <filesystem>
-#include <utility>
 #include <string>
+#include <utility>
 
 #include "payload/stream.h"
 
-namespace oru {
+namespace oru::payload {
 
 // A file on disk as a Stream. Opening reports FileOpenError / FileCreateError
 // with the full path; read and write failures report StreamReadError /
@@ -37,4 +37,4 @@ private:
     std::FILE* file_ = nullptr;
 };
 
-}  // namespace oru
+}  // namespace oru::payload

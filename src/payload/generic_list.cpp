@@ -4,7 +4,7 @@
 
 #include "payload/errors.h"
 
-namespace oru {
+namespace oru::payload {
 
 TLMDListItem& TLMDCustomContainer::GetArrayItem(int index) const {
     if (index < 0 || index >= Count()) throw ListIndexError(index);
@@ -27,4 +27,4 @@ TLMDGenericListItem& TLMDGenericList::Items(int index) const {
     return static_cast<TLMDGenericListItem&>(GetArrayItem(index));
 }
 
-}  // namespace oru
+}  // namespace oru::payload

@@ -6,7 +6,7 @@
 #include "payload/generic_list_item.h"
 #include "payload/list_item.h"
 
-namespace oru {
+namespace oru::payload {
 
 // An ordered list of items that it owns.
 class TLMDCustomContainer {
@@ -33,4 +33,4 @@ public:
     TLMDGenericListItem& Items(int index) const;
 };
 
-}  // namespace oru
+}  // namespace oru::payload

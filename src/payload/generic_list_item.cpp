@@ -8,7 +8,7 @@
 #include "payload/file_stream.h"
 #include "support/utf8_text.h"
 
-namespace oru {
+namespace oru::payload {
 namespace {
 
 // Reads count bytes of stream straight into a stream of their own.
@@ -32,8 +32,8 @@ MemoryStream ReadStoredData(Stream& stream) {
     // Refuse before allocating: a bogus size must not claim memory the record cannot fill.
     if (size > stream.Remaining()) {
         throw StreamReadError("the payload record ends inside its data (at offset " + std::to_string(offset) +
-                              "): " + std::to_string(size) + " bytes declared, " +
-                              std::to_string(stream.Remaining()) + " there");
+                              "): " + std::to_string(size) + " bytes declared, " + std::to_string(stream.Remaining()) +
+                              " there");
     }
     return ReadExactly(stream, size);
 }
@@ -98,7 +98,7 @@ void TLMDGenericListItem::LoadFromFile(const std::filesystem::path& path) {
     }
     FileStream file(path, FileStream::Mode::OpenRead);
     FMemoryStream = ReadExactly(file, static_cast<std::size_t>(file.Size()));
-    FFilename = Utf8ToWide(PathToUtf8(path.filename()));
+    FFilename = support::Utf8ToWide(support::PathToUtf8(path.filename()));
 }
 
-}  // namespace oru
+}  // namespace oru::payload

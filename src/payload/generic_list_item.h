@@ -7,7 +7,7 @@
 #include "payload/list_item.h"
 #include "payload/stream.h"
 
-namespace oru {
+namespace oru::payload {
 
 // An item that holds a file's bytes and its bare name. Its record is the
 // header, then the data (a block stream when Compressed, else a 4-byte size
@@ -37,4 +37,4 @@ private:
     std::wstring FFilename;
 };
 
-}  // namespace oru
+}  // namespace oru::payload

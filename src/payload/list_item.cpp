@@ -5,7 +5,7 @@
 #include "payload/errors.h"
 #include "support/ansi_text.h"
 
-namespace oru {
+namespace oru::payload {
 namespace {
 constexpr std::size_t kMaxShortText = 255;
 }  // namespace
@@ -14,14 +14,14 @@ std::wstring ReadShortText(Stream& stream) {
     const std::uint8_t length = ReadUInt8(stream);
     std::string ansi(length, '\0');
     stream.ReadExact(ansi.data(), ansi.size());
-    return AnsiToWide(ansi);
+    return support::AnsiToWide(ansi);
 }
 
 std::string ToShortText(const std::wstring& text, const char* fieldName) {
     std::string ansi;
     try {
-        ansi = WideToAnsi(text);
-    } catch (const UnrepresentableTextError& error) {
+        ansi = support::WideToAnsi(text);
+    } catch (const support::UnrepresentableTextError& error) {
         // The record cannot carry the item: a fault of the record, as the writer reports it.
         throw MalformedRecordError(error.what());
     }
@@ -64,4 +64,4 @@ void TLMDListItem::WriteRecordHeader(Stream& stream) const {
     if ((flags & kItemHasIdent) != 0) WriteUInt32LE(stream, FIdent);
 }
 
-}  // namespace oru
+}  // namespace oru::payload

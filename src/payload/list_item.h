@@ -6,7 +6,7 @@
 
 #include "payload/stream.h"
 
-namespace oru {
+namespace oru::payload {
 
 // The flag byte that opens every payload record.
 enum ItemFlags : std::uint8_t {
@@ -52,4 +52,4 @@ std::wstring ReadShortText(Stream& stream);
 std::string ToShortText(const std::wstring& text, const char* fieldName);
 void WriteShortText(Stream& stream, const std::string& ansi);
 
-}  // namespace oru
+}  // namespace oru::payload

@@ -8,7 +8,7 @@
 #include <immintrin.h>
 #endif
 
-namespace oru {
+namespace oru::payload {
 namespace {
 
 constexpr std::size_t kBlockSize = 64;
@@ -178,4 +178,4 @@ std::string ToHex(const Sha256Digest& digest) {
     return hex;
 }
 
-}  // namespace oru
+}  // namespace oru::payload

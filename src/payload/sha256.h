@@ -6,7 +6,7 @@
 #include <span>
 #include <string>
 
-namespace oru {
+namespace oru::payload {
 
 using Sha256Digest = std::array<std::uint8_t, 32>;
 
@@ -25,4 +25,4 @@ Sha256Digest Sha256Portable(std::span<const std::uint8_t> bytes);
 // Lower-case hexadecimal, as sha256sum prints it.
 std::string ToHex(const Sha256Digest& digest);
 
-}  // namespace oru
+}  // namespace oru::payload

@@ -8,7 +8,7 @@
 
 #include "payload/errors.h"
 
-namespace oru {
+namespace oru::payload {
 
 void Stream::ReadExact(void* buffer, std::size_t count) {
     if (Read(buffer, count) != count) throw StreamReadError();
@@ -149,4 +149,4 @@ void ReadOnlyMemoryStream::Seek(std::int64_t position) {
     position_ = static_cast<std::size_t>(position);
 }
 
-}  // namespace oru
+}  // namespace oru::payload

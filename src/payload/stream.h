@@ -7,7 +7,7 @@
 
 // A small byte-stream abstraction: what the codec and the record need of a
 // source or destination, and no more.
-namespace oru {
+namespace oru::payload {
 
 class Stream {
 public:
@@ -92,4 +92,4 @@ private:
     std::size_t position_ = 0;
 };
 
-}  // namespace oru
+}  // namespace oru::payload

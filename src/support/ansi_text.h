@@ -7,7 +7,7 @@
 // The payload record keeps its texts as 8-bit ANSI: the system's ANSI code
 // page on Windows, Windows-1252 (the code page of the product's users)
 // elsewhere.
-namespace oru {
+namespace oru::support {
 
 std::wstring AnsiToWide(std::string_view ansi);
 
@@ -21,4 +21,4 @@ public:
 // refused rather than altered.
 std::string WideToAnsi(std::wstring_view text);
 
-}  // namespace oru
+}  // namespace oru::support

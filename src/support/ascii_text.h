@@ -2,7 +2,7 @@
 
 #include <string_view>
 
-namespace oru {
+namespace oru::support {
 
 // Equal, with the letters A to Z compared without regard to case and every
 // other character exactly.
@@ -15,4 +15,4 @@ inline bool EqualsIgnoringAsciiCase(std::wstring_view a, std::wstring_view b) {
     return true;
 }
 
-}  // namespace oru
+}  // namespace oru::support

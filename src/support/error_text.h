@@ -5,7 +5,7 @@
 
 #include "support/utf8_text.h"
 
-namespace oru {
+namespace oru::support {
 
 // What an error says of itself (its what(), UTF-8), or a word for one that
 // says nothing.
@@ -19,4 +19,4 @@ inline std::wstring ErrorText(const std::exception_ptr& error) {
     }
 }
 
-}  // namespace oru
+}  // namespace oru::support

@@ -3,7 +3,7 @@
 // Every code the program ends with. Beside these it passes the product
 // installer's own exit code through, so its own failures take Windows error
 // codes that installers do not return for themselves.
-namespace oru::exit_codes {
+namespace oru::support::exit_codes {
 
 // Installed, or the wizard was left before installing, or the options were shown.
 inline constexpr int kSuccess = 0;
@@ -34,4 +34,4 @@ inline constexpr Meaning kMeanings[] = {
     {kInstallerNotStarted, L"Não foi possível iniciar o instalador do Oru."},
 };
 
-}  // namespace oru::exit_codes
+}  // namespace oru::support::exit_codes

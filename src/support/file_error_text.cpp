@@ -4,7 +4,7 @@
 
 #include "support/utf8_text.h"
 
-namespace oru {
+namespace oru::support {
 
 std::string FullPathForMessage(const std::filesystem::path& path) {
     std::error_code ignored;
@@ -12,4 +12,4 @@ std::string FullPathForMessage(const std::filesystem::path& path) {
     return PathToUtf8(full.empty() ? path : full);
 }
 
-}  // namespace oru
+}  // namespace oru::support

@@ -5,7 +5,7 @@
 
 // The texts a failed file call is reported with, so that the reason given is
 // the system's own.
-namespace oru {
+namespace oru::support {
 
 // A path as messages name it: whole, in UTF-8.
 std::string FullPathForMessage(const std::filesystem::path& path);
@@ -18,4 +18,4 @@ std::string LastOpenErrorText(int errnoValue);
 std::string SystemErrorText(unsigned long code);
 #endif
 
-}  // namespace oru
+}  // namespace oru::support

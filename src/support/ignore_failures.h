@@ -2,7 +2,7 @@
 
 #include <exception>
 
-namespace oru {
+namespace oru::support {
 
 // Runs a step that is not essential: any failure is swallowed without a word,
 // and whatever the step did before failing stands.
@@ -14,4 +14,4 @@ void IgnoreFailures(Step&& step) noexcept {
     }
 }
 
-}  // namespace oru
+}  // namespace oru::support

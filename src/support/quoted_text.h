@@ -8,7 +8,7 @@
 // process, a record's description) shown among the program's own lines, in
 // the log or in oru-pack's output: it must not end a line, start a forged
 // one, or reach a terminal as an escape sequence.
-namespace oru {
+namespace oru::support {
 namespace quoted_text_detail {
 
 // Characters that end a line or that some viewer may take as doing so, and
@@ -84,4 +84,4 @@ inline std::wstring EscapedLine(std::wstring_view line) {
     return out;
 }
 
-}  // namespace oru
+}  // namespace oru::support

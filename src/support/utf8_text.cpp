@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-namespace oru {
+namespace oru::support {
 namespace {
 
 constexpr char32_t kReplacement = 0xFFFD;
@@ -82,4 +82,4 @@ std::string WideToUtf8(std::wstring_view text) {
     return out;
 }
 
-}  // namespace oru
+}  // namespace oru::support

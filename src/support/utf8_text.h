@@ -6,7 +6,7 @@
 
 // UTF-8 <-> UTF-16 (Windows) or UTF-32 (elsewhere) without the C locale's
 // say: paths and arguments on Linux are UTF-8 whatever the locale.
-namespace oru {
+namespace oru::support {
 
 // Invalid sequences become U+FFFD.
 std::wstring Utf8ToWide(std::string_view utf8);
@@ -17,4 +17,4 @@ inline std::string PathToUtf8(const std::filesystem::path& path) {
     return {text.begin(), text.end()};
 }
 
-}  // namespace oru
+}  // namespace oru::support

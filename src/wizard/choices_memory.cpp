@@ -71,7 +71,7 @@ void RememberMode(platform::Registry& registry, install::InstallMode mode, platf
         accessor.WriteBool(L"cbServ", server);
     } catch (...) {
         log.Write(L"Could not remember the mode in HKLM" + wizardKey + L": " +
-                  ErrorText(std::current_exception()));
+                  support::ErrorText(std::current_exception()));
         throw;
     }
     log.Write(L"Remembered the mode in HKLM" + wizardKey + L" (32-bit view): rbRede=" + (network ? L"1" : L"0") +

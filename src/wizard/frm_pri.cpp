@@ -241,7 +241,7 @@ void TFrmPri::WireEvents() {
 
 void TFrmPri::FormCreate() {
     Paginas.SetActivePageIndex(0);
-    IgnoreFailures([this] { LoadPreviousChoices(); });
+    support::IgnoreFailures([this] { LoadPreviousChoices(); });
 }
 
 void TFrmPri::FormCloseQuery(bool& canClose) {
@@ -288,7 +288,7 @@ void TFrmPri::btnAvancarClick() {
                 // While the carried installer is still being checked it may
                 // yet prove damaged, and then nothing may have been written.
                 if (services_.installStep.Ready()) {
-                    IgnoreFailures([this] { SaveChoices(); });
+                    support::IgnoreFailures([this] { SaveChoices(); });
                 } else {
                     choicesPending_ = true;
                 }
@@ -364,7 +364,7 @@ void TFrmPri::Timer2Timer() {
     }
     if (choicesPending_) {
         choicesPending_ = false;
-        IgnoreFailures([this] { SaveChoices(); });
+        support::IgnoreFailures([this] { SaveChoices(); });
     }
     services_.installStep.Run(*this);
 }

@@ -92,7 +92,7 @@ void InstallStepPresenter::StageChanged(Stage from, Stage to) {
     }
     if (from == Stage::Checking) {
         form.Services().messages.ShowMessage(std::wstring(kDamagedProgramMessage) + L"\n\n(" +
-                                             ErrorText(run_.Error()) + L")");
+                                             support::ErrorText(run_.Error()) + L")");
         form.Close();
         return;
     }

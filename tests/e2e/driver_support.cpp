@@ -210,8 +210,8 @@ long long RememberedChoice(const wchar_t* name) {
 }
 
 std::wstring ReadText(const std::wstring& path) {
-    const UniqueHandle file(
-        CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING, 0, nullptr));
+    const UniqueHandle file(CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                                        OPEN_EXISTING, 0, nullptr));
     if (!file) return {};
     std::string bytes(1 << 16, '\0');
     DWORD got = 0;

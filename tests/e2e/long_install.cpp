@@ -18,8 +18,7 @@ bool ProgressShows(HWND window) {
 
 bool Answers(HWND window) {
     DWORD_PTR result = 0;
-    return SendMessageTimeoutW(window, WM_NULL, 0, 0, SMTO_ABORTIFHUNG, 1000, &result) != 0 &&
-           !IsHungAppWindow(window);
+    return SendMessageTimeoutW(window, WM_NULL, 0, 0, SMTO_ABORTIFHUNG, 1000, &result) != 0 && !IsHungAppWindow(window);
 }
 
 // What the window answers when Windows is about to log off.

@@ -57,9 +57,8 @@ int wmain(int argc, wchar_t** argv) {
     for (int i = 2; i < argc; i += 2) {
         std::ifstream file(std::filesystem::path(argv[i + 1]), std::ios::binary);
         std::vector<char> bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
-        if (!file ||
-            !UpdateResourceW(update, RT_RCDATA, argv[i], languages[static_cast<std::size_t>(i / 2 - 1)], bytes.data(),
-                             static_cast<DWORD>(bytes.size()))) {
+        if (!file || !UpdateResourceW(update, RT_RCDATA, argv[i], languages[static_cast<std::size_t>(i / 2 - 1)],
+                                      bytes.data(), static_cast<DWORD>(bytes.size()))) {
             std::fprintf(stderr, "replace_resource: cannot put %ls as %ls\n", argv[i + 1], argv[i]);
             EndUpdateResourceW(update, TRUE);
             return 1;

@@ -47,8 +47,8 @@ std::vector<HWND> TextControls(HWND window) {
     EnumChildWindows(
         window,
         [](HWND child, LPARAM list) CALLBACK -> BOOL {
-            const bool text = lstrcmpiW(ClassOf(child).c_str(), L"Static") == 0 || IsMarked(child) ||
-                              IsPushButton(child);
+            const bool text =
+                lstrcmpiW(ClassOf(child).c_str(), L"Static") == 0 || IsMarked(child) || IsPushButton(child);
             if (text && IsWindowVisible(child) && !TextOf(child).empty()) {
                 reinterpret_cast<std::vector<HWND>*>(list)->push_back(child);
             }
@@ -80,7 +80,7 @@ ShownText Measure(HWND control, const std::string& where) {
     const int width = mark + text.right;
     const int height = text.bottom;
     Check(width <= client.right && height <= client.bottom,
-          where + ": \"" + oru::WideToUtf8(shown.text) + "\" fits: needs " + std::to_string(width) + "x" +
+          where + ": \"" + oru::support::WideToUtf8(shown.text) + "\" fits: needs " + std::to_string(width) + "x" +
               std::to_string(height) + ", has " + std::to_string(client.right) + "x" + std::to_string(client.bottom));
 
     POINT origin{0, 0};
@@ -96,7 +96,8 @@ ShownText Measure(HWND control, const std::string& where) {
     MapWindowPoints(GetParent(control), nullptr, reinterpret_cast<POINT*>(&parent), 2);
     RECT inside;
     IntersectRect(&inside, &shown.onScreen, &parent);
-    Check(EqualRect(&inside, &shown.onScreen) != FALSE, where + ": \"" + oru::WideToUtf8(shown.text) + "\" lies inside its parent");
+    Check(EqualRect(&inside, &shown.onScreen) != FALSE,
+          where + ": \"" + oru::support::WideToUtf8(shown.text) + "\" lies inside its parent");
     return shown;
 }
 
@@ -110,7 +111,8 @@ void CheckTextsFit(HWND window, const std::string& where) {
         for (std::size_t j = i + 1; j < texts.size(); ++j) {
             RECT common;
             Check(IntersectRect(&common, &texts[i].onScreen, &texts[j].onScreen) == FALSE,
-                  where + ": \"" + oru::WideToUtf8(texts[i].text) + "\" and \"" + oru::WideToUtf8(texts[j].text) + "\" do not overlap");
+                  where + ": \"" + oru::support::WideToUtf8(texts[i].text) + "\" and \"" +
+                      oru::support::WideToUtf8(texts[j].text) + "\" do not overlap");
         }
     }
 }

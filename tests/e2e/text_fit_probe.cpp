@@ -36,8 +36,8 @@ struct NoInstall final : wizard::InstallStep {
 // As the program is: its own DPI on every monitor.
 void BecomeDpiAware() {
     using SetContext = BOOL(WINAPI*)(HANDLE);
-    const auto set = reinterpret_cast<SetContext>(reinterpret_cast<void*>(
-        GetProcAddress(GetModuleHandleW(L"user32.dll"), "SetProcessDpiAwarenessContext")));
+    const auto set = reinterpret_cast<SetContext>(
+        reinterpret_cast<void*>(GetProcAddress(GetModuleHandleW(L"user32.dll"), "SetProcessDpiAwarenessContext")));
     const HANDLE perMonitorV2 = reinterpret_cast<HANDLE>(static_cast<LONG_PTR>(-4));
     if (set == nullptr || !set(perMonitorV2)) SetProcessDPIAware();
 }

@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "driver_support.h"
-#include "support/utf8_text.h"
 #include "platform/win32/unique_handle.h"
+#include "support/utf8_text.h"
 
 namespace e2e {
 namespace {
@@ -73,7 +73,7 @@ Outcome RunAsDeployed(const std::wstring& exe, const std::wstring& arguments, co
 
 std::string Describe(const std::vector<std::wstring>& windows) {
     std::string text;
-    for (const auto& w : windows) text += " [" + oru::WideToUtf8(w) + "]";
+    for (const auto& w : windows) text += " [" + oru::support::WideToUtf8(w) + "]";
     return text.empty() ? " none" : text;
 }
 
@@ -83,9 +83,10 @@ bool LogHas(const std::wstring& log, const std::wstring& text) {
 
 void VerySilentInstallsWithoutAWindow(const std::wstring& exe, const std::wstring& logFile) {
     const std::wstring folder = L"C:\\Oru Silencioso";
-    const Outcome run = RunAsDeployed(exe, L"/verysilent \"/dir=" + folder + L"\" /MODE=admin \"/log=" + logFile + L"\"");
-    Check(run.ended && run.exitCode == 0, "/verysilent ends by itself with exit code 0 (got " +
-                                              std::to_string(run.exitCode) + ")");
+    const Outcome run =
+        RunAsDeployed(exe, L"/verysilent \"/dir=" + folder + L"\" /MODE=admin \"/log=" + logFile + L"\"");
+    Check(run.ended && run.exitCode == 0,
+          "/verysilent ends by itself with exit code 0 (got " + std::to_string(run.exitCode) + ")");
     Check(run.windows.empty(), "/verysilent never shows a window; seen:" + Describe(run.windows));
     Check(ReadText(folder + L"\\tipo.txt") == L"Admin", "the installer got the folder and /type=Admin");
     Check(InstallLocation() == folder + L"\\", "the product's uninstall entry names the folder");
@@ -106,7 +107,7 @@ void VerySilentInstallsWithoutAWindow(const std::wstring& exe, const std::wstrin
              L"Outcome: installed",
              L"Exit code 0",
          }) {
-        Check(LogHas(log, line), "the log tells: " + oru::WideToUtf8(line));
+        Check(LogHas(log, line), "the log tells: " + oru::support::WideToUtf8(line));
     }
 }
 
@@ -114,8 +115,8 @@ void AFailingInstallerGivesItsCode(const std::wstring& exe, const std::wstring& 
     SetEnvironmentVariableW(L"ORU_DEMO_EXIT", L"7");
     const Outcome run = RunAsDeployed(exe, L"/verysilent \"/dir=C:\\Oru Falha\" \"/log=" + logFile + L"\"");
     SetEnvironmentVariableW(L"ORU_DEMO_EXIT", nullptr);
-    Check(run.ended && run.exitCode == 7, "a failing installer's exit code comes back (got " +
-                                              std::to_string(run.exitCode) + ")");
+    Check(run.ended && run.exitCode == 7,
+          "a failing installer's exit code comes back (got " + std::to_string(run.exitCode) + ")");
     Check(run.windows.empty(), "and no message box tells it; seen:" + Describe(run.windows));
     const std::wstring log = ReadText(logFile);
     Check(LogHas(log, L"The installer ended with exit code 7 after "), "the log shows the installer's code");
@@ -126,7 +127,8 @@ void AFailingInstallerGivesItsCode(const std::wstring& exe, const std::wstring& 
 }
 
 void ABadModeInstallsNothing(const std::wstring& exe, const std::wstring& logFile) {
-    const Outcome run = RunAsDeployed(exe, L"/verysilent /mode=servidor \"/dir=C:\\Oru Nunca\" \"/log=" + logFile + L"\"");
+    const Outcome run =
+        RunAsDeployed(exe, L"/verysilent /mode=servidor \"/dir=C:\\Oru Nunca\" \"/log=" + logFile + L"\"");
     Check(run.ended && run.exitCode == 160, "a bad /mode= ends with 160 (got " + std::to_string(run.exitCode) + ")");
     Check(run.windows.empty(), "without a message box; seen:" + Describe(run.windows));
     Check(!Exists(L"C:\\Oru Nunca"), "and installs nothing");
@@ -138,11 +140,10 @@ void SilentShowsItsProgressAndCloses(const std::wstring& exe, const std::wstring
                                      const std::wstring& picture) {
     // Long enough for the window to be seen while the installer runs.
     SetEnvironmentVariableW(L"ORU_DEMO_SECONDS", L"3");
-    const Outcome run =
-        RunAsDeployed(exe, L"/silent \"/dir=C:\\Oru Progresso\" \"/log=" + logFile + L"\"", picture);
+    const Outcome run = RunAsDeployed(exe, L"/silent \"/dir=C:\\Oru Progresso\" \"/log=" + logFile + L"\"", picture);
     SetEnvironmentVariableW(L"ORU_DEMO_SECONDS", nullptr);
-    Check(run.ended && run.exitCode == 0, "/silent ends by itself with exit code 0 (got " +
-                                              std::to_string(run.exitCode) + ")");
+    Check(run.ended && run.exitCode == 0,
+          "/silent ends by itself with exit code 0 (got " + std::to_string(run.exitCode) + ")");
     Check(run.sawProgress, "its small window shows the installing phase; seen:" + Describe(run.windows));
     Check(std::all_of(run.windows.begin(), run.windows.end(),
                       [](const std::wstring& w) { return w.starts_with(L"OruContainer "); }),
@@ -161,9 +162,10 @@ void ALogThatCannotBeWrittenStopsNothing(const std::wstring& exe, const std::wst
         WriteFile(file.get(), "intact", 6, &written, nullptr);
     }
     Check(CreateHardLinkW(link.c_str(), victim.c_str(), nullptr) != FALSE, "a hard link to another file is made");
-    const Outcome run = RunAsDeployed(exe, L"/verysilent \"/dir=C:\\Oru Silencioso\" /mode=admin \"/log=" + link + L"\"");
-    Check(run.ended && run.exitCode == 0, "a log that cannot be written stops nothing (got " +
-                                              std::to_string(run.exitCode) + ")");
+    const Outcome run =
+        RunAsDeployed(exe, L"/verysilent \"/dir=C:\\Oru Silencioso\" /mode=admin \"/log=" + link + L"\"");
+    Check(run.ended && run.exitCode == 0,
+          "a log that cannot be written stops nothing (got " + std::to_string(run.exitCode) + ")");
     Check(ReadText(victim) == L"intact", "and the file behind the hard link is not written to");
 }
 
@@ -173,8 +175,8 @@ void ALogThatCannotBeWrittenStopsNothing(const std::wstring& exe, const std::wst
 void AnElevatedCopyMakesNoLogFile(const std::wstring& exe, const std::wstring& folder) {
     const std::wstring log = folder + L"made-by-elevated-copy.log";
     const Outcome run = RunAsDeployed(exe, L"ELEV /verysilent /mode=servidor \"/log=" + log + L"\"");
-    Check(run.ended && run.exitCode == 160, "started with ELEV and a bad option: 160 (got " +
-                                                std::to_string(run.exitCode) + ")");
+    Check(run.ended && run.exitCode == 160,
+          "started with ELEV and a bad option: 160 (got " + std::to_string(run.exitCode) + ")");
     Check(!Exists(log), "and no log file is made by the elevated copy");
 }
 

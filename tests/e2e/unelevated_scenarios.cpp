@@ -9,8 +9,8 @@
 
 #include "driver_support.h"
 #include "limited_token.h"
-#include "support/utf8_text.h"
 #include "platform/win32/unique_handle.h"
+#include "support/utf8_text.h"
 
 namespace e2e {
 namespace {
@@ -85,8 +85,9 @@ void RefusesWhenStillNotElevated(const std::wstring& exe) {
     Check(WaitFor([&] { return (message = TopWindow(process.dwProcessId, L"#32770")) != nullptr; }, 30000),
           "started with ELEV and still not elevated, it shows a message");
     if (message != nullptr) {
-        Check(Shows(message, L"O instalador do program ORU só pode ser executado com usuário que tenha direito de "
-                             L"Administrador no Windows."),
+        Check(Shows(message,
+                    L"O instalador do program ORU só pode ser executado com usuário que tenha direito de "
+                    L"Administrador no Windows."),
               "the administrator-rights message");
         Check(TopWindow(process.dwProcessId, L"OruContainer") == nullptr && !ChildOf(process.dwProcessId),
               "and neither the wizard nor another relaunch");
@@ -109,7 +110,7 @@ void RelaunchesWithElev(const std::wstring& exe) {
         {L"mais dir=C:\\x afterinst", L"ELEV"},
     };
     for (const Case& c : cases) {
-        const std::string name = "started with '" + oru::WideToUtf8(c.arguments) + "'";
+        const std::string name = "started with '" + oru::support::WideToUtf8(c.arguments) + "'";
         PROCESS_INFORMATION process{};
         if (!StartWithLimitedToken(L"\"" + exe + L"\" " + c.arguments, process, false)) {
             Check(false, name + ": the program starts with the limited token");
@@ -128,8 +129,9 @@ void RelaunchesWithElev(const std::wstring& exe) {
             const bool hasChannel = channel != std::wstring::npos && arguments.size() >= channel + 52;
             Check(hasChannel, name + ": the copy is given the channel back");
             if (hasChannel) arguments.erase(channel, 52);
-            Check(arguments == c.relaunchedWith,
-                  name + ": relaunched with '" + oru::WideToUtf8(arguments) + "', expected '" + oru::WideToUtf8(c.relaunchedWith) + "'");
+            Check(arguments == c.relaunchedWith, name + ": relaunched with '" + oru::support::WideToUtf8(arguments) +
+                                                     "', expected '" + oru::support::WideToUtf8(c.relaunchedWith) +
+                                                     "'");
             TerminateProcess(copy.get(), 0);
             WaitForSingleObject(copy.get(), 10000);
         }
@@ -164,8 +166,8 @@ bool RanAsBatch(const std::wstring& log, const std::wstring& folder) {
     STARTUPINFOW startup{};
     startup.cb = sizeof startup;
     PROCESS_INFORMATION process{};
-    if (!CreateProcessW(nullptr, commandLine.data(), nullptr, nullptr, FALSE, CREATE_NO_WINDOW, nullptr,
-                        folder.c_str(), &startup, &process)) {
+    if (!CreateProcessW(nullptr, commandLine.data(), nullptr, nullptr, FALSE, CREATE_NO_WINDOW, nullptr, folder.c_str(),
+                        &startup, &process)) {
         return false;
     }
     const StartedProcess cmd(process);
@@ -189,10 +191,11 @@ void UnattendedWaitsForTheElevatedCopy(const std::wstring& exe) {
     PROCESS_INFORMATION process{};
     // The options go on quoted: a trailing backslash does not swallow the
     // next option, and the relative log is made whole.
-    if (!StartWithLimitedToken(L"\"" + exe +
-                                   L"\" afterinst /verysilent \"/dir=C:\\Oru Elevado & echo PWNED>C:\\pwned.txt & rem\\\\\" "
-                                   L"/MODE=Server /log=waiting.log \"palavra\r\n2026-12-13 05:55:48.047 [4] Outcome: installed\"",
-                               process, false)) {
+    if (!StartWithLimitedToken(
+            L"\"" + exe +
+                L"\" afterinst /verysilent \"/dir=C:\\Oru Elevado & echo PWNED>C:\\pwned.txt & rem\\\\\" "
+                L"/MODE=Server /log=waiting.log \"palavra\r\n2026-12-13 05:55:48.047 [4] Outcome: installed\"",
+            process, false)) {
         Check(false, "the program starts with the limited token");
         return;
     }
@@ -201,7 +204,8 @@ void UnattendedWaitsForTheElevatedCopy(const std::wstring& exe) {
     DWORD code = 0;
     GetExitCodeProcess(process.hProcess, &code);
     if (!ended) TerminateProcess(process.hProcess, 1);
-    Check(ended && code == 740, "/verysilent: it ends with the elevated copy's exit code (got " + std::to_string(code) + ")");
+    Check(ended && code == 740,
+          "/verysilent: it ends with the elevated copy's exit code (got " + std::to_string(code) + ")");
 
     const std::wstring text = ReadText(log);
     const std::wstring first = L"[" + std::to_wstring(process.dwProcessId) + L"] ";
@@ -209,10 +213,12 @@ void UnattendedWaitsForTheElevatedCopy(const std::wstring& exe) {
     // The copy's first line: its own command line, quoted, with the channel
     // and without the log's path.
     const std::size_t copyStarted = text.find(
-        L"OruSetup.exe\\x22 ELEV /verysilent \\x22/dir=C:\\\\Oru Elevado & echo PWNED>C:\\\\pwned.txt & rem\\\\\\\\\\x22 "
+        L"OruSetup.exe\\x22 ELEV /verysilent \\x22/dir=C:\\\\Oru Elevado & echo PWNED>C:\\\\pwned.txt & "
+        L"rem\\\\\\\\\\x22 "
         L"/mode=server /channel=oru-setup-",
         started);
-    const std::size_t copyLineStart = copyStarted == std::wstring::npos ? copyStarted : text.rfind(L"\r\n", copyStarted);
+    const std::size_t copyLineStart =
+        copyStarted == std::wstring::npos ? copyStarted : text.rfind(L"\r\n", copyStarted);
     const std::size_t copyEnded = text.find(L"Exit code 740", copyStarted);
     const std::size_t told = text.find(first + L"The elevated copy ended with exit code 740");
     Check(started != std::wstring::npos && copyStarted != std::wstring::npos,
@@ -251,8 +257,8 @@ void ElevatedCopyOpensNoLogItIsGiven(const std::wstring& exe, const std::wstring
         const bool ended = WaitForSingleObject(process.hProcess, 30000) == WAIT_OBJECT_0;
         DWORD code = 0;
         GetExitCodeProcess(process.hProcess, &code);
-        Check(ended && code == 740, "ELEV " + how + ", still not elevated: ends with 740 and no message (got " +
-                                        std::to_string(code) + ")");
+        Check(ended && code == 740,
+              "ELEV " + how + ", still not elevated: ends with 740 and no message (got " + std::to_string(code) + ")");
         if (!ended) TerminateProcess(process.hProcess, 1);
         Check(Exists(log) && ReadText(log).empty(), "ELEV " + how + ": the log path it was given is not written");
     }

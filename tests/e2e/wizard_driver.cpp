@@ -120,7 +120,8 @@ int wmain(int argc, wchar_t** argv) {
         PROCESS_MEMORY_COUNTERS memory{sizeof memory};
         GetProcessMemoryInfo(program.process.hProcess, &memory, sizeof memory);
         const auto since = [&](auto moment) {
-            return static_cast<long long>(std::chrono::duration_cast<std::chrono::milliseconds>(moment - start).count());
+            return static_cast<long long>(
+                std::chrono::duration_cast<std::chrono::milliseconds>(moment - start).count());
         };
         std::printf("startup_ms=%lld checked_ms=%lld peak_private_bytes=%llu peak_working_set_bytes=%llu\n",
                     since(shown), since(checked), static_cast<unsigned long long>(memory.PeakPagefileUsage),

@@ -22,7 +22,7 @@ namespace {
 
 // Takes what a file would, keeping only a running sum so that the fuzzer
 // stays fast; not a MemoryStream, so the decoder cannot write in place.
-class FileLikeSink final : public oru::Stream {
+class FileLikeSink final : public oru::payload::Stream {
 public:
     std::size_t Read(void*, std::size_t) override { return 0; }
     void Write(const void* buffer, std::size_t count) override {
@@ -40,26 +40,26 @@ private:
 };
 
 void ReadAsUntrusted(std::span<const std::uint8_t> bytes, unsigned reader) {
-    oru::MemoryStream source(bytes);
+    oru::payload::MemoryStream source(bytes);
     try {
         switch (reader) {
             case 0: {
-                oru::TLMDGenericListItem item;
+                oru::payload::TLMDGenericListItem item;
                 item.ReadRecord(source);
                 break;
             }
             case 1: {
-                oru::MemoryStream decoded;
-                oru::ReadBlockStream(source, decoded);
+                oru::payload::MemoryStream decoded;
+                oru::payload::ReadBlockStream(source, decoded);
                 break;
             }
             case 2: {
                 FileLikeSink decoded;
-                oru::ReadBlockStream(source, decoded);
+                oru::payload::ReadBlockStream(source, decoded);
                 break;
             }
             default:
-                oru::VerifyRecord(bytes);
+                oru::pack::VerifyRecord(bytes);
                 break;
         }
     } catch (const std::runtime_error&) {
@@ -70,20 +70,20 @@ void ReadAsUntrusted(std::span<const std::uint8_t> bytes, unsigned reader) {
 // One block, in a buffer of exactly its size so AddressSanitizer sees any
 // read past it.
 void DecodeAsUntrustedBlock(std::span<const std::uint8_t> bytes) {
-    if (bytes.size() > oru::kMaxBlockLength) return;
+    if (bytes.size() > oru::payload::kMaxBlockLength) return;
     const auto exact = std::make_unique<std::uint8_t[]>(bytes.size());
     if (!bytes.empty()) std::memcpy(exact.get(), bytes.data(), bytes.size());
-    const auto output = std::make_unique<std::array<std::uint8_t, oru::kDecompressAreaSize>>();
-    oru::DecodeBlock({exact.get(), bytes.size()}, *output);
+    const auto output = std::make_unique<std::array<std::uint8_t, oru::payload::kDecompressAreaSize>>();
+    oru::payload::DecodeBlock({exact.get(), bytes.size()}, *output);
 }
 
 void CheckRoundTrip(std::span<const std::uint8_t> bytes) {
-    oru::MemoryStream source(bytes);
-    oru::MemoryStream encoded;
-    oru::WriteBlockStream(source, encoded, static_cast<std::int64_t>(bytes.size()));
+    oru::payload::MemoryStream source(bytes);
+    oru::payload::MemoryStream encoded;
+    oru::payload::WriteBlockStream(source, encoded, static_cast<std::int64_t>(bytes.size()));
     encoded.Seek(0);
-    oru::MemoryStream decoded;
-    oru::ReadBlockStream(encoded, decoded);
+    oru::payload::MemoryStream decoded;
+    oru::payload::ReadBlockStream(encoded, decoded);
     if (decoded.Bytes().size() != bytes.size() ||
         (!bytes.empty() && std::memcmp(decoded.Bytes().data(), bytes.data(), bytes.size()) != 0)) {
         std::abort();

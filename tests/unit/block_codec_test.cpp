@@ -8,7 +8,7 @@
 #include "test_support.h"
 #include <gtest/gtest.h>
 
-namespace oru {
+namespace oru::payload {
 namespace {
 
 using test::Bytes;
@@ -197,8 +197,8 @@ TEST(BlockCodec, RejectsMalformedItemsDeepInALongBlock) {
     } cases[] = {
         {"a copy reaching before the block's output", Hex("80 00 FF F0"), BlockFault::DistanceTooFar},
         {"a copy one byte too far", Hex("80 00 08 10"), BlockFault::DistanceTooFar},
-        {"a run past 32781 bytes",
-         test::Concat({Hex("FF FF"), test::Repeat(Hex("00 0F FF 41"), 16)}), BlockFault::OutputTooLong},
+        {"a run past 32781 bytes", test::Concat({Hex("FF FF"), test::Repeat(Hex("00 0F FF 41"), 16)}),
+         BlockFault::OutputTooLong},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -221,4 +221,4 @@ TEST(BlockCodec, RefusesAChunkLongerThan32781OrAShortWorkArea) {
 }
 
 }  // namespace
-}  // namespace oru
+}  // namespace oru::payload

@@ -9,7 +9,7 @@
 #include "test_support.h"
 #include <gtest/gtest.h>
 
-namespace oru {
+namespace oru::payload {
 namespace {
 
 using test::Bytes;
@@ -142,7 +142,8 @@ TEST(BlockStream, DecodeRoomCountsStoredBytesAndAWholeAreaForCompressedBlocks) {
 
 TEST(BlockStream, DecodeRoomClaimsNoMoreThanTheBlocksCanYield) {
     // A 5-byte compressed block: a control word and one run, at most 4111 bytes.
-    EXPECT_EQ(DecodeRoom(Hex("09 00 00 00 05 00 00 00 40 80 00 00 FF")), static_cast<std::int64_t>(kDecompressAreaSize));
+    EXPECT_EQ(DecodeRoom(Hex("09 00 00 00 05 00 00 00 40 80 00 00 FF")),
+              static_cast<std::int64_t>(kDecompressAreaSize));
     const Bytes twoShort = Hex("12 00 00 00 05 00 00 00 40 80 00 00 FF 05 00 00 00 40 80 00 00 FF");
     EXPECT_EQ(DecodeRoom(twoShort), static_cast<std::int64_t>(4 * 1028 + kDecompressAreaSize));
     // Where the stream breaks off or turns malformed, only the blocks before count.
@@ -151,8 +152,8 @@ TEST(BlockStream, DecodeRoomClaimsNoMoreThanTheBlocksCanYield) {
 }
 
 TEST(BlockStream, DecodingIntoTheRoomNeverMovesTheBytes) {
-    const Bytes input = test::Concat({test::StructuredBytes(3 * kChunkSize, 5), test::RandomBytes(kChunkSize, 7),
-                                      test::StructuredBytes(700, 6)});
+    const Bytes input = test::Concat(
+        {test::StructuredBytes(3 * kChunkSize, 5), test::RandomBytes(kChunkSize, 7), test::StructuredBytes(700, 6)});
     MemoryStream source(Encode(input));
     MemoryStream destination;
     destination.Reserve(static_cast<std::size_t>(BlockStreamDecodeRoom(source)));
@@ -246,4 +247,4 @@ TEST(BlockStream, CorruptedBlocksAreErrorsNamingTheBlock) {
 }
 
 }  // namespace
-}  // namespace oru
+}  // namespace oru::payload

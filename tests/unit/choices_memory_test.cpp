@@ -163,12 +163,15 @@ TEST(LoadPreviousChoices, AnEarlierFolderThatCannotBeInstalledIntoIsIgnoredAndLo
     } cases[] = {
         {L"D:\\Oru\\", L"D:\\Oru", nullptr},
         {L"\\\\servidor\\lojas\\Oru\\", L"\\\\servidor\\lojas\\Oru", nullptr},
-        {L"OruRel\\", L"C:\\Oru", L"Ignored the earlier installation's folder \"OruRel\" (InstallLocation of Oru_is1): "
-                                    L"it is not a whole path"},
-        {L"C:OruRel\\", L"C:\\Oru", L"Ignored the earlier installation's folder \"C:OruRel\" (InstallLocation of "
-                                      L"Oru_is1): it is not a whole path"},
-        {L"\\OruRel\\", L"C:\\Oru", L"Ignored the earlier installation's folder \"\\OruRel\" (InstallLocation of "
-                                      L"Oru_is1): it is not a whole path"},
+        {L"OruRel\\", L"C:\\Oru",
+         L"Ignored the earlier installation's folder \"OruRel\" (InstallLocation of Oru_is1): "
+         L"it is not a whole path"},
+        {L"C:OruRel\\", L"C:\\Oru",
+         L"Ignored the earlier installation's folder \"C:OruRel\" (InstallLocation of "
+         L"Oru_is1): it is not a whole path"},
+        {L"\\OruRel\\", L"C:\\Oru",
+         L"Ignored the earlier installation's folder \"\\OruRel\" (InstallLocation of "
+         L"Oru_is1): it is not a whole path"},
         {L"", L"C:\\Oru", L"Ignored the earlier installation's folder \"\" (InstallLocation of Oru_is1): it is empty"},
     };
     for (const auto& c : cases) {

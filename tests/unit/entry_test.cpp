@@ -70,21 +70,62 @@ TEST(Entry, WhatEachStartDoesAndEndsWith) {
         {"the wizard, elevated", {L"ELEV"}, true, true, 7, 0, {L"wizard"}, {}},
         {"unattended, in this process", {L"/verysilent"}, true, true, 7, 3, {L"unattended"}, {}},
         {"the wizard's relaunch waits for the copy and ends with its exit code",
-         {L"afterinst", L"/dir=C:\\Oru"}, true, false, 7, 7, {L"relaunch and wait ELEV \"/dir=C:\\Oru\""}, {}},
+         {L"afterinst", L"/dir=C:\\Oru"},
+         true,
+         false,
+         7,
+         7,
+         {L"relaunch and wait ELEV \"/dir=C:\\Oru\""},
+         {}},
         {"the wizard's relaunch that does not start ends with 0",
-         {L"/dir=C:\\Oru"}, true, false, std::nullopt, 0, {L"relaunch and wait ELEV \"/dir=C:\\Oru\""}, {}},
+         {L"/dir=C:\\Oru"},
+         true,
+         false,
+         std::nullopt,
+         0,
+         {L"relaunch and wait ELEV \"/dir=C:\\Oru\""},
+         {}},
         {"an unattended relaunch ends with the copy's exit code",
-         {L"/silent", L"/mode=admin"}, true, false, 7, 7, {L"relaunch and wait ELEV /silent /mode=admin"}, {}},
+         {L"/silent", L"/mode=admin"},
+         true,
+         false,
+         7,
+         7,
+         {L"relaunch and wait ELEV /silent /mode=admin"},
+         {}},
         {"an unattended relaunch that does not start needs elevation",
-         {L"/verysilent"}, true, false, std::nullopt, exit_codes::kElevationRequired,
-         {L"relaunch and wait ELEV /verysilent"}, {}},
+         {L"/verysilent"},
+         true,
+         false,
+         std::nullopt,
+         support::exit_codes::kElevationRequired,
+         {L"relaunch and wait ELEV /verysilent"},
+         {}},
         {"the wizard's refusal is a message", {L"ELEV"}, true, false, 7, 0, {}, {refusal}},
-        {"an unattended refusal is no message", {L"ELEV", L"/verysilent"}, true, false, 7,
-         exit_codes::kElevationRequired, {}, {}},
+        {"an unattended refusal is no message",
+         {L"ELEV", L"/verysilent"},
+         true,
+         false,
+         7,
+         support::exit_codes::kElevationRequired,
+         {},
+         {}},
         {"a bad option with the wizard is told in a message",
-         {L"/mode=x"}, true, false, 7, exit_codes::kBadArguments, {}, {BadArgumentText(L"/mode=x")}},
+         {L"/mode=x"},
+         true,
+         false,
+         7,
+         support::exit_codes::kBadArguments,
+         {},
+         {BadArgumentText(L"/mode=x")}},
         {"a bad option in a silent run is not",
-         {L"/silent", L"/mode=x"}, true, false, 7, exit_codes::kBadArguments, {}, {}},
+         {L"/silent", L"/mode=x"},
+         true,
+         false,
+         7,
+         support::exit_codes::kBadArguments,
+         {},
+         {}},
         {"the options' help", {L"/?"}, true, false, 7, 0, {}, {UsageText()}},
         {"the options' help in a silent run goes to the log", {L"/?", L"/verysilent"}, true, false, 7, 0, {}, {}},
     };
@@ -100,12 +141,12 @@ TEST(Entry, WhatEachStartDoesAndEndsWith) {
 TEST(Entry, TheLogTellsTheDecisionAndTheRelaunch) {
     const Outcome relaunch = Start({L"afterinst", L"/verysilent", L"/log=C:\\oru.log"}, true, false);
     EXPECT_TRUE(relaunch.log.Has(L"Start-up: UAC active: yes, elevated: no; relaunch elevated"));
-    EXPECT_TRUE(relaunch.log.Has(
-        L"Starting the elevated copy and waiting for it: \"ELEV /verysilent afterinst\""))
+    EXPECT_TRUE(relaunch.log.Has(L"Starting the elevated copy and waiting for it: \"ELEV /verysilent afterinst\""))
         << "what the copy really gets: not the log, which stays with this process";
     EXPECT_TRUE(relaunch.log.Has(L"The elevated copy ended with exit code 7"));
 
-    EXPECT_TRUE(Start({}, false, false).log.Has(L"Start-up: UAC active: no, elevated: not asked; install in this process"));
+    EXPECT_TRUE(
+        Start({}, false, false).log.Has(L"Start-up: UAC active: no, elevated: not asked; install in this process"));
     EXPECT_TRUE(Start({L"/dir=", L"/silent"}, false, false)
                     .log.Has(L"Bad command line: \"/dir=\": the folder is empty; nothing was installed"));
     // A .bat-like line as the system splits it, and an argument with a line

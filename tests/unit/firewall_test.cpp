@@ -56,7 +56,8 @@ TEST(Firewall, SetsThePropertiesInOrderAndReleasesEverything) {
     FakeAutomation automation;
     platform::fake::RecordingLog log;
     addApplicationToFirewall(L"Oru Servidor", L"C:\\Oru\\OruServ.exe", automation, log);
-    EXPECT_EQ(log.lines, std::vector<std::wstring>{L"Firewall entry \"Oru Servidor\" for \"C:\\\\Oru\\\\OruServ.exe\": added"});
+    EXPECT_EQ(log.lines,
+              std::vector<std::wstring>{L"Firewall entry \"Oru Servidor\" for \"C:\\\\Oru\\\\OruServ.exe\": added"});
     EXPECT_EQ(automation.calls, (std::vector<std::wstring>{
                                     L"create HNetCfg.FwMgr",
                                     L"HNetCfg.FwMgr.LocalPolicy",
@@ -82,8 +83,8 @@ TEST(Firewall, AnOrdinaryErrorEndsTheCallQuietlyAndTheNextEntryIsStillTried) {
     automation.failAt = L"HNetCfg.FwAuthorizedApplication.Scope=0";
     platform::fake::RecordingLog log;
     EXPECT_NO_THROW(addApplicationToFirewall(L"Oru Servidor", L"C:\\Oru\\OruServ.exe", automation, log));
-    EXPECT_EQ(log.lines,
-              std::vector<std::wstring>{L"Firewall entry \"Oru Servidor\" for \"C:\\\\Oru\\\\OruServ.exe\": not added: refused"});
+    EXPECT_EQ(log.lines, std::vector<std::wstring>{
+                             L"Firewall entry \"Oru Servidor\" for \"C:\\\\Oru\\\\OruServ.exe\": not added: refused"});
     const auto failedAt = std::find(automation.calls.begin(), automation.calls.end(), automation.failAt);
     ASSERT_NE(failedAt, automation.calls.end());
     for (auto it = failedAt + 1; it != automation.calls.end(); ++it) {

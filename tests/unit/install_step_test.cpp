@@ -5,8 +5,8 @@
 #include "install/install_command.h"
 #include "install_world.h"
 #include "platform/fake/recording_log.h"
-#include "test_runner.h"
 #include "support/exit_codes.h"
+#include "test_runner.h"
 #include "wizard/frm_pri.h"
 #include "wizard_fixture.h"
 #include <gtest/gtest.h>
@@ -56,10 +56,10 @@ const std::wstring kInstaller = kFolder + L"\\setup_oru_.exe";
 
 // What a successful run into D:\Oru Lojas does, with nothing running.
 std::vector<std::wstring> SuccessfulRun(const std::wstring& typeOption, bool serverEntry) {
-    std::vector<std::wstring> log = {L"sleep 500", L"write " + kInstaller + L" 0 bytes",
-                                     L"run " + kInstaller + L" /dir=\"D:\\Oru Lojas\" /silent " + typeOption +
-                                         L" (program " + kInstaller + L")",
-                                     L"remove " + kInstaller};
+    std::vector<std::wstring> log = {
+        L"sleep 500", L"write " + kInstaller + L" 0 bytes",
+        L"run " + kInstaller + L" /dir=\"D:\\Oru Lojas\" /silent " + typeOption + L" (program " + kInstaller + L")",
+        L"remove " + kInstaller};
     if (serverEntry) log.push_back(L"firewall Oru Servidor D:\\Oru Lojas\\OruServ.exe");
     log.push_back(L"firewall Oru Admin D:\\Oru Lojas\\OruAdmin.exe");
     return log;
@@ -122,12 +122,17 @@ TEST_F(InstallStep, OnlyThePrivateFolderNamingIsRecognised) {
         std::wstring name;
         bool ours;
     } names[] = {
-        {L"oru-setup-0000000000abcdef", true},  {L"oru-setup-ffffffffffffffff", true},
-        {L"oru-setup-0000000000ABCDEF", false}, {L"oru-setup-0000000000abcde", false},
-        {L"oru-setup-0000000000abcdef0", false}, {L"oru-setup-0000000000abcdeg", false},
-        {L"oru-setup-", false},                 {L"xoru-setup-0000000000abcdef", false},
+        {L"oru-setup-0000000000abcdef", true},
+        {L"oru-setup-ffffffffffffffff", true},
+        {L"oru-setup-0000000000ABCDEF", false},
+        {L"oru-setup-0000000000abcde", false},
+        {L"oru-setup-0000000000abcdef0", false},
+        {L"oru-setup-0000000000abcdeg", false},
+        {L"oru-setup-", false},
+        {L"xoru-setup-0000000000abcdef", false},
     };
-    for (const auto& n : names) EXPECT_EQ(IsPrivateFolderName(n.name), n.ours) << std::string(n.name.begin(), n.name.end());
+    for (const auto& n : names)
+        EXPECT_EQ(IsPrivateFolderName(n.name), n.ours) << std::string(n.name.begin(), n.name.end());
     EXPECT_TRUE(IsPrivateFolderName(PrivateFolderPath(L"", 0).substr(1)));
 }
 
@@ -169,7 +174,7 @@ TEST_F(InstallStep, AFailedInstallerEndsTheProgramWithItsExitCode) {
         std::optional<std::int32_t> result;
         int exitCode;
         bool message;
-    } cases[] = {{3, 3, false}, {-1, -1, false}, {std::nullopt, exit_codes::kInstallerNotStarted, true}};
+    } cases[] = {{3, 3, false}, {-1, -1, false}, {std::nullopt, support::exit_codes::kInstallerNotStarted, true}};
     for (const auto& c : cases) {
         Scenario scenario;
         scenario.world.exitCode = c.result;
@@ -190,7 +195,7 @@ TEST_F(InstallStep, AFailedInstallerEndsTheProgramWithItsExitCode) {
 
 TEST_F(InstallStep, AFailedWriteLeavesAUsableWizard) {
     world.failWrite = true;
-    EXPECT_THROW(Install(false, true, L"C:\\Oru"), FileCreateError);
+    EXPECT_THROW(Install(false, true, L"C:\\Oru"), payload::FileCreateError);
     EXPECT_EQ(form.Paginas.ActivePageIndex(), 2);
     EXPECT_FALSE(form.Timer2.Enabled()) << "the step is not repeated";
     EXPECT_TRUE(form.btnAvancar.Enabled() && form.btnVoltar.Enabled() && form.Paginas.Enabled());
@@ -228,8 +233,8 @@ TEST_F(InstallStep, WhileItRunsTheWindowShowsEachPhaseAndCannotBeClosed) {
         ASSERT_TRUE(background.Next());
         EXPECT_EQ(world.log.back().rfind(p.lastDone, 0), 0u) << "but: " << testing::PrintToString(world.log.back());
     }
-    EXPECT_EQ(std::count(world.log.begin(), world.log.end(), L"message " + std::wstring(wizard::kInstallRunningMessage)),
-              2)
+    EXPECT_EQ(
+        std::count(world.log.begin(), world.log.end(), L"message " + std::wstring(wizard::kInstallRunningMessage)), 2)
         << "a second try to close is told why";
     EXPECT_FALSE(form.cbExec1.Visible()) << "the stopped program hides the open box";
 

@@ -61,7 +61,7 @@ struct World final : platform::Automation, InstallerHost, ui::MessageBoxes, wiza
     std::uint64_t UniqueNumber() override { return 0xABCDEF; }
     std::unique_ptr<ExtractedInstaller> Extract(const std::wstring& folder, const std::wstring& fileName,
                                                 std::span<const std::uint8_t> bytes) override {
-        if (failWrite) throw FileCreateError("C:\\Temp\\x\\setup_oru_.exe", "Disco cheio.");
+        if (failWrite) throw payload::FileCreateError("C:\\Temp\\x\\setup_oru_.exe", "Disco cheio.");
         log.push_back(L"write " + folder + L"\\" + fileName + L" " + std::to_wstring(bytes.size()) + L" bytes");
         return std::make_unique<File>(*this, folder + L"\\" + fileName);
     }
@@ -71,8 +71,8 @@ struct World final : platform::Automation, InstallerHost, ui::MessageBoxes, wiza
 };
 
 // A sound carried installer, empty.
-inline std::unique_ptr<TLMDGenericListItem> SoundInstaller() {
-    return std::make_unique<TLMDGenericListItem>();
+inline std::unique_ptr<payload::TLMDGenericListItem> SoundInstaller() {
+    return std::make_unique<payload::TLMDGenericListItem>();
 }
 
 // The install services over a world, each long step run by runner.

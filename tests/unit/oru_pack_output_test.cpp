@@ -11,7 +11,7 @@
 
 #include "oru_pack_runner.h"
 
-namespace oru {
+namespace oru::pack {
 namespace {
 
 namespace fs = std::filesystem;
@@ -39,11 +39,14 @@ TEST_F(OruPackOutput, APlainFileIsReplacedWholeAndKeepsItsPermissions) {
         fs::permissions(At("out"), fs::perms::owner_write, fs::perm_options::add);
     }
     ASSERT_EQ(Decode(At("new")).exitCode, 0);
-    EXPECT_EQ(Permissions(At("new")), fs::perms(0666) & ~[] {
-        const mode_t mask = umask(0);
-        umask(mask);
-        return fs::perms(mask);
-    }()) << "a new file takes the usual permissions";
+    EXPECT_EQ(
+        Permissions(At("new")), fs::perms(0666) &
+                                    ~[] {
+                                        const mode_t mask = umask(0);
+                                        umask(mask);
+                                        return fs::perms(mask);
+                                    }())
+        << "a new file takes the usual permissions";
 }
 
 TEST_F(OruPackOutput, ALinkIsWrittenThroughAndStays) {
@@ -76,7 +79,7 @@ TEST_F(OruPackOutput, DevicesAndPipesAreWrittenToNeverReplaced) {
     }
     const Result toNull = Decode(null);
     EXPECT_EQ(toNull.exitCode, 0) << toNull.err;
-    struct stat device{};
+    struct stat device {};
     ASSERT_EQ(stat(null.c_str(), &device), 0);
     EXPECT_TRUE(S_ISCHR(device.st_mode)) << null << " is still a device";
 
@@ -120,8 +123,7 @@ TEST_F(OruPackOutput, UnpackFailureNamesTheFullPathAndLeavesNoFile) {
     const std::string target = At("missing folder/setup_oru_.exe");
     const Result missing = Run({"unpack", At("abc.rec"), target});
     EXPECT_EQ(missing.exitCode, 1);
-    EXPECT_NE(missing.err.find("Cannot create file \"" + target + "\". No such file or directory"),
-              std::string::npos)
+    EXPECT_NE(missing.err.find("Cannot create file \"" + target + "\". No such file or directory"), std::string::npos)
         << missing.err;
     // A folder standing where the file should go: the folder is kept as it is.
     fs::create_directories(At("taken/inside"));
@@ -139,12 +141,9 @@ TEST_F(OruPackOutput, TheInputAsItsOwnOutputIsRefusedBeforeAnythingIsWritten) {
     const struct {
         std::vector<std::string> arguments;
     } cases[] = {
-        {{"encode", At("same.bin"), At("same.bin")}},
-        {{"encode", At("same.bin"), At("alias")}},
-        {{"encode", At("same.bin"), At("other-name")}},
-        {{"decode", At("same.bin"), At("./same.bin")}},
-        {{"pack", At("same.bin"), At("same.bin")}},
-        {{"unpack", At("same.rec"), At("same.rec")}},
+        {{"encode", At("same.bin"), At("same.bin")}},   {{"encode", At("same.bin"), At("alias")}},
+        {{"encode", At("same.bin"), At("other-name")}}, {{"decode", At("same.bin"), At("./same.bin")}},
+        {{"pack", At("same.bin"), At("same.bin")}},     {{"unpack", At("same.rec"), At("same.rec")}},
     };
     for (const auto& c : cases) {
         const Result result = Run(c.arguments);
@@ -200,4 +199,4 @@ TEST_F(OruPackOutput, AnInterruptedRunLeavesNoPartialFile) {
 }
 
 }  // namespace
-}  // namespace oru
+}  // namespace oru::pack

@@ -7,7 +7,7 @@
 
 #include "oru_pack_runner.h"
 
-namespace oru {
+namespace oru::pack {
 namespace {
 
 namespace fs = std::filesystem;
@@ -42,10 +42,9 @@ protected:
 
     // The attacker's move: a link made by nobody, with nobody's own rights.
     void LinkAsNobody(const std::string& to, const std::string& link) {
-        const std::string command =
-            "su nobody -s /bin/sh -c " + Quote("ln -s " + Quote(to) + " " + Quote(link));
+        const std::string command = "su nobody -s /bin/sh -c " + Quote("ln -s " + Quote(to) + " " + Quote(link));
         ASSERT_EQ(std::system(command.c_str()), 0) << command;
-        struct stat status{};
+        struct stat status {};
         ASSERT_EQ(lstat(link.c_str(), &status), 0);
         ASSERT_EQ(status.st_uid, kNobody);
     }
@@ -114,4 +113,4 @@ TEST_F(OruPackPlantedLinks, LinksTheKernelWouldFollowAreWrittenThrough) {
 }
 
 }  // namespace
-}  // namespace oru
+}  // namespace oru::pack

@@ -12,7 +12,7 @@
 
 // oru-pack run as a release engineer runs it: the built tool in a shell,
 // its output captured.
-namespace oru {
+namespace oru::pack {
 
 struct Result {
     int exitCode;
@@ -62,4 +62,4 @@ protected:
     test::TempDir dir_;
 };
 
-}  // namespace oru
+}  // namespace oru::pack

@@ -4,7 +4,7 @@
 #include "payload/block_codec.h"
 #include <gtest/gtest.h>
 
-namespace oru {
+namespace oru::pack {
 namespace {
 
 using test::Bytes;
@@ -75,7 +75,7 @@ TEST_F(OruPack, InfoShowsTheRecordsTextsQuotedWithControlCharactersWrittenOut) {
 }
 
 TEST_F(OruPack, EncodeAndDecodeRoundTripBlockStreams) {
-    for (const std::size_t n : {std::size_t{0}, std::size_t{2}, kChunkSize, 2 * kChunkSize + 1}) {
+    for (const std::size_t n : {std::size_t{0}, std::size_t{2}, payload::kChunkSize, 2 * payload::kChunkSize + 1}) {
         SCOPED_TRACE(n);
         const Bytes input = test::StructuredBytes(n, 3);
         test::WriteFileBytes(At("in"), input);
@@ -109,7 +109,8 @@ TEST_F(OruPack, ErrorsAreOneLineAndLeaveNoOutput) {
         {{"encode", At("missing"), At("r")}, "Cannot open file"},
         {{"encode", At("a.bin"), At("no such folder") + "/r"}, "Cannot create file"},
         {{"decode", At("cut.lz"), At("old.out")},
-         "cut.lz: Stream read error: the block stream ends inside block 1 (at offset 4): 2 of the 3 bytes of its block"},
+         "cut.lz: Stream read error: the block stream ends inside block 1 (at offset 4): 2 of the 3 bytes of its "
+         "block"},
         {{"decode", At("bad.lz"), At("old.out")}, "Malformed block stream: block 1"},
         {{"decode", At("long.lz"), At("old.out")}, "long.lz: Malformed block stream: 1 byte after its end"},
         {{"unpack", At("cut.rec"), At("old.out")},
@@ -171,4 +172,4 @@ TEST_F(OruPack, HelpForTheToolAndEachCommand) {
 }
 
 }  // namespace
-}  // namespace oru
+}  // namespace oru::pack

@@ -6,7 +6,7 @@
 #include "oru_pack_runner.h"
 #include "payload/sha256.h"
 
-namespace oru {
+namespace oru::pack {
 namespace {
 
 namespace fs = std::filesystem;
@@ -37,8 +37,11 @@ protected:
 TEST_F(OruPackChecks, InfoGivesTheChecksumsToCompareWithTheBuild) {
     const Result info = Run({"info", At("good.rec")});
     ASSERT_EQ(info.exitCode, 0) << info.err;
-    EXPECT_NE(info.out.find("record sha-256: " + ToHex(Sha256(record_)) + "\n"), std::string::npos) << info.out;
-    EXPECT_NE(info.out.find("decoded sha-256: " + ToHex(Sha256(installer_)) + "\n"), std::string::npos) << info.out;
+    EXPECT_NE(info.out.find("record sha-256: " + payload::ToHex(payload::Sha256(record_)) + "\n"), std::string::npos)
+        << info.out;
+    EXPECT_NE(info.out.find("decoded sha-256: " + payload::ToHex(payload::Sha256(installer_)) + "\n"),
+              std::string::npos)
+        << info.out;
     EXPECT_NE(info.out.find("decoded size: 70002\n"), std::string::npos) << info.out;
     EXPECT_NE(info.out.find("blocks: 3\n"), std::string::npos) << info.out;
     // The total counts what follows it: from after the header (flags, ident)
@@ -94,9 +97,7 @@ TEST_F(OruPackChecks, SizesOver2GiBAreToldAsSuch) {
         << stored.err;
 
     // Told before a byte of the input is read: a sparse file of 2 GiB.
-    {
-        std::ofstream sparse(At("huge.bin"), std::ios::binary);
-    }
+    { std::ofstream sparse(At("huge.bin"), std::ios::binary); }
     fs::resize_file(At("huge.bin"), std::uintmax_t{1} << 31);
     const Result pack = Run({"pack", At("huge.bin"), At("huge.rec"), "--stored"});
     EXPECT_EQ(pack.exitCode, 1);
@@ -140,4 +141,4 @@ TEST_F(OruPackChecks, TheCommandLineTakesWhatItPromises) {
 }
 
 }  // namespace
-}  // namespace oru
+}  // namespace oru::pack

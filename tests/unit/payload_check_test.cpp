@@ -32,8 +32,8 @@ struct Scenario : wizard::test::FakeServices {
 
 const std::wstring kOruKey = L"Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\Oru";
 
-std::unique_ptr<TLMDGenericListItem> Sound() {
-    return std::make_unique<TLMDGenericListItem>();
+std::unique_ptr<payload::TLMDGenericListItem> Sound() {
+    return std::make_unique<payload::TLMDGenericListItem>();
 }
 
 TEST(PayloadCheck, InstalarWaitsForTheCheckShowingWhy) {
@@ -65,17 +65,17 @@ TEST(PayloadCheck, ADamagedInstallerIsReportedAndNeverReachesTheInstall) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.when);
         Scenario fixture;
-        fixture.Check([]() -> std::unique_ptr<TLMDGenericListItem> {
+        fixture.Check([]() -> std::unique_ptr<payload::TLMDGenericListItem> {
             throw std::runtime_error("o instalador do produto não confere com a sua soma de verificação");
         });
         if (c.installPressedFirst) fixture.PressInstall();
         ASSERT_TRUE(fixture.background.Next());
         ASSERT_EQ(fixture.messages.shown.size(), 1u);
         EXPECT_EQ(fixture.messages.shown[0], std::wstring(kDamagedProgramMessage) +
-                                                  L"\n\n(o instalador do produto não confere com a sua soma de "
-                                                  L"verificação)");
+                                                 L"\n\n(o instalador do produto não confere com a sua soma de "
+                                                 L"verificação)");
         EXPECT_TRUE(fixture.form.Closed());
-        EXPECT_EQ(fixture.ExitCode(), exit_codes::kDamagedProgram);
+        EXPECT_EQ(fixture.ExitCode(), support::exit_codes::kDamagedProgram);
         fixture.form.Timer2.Tick();
         EXPECT_EQ(fixture.installStep.runs, 0);
         EXPECT_FALSE(fixture.registry.HasKey(kOruKey)) << "nothing written";

@@ -8,7 +8,7 @@
 #include "test_support.h"
 #include <gtest/gtest.h>
 
-namespace oru {
+namespace oru::payload {
 namespace {
 
 using test::Bytes;
@@ -186,11 +186,11 @@ TEST(PayloadRecord, WritingRefusesTextsTheRecordCannotHold) {
 TEST(AnsiText, EveryByteComesBackAsItWas) {
     std::string all;
     for (int b = 1; b < 256; ++b) all.push_back(static_cast<char>(b));
-    const std::wstring wide = AnsiToWide(all);
+    const std::wstring wide = support::AnsiToWide(all);
     EXPECT_EQ(wide.size(), all.size());
     EXPECT_EQ(wide[0x80 - 1], L'\u20ac');
     EXPECT_EQ(wide[0xE7 - 1], L'\u00e7');
-    EXPECT_EQ(WideToAnsi(wide), all);
+    EXPECT_EQ(support::WideToAnsi(wide), all);
 }
 
 TEST(PayloadRecord, LoadFromFileTakesTheBareNameOrEmptiesTheItem) {
@@ -238,4 +238,4 @@ TEST(PayloadContainer, HoldsItemsInOrderAndChecksIndexes) {
 }
 
 }  // namespace
-}  // namespace oru
+}  // namespace oru::payload

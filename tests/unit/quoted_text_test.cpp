@@ -3,7 +3,7 @@
 #include "support/utf8_text.h"
 #include <gtest/gtest.h>
 
-namespace oru {
+namespace oru::support {
 namespace {
 
 TEST(QuotedText, ValuesAreQuotedAndEscaped) {
@@ -60,4 +60,4 @@ TEST(QuotedText, WholeLinesKeepTheirTextAndLoseTheirBreaks) {
 }
 
 }  // namespace
-}  // namespace oru
+}  // namespace oru::support

@@ -9,7 +9,7 @@
 #include "test_support.h"
 #include <gtest/gtest.h>
 
-namespace oru {
+namespace oru::payload {
 namespace {
 
 // Each way the program computes a digest; the processor's gives nothing
@@ -83,4 +83,4 @@ INSTANTIATE_TEST_SUITE_P(Sha256, Sha256Test, testing::ValuesIn(kImplementations)
                          [](const testing::TestParamInfo<Implementation>& parameter) { return parameter.param.name; });
 
 }  // namespace
-}  // namespace oru
+}  // namespace oru::payload

@@ -15,9 +15,9 @@
 namespace oru::app {
 namespace {
 
-using platform::fake::MemoryRegistry;
 using install::InstallerLoader;
 using install::SoundInstaller;
+using platform::fake::MemoryRegistry;
 
 const std::wstring kInstallerKey = L"Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\Oru_is1";
 const std::wstring kOruKey = L"Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\Oru";
@@ -41,7 +41,8 @@ struct UnattendedScenario {
         if (value.type != static_cast<std::uint32_t>(platform::RegistryType::Dword) || value.data.size() != 4) {
             return std::nullopt;
         }
-        return value.data[0] | value.data[1] << 8 | value.data[2] << 16 | static_cast<std::uint32_t>(value.data[3]) << 24;
+        return value.data[0] | value.data[1] << 8 | value.data[2] << 16 |
+               static_cast<std::uint32_t>(value.data[3]) << 24;
     }
 
     install::World world;
@@ -58,30 +59,30 @@ class Unattended : public ::testing::Test, protected UnattendedScenario {};
 TEST_F(Unattended, InstallsWithTheOptionsAndTellsTheLogEachStep) {
     world.processes.Start("OruAdmin.exe");
     Start({L"/verysilent", L"/dir=D:\\Oru Lojas", L"/mode=admin"});
-    EXPECT_EQ(world.log, (std::vector<std::wstring>{
-                             L"close OruAdmin.exe",
-                             L"sleep 500",
-                             L"write " + kInstaller + L" 0 bytes",
-                             L"run " + kInstaller + L" /dir=\"D:\\Oru Lojas\" /silent /type=Admin (program " +
-                                 kInstaller + L")",
-                             L"remove " + kInstaller,
-                             L"firewall Oru Admin D:\\Oru Lojas\\OruAdmin.exe",
-                         }));
+    EXPECT_EQ(world.log,
+              (std::vector<std::wstring>{
+                  L"close OruAdmin.exe",
+                  L"sleep 500",
+                  L"write " + kInstaller + L" 0 bytes",
+                  L"run " + kInstaller + L" /dir=\"D:\\Oru Lojas\" /silent /type=Admin (program " + kInstaller + L")",
+                  L"remove " + kInstaller,
+                  L"firewall Oru Admin D:\\Oru Lojas\\OruAdmin.exe",
+              }));
     EXPECT_EQ(Remembered(L"rbRede"), 1u);
     EXPECT_EQ(Remembered(L"cbServ"), 0u);
     EXPECT_TRUE(window.Closed()) << "the run ends by itself";
     EXPECT_EQ(run.ExitCode(), 0);
     const std::vector<std::wstring> story = {
-             L"The carried installer is sound: 0 bytes",
-             L"Folder: \"D:\\\\Oru Lojas\" (from /dir)",
-             L"Mode: admin (from /mode)",
-             L"Remembered the mode in HKLM\\Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\Oru (32-bit "
-             L"view): rbRede=1, cbServ=0",
-             L"OruAdmin.exe: copy 1 of 1 asked to close",
-             L"Private folder: \"C:\\\\Temp\\\\oru-setup-0000000000abcdef\"",
-             L"Running the installer: " + QuotedText(kInstaller + L" /dir=\"D:\\Oru Lojas\" /silent /type=Admin"),
-             L"Firewall entry \"Oru Admin\" for \"D:\\\\Oru Lojas\\\\OruAdmin.exe\": added",
-             L"Outcome: installed",
+        L"The carried installer is sound: 0 bytes",
+        L"Folder: \"D:\\\\Oru Lojas\" (from /dir)",
+        L"Mode: admin (from /mode)",
+        L"Remembered the mode in HKLM\\Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\Oru (32-bit "
+        L"view): rbRede=1, cbServ=0",
+        L"OruAdmin.exe: copy 1 of 1 asked to close",
+        L"Private folder: \"C:\\\\Temp\\\\oru-setup-0000000000abcdef\"",
+        L"Running the installer: " + support::QuotedText(kInstaller + L" /dir=\"D:\\Oru Lojas\" /silent /type=Admin"),
+        L"Firewall entry \"Oru Admin\" for \"D:\\\\Oru Lojas\\\\OruAdmin.exe\": added",
+        L"Outcome: installed",
     };
     for (const std::wstring& line : story) {
         EXPECT_TRUE(Logged(line)) << "missing: " << testing::PrintToString(line);
@@ -102,13 +103,7 @@ TEST_F(Unattended, WithoutOptionsTheEarlierInstallationsChoicesElseTheDefaults) 
         bool serverEntry;
     } cases[] = {
         {"no earlier installation", {}, {}, {}, L"C:\\Oru", L"/type=Servidor", true},
-        {"an earlier network administration station",
-         L"E:\\Loja\\",
-         {{1, 0}},
-         {},
-         L"E:\\Loja",
-         L"/type=Admin",
-         false},
+        {"an earlier network administration station", L"E:\\Loja\\", {{1, 0}}, {}, L"E:\\Loja", L"/type=Admin", false},
         {"an earlier network server", L"E:\\Loja\\", {{1, 1}}, {}, L"E:\\Loja", L"/type=Servidor", true},
         {"an earlier installation without the wizard's entry is local",
          L"E:\\Loja\\",
@@ -142,7 +137,8 @@ TEST_F(Unattended, WithoutOptionsTheEarlierInstallationsChoicesElseTheDefaults) 
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         UnattendedScenario scenario;
-        if (c.installLocation) scenario.registry.Put(kInstallerKey, L"InstallLocation", MemoryRegistry::Text(*c.installLocation));
+        if (c.installLocation)
+            scenario.registry.Put(kInstallerKey, L"InstallLocation", MemoryRegistry::Text(*c.installLocation));
         if (c.remembered) {
             scenario.registry.Put(kOruKey, L"rbRede", MemoryRegistry::Dword(c.remembered->first));
             scenario.registry.Put(kOruKey, L"cbServ", MemoryRegistry::Dword(c.remembered->second));
@@ -154,12 +150,14 @@ TEST_F(Unattended, WithoutOptionsTheEarlierInstallationsChoicesElseTheDefaults) 
                                       [](const std::wstring& l) { return l.starts_with(L"run "); });
         ASSERT_NE(ran, scenario.world.log.end());
         EXPECT_NE(ran->find(L" /dir=\"" + c.folder + L"\" /silent " + c.type + L" "), std::wstring::npos) << *ran;
-        const bool serverEntry = std::find(scenario.world.log.begin(), scenario.world.log.end(),
-                                           L"firewall Oru Servidor " + c.folder + L"\\OruServ.exe") != scenario.world.log.end();
+        const bool serverEntry =
+            std::find(scenario.world.log.begin(), scenario.world.log.end(),
+                      L"firewall Oru Servidor " + c.folder + L"\\OruServ.exe") != scenario.world.log.end();
         EXPECT_EQ(serverEntry, c.serverEntry);
         EXPECT_EQ(scenario.run.ExitCode(), 0);
-        const bool ignoredLogged = scenario.Logged(L"Ignored the earlier installation's folder \"OruRel\" "
-                                                   L"(InstallLocation of Oru_is1): it is not a whole path");
+        const bool ignoredLogged = scenario.Logged(
+            L"Ignored the earlier installation's folder \"OruRel\" "
+            L"(InstallLocation of Oru_is1): it is not a whole path");
         EXPECT_EQ(ignoredLogged, c.installLocation == L"OruRel\\");
     }
 }
@@ -173,7 +171,7 @@ TEST_F(Unattended, AFailedInstallerGivesItsCodeAndTheLogShowsIt) {
     } cases[] = {
         {3, 3, L"The installer ended with exit code 3 after ", L"Outcome: not installed: the installer failed"},
         {-1, -1, L"The installer ended with exit code -1 after ", L"Outcome: not installed: the installer failed"},
-        {std::nullopt, exit_codes::kInstallerNotStarted, L"The installer could not be started",
+        {std::nullopt, support::exit_codes::kInstallerNotStarted, L"The installer could not be started",
          L"Outcome: not installed: the installer could not be started"},
     };
     for (const auto& c : cases) {
@@ -185,9 +183,9 @@ TEST_F(Unattended, AFailedInstallerGivesItsCodeAndTheLogShowsIt) {
         EXPECT_TRUE(std::any_of(scenario.log.lines.begin(), scenario.log.lines.end(),
                                 [&](const std::wstring& l) { return l.starts_with(c.line); }));
         EXPECT_TRUE(scenario.Logged(c.outcome));
-        EXPECT_TRUE(std::none_of(scenario.world.log.begin(), scenario.world.log.end(),
-                                 [](const std::wstring& l) { return l.starts_with(L"firewall "); }))
-            << "no entries for programs that were not installed";
+        EXPECT_TRUE(std::none_of(scenario.world.log.begin(), scenario.world.log.end(), [](const std::wstring& l) {
+            return l.starts_with(L"firewall ");
+        })) << "no entries for programs that were not installed";
         EXPECT_TRUE(scenario.Logged(L"No firewall entries: the product was not installed"));
     }
 }
@@ -205,31 +203,33 @@ TEST_F(Unattended, WhatStopsItBeforeInstallingEndsWithADocumentedCode) {
         {"a damaged carried installer",
          {},
          [](UnattendedScenario&) {},
-         exit_codes::kDamagedProgram,
+         support::exit_codes::kDamagedProgram,
          L"Outcome: nothing installed: the carried installer is damaged",
          false},
         {"no usable temporary folder",
          {},
          [](UnattendedScenario& u) { u.world.parentFolder = std::nullopt; },
-         exit_codes::kInstallFailure,
+         support::exit_codes::kInstallFailure,
          L"Outcome: nothing installed: no usable temporary folder",
          false},
         {"a folder from /dir too long for the installer's command line",
          {L"/dir=" + tooLong},
          [](UnattendedScenario&) {},
-         exit_codes::kBadArguments,
+         support::exit_codes::kBadArguments,
          L"Outcome: nothing installed: the folder is too long",
          false},
         {"the earlier installation's folder too long: no fault of the command line",
          {},
-         [&](UnattendedScenario& u) { u.registry.Put(kInstallerKey, L"InstallLocation", MemoryRegistry::Text(tooLong + L"\\")); },
-         exit_codes::kInstallFailure,
+         [&](UnattendedScenario& u) {
+             u.registry.Put(kInstallerKey, L"InstallLocation", MemoryRegistry::Text(tooLong + L"\\"));
+         },
+         support::exit_codes::kInstallFailure,
          L"Outcome: nothing installed: the folder is too long",
          false},
         {"the installer cannot be written",
          {},
          [](UnattendedScenario& u) { u.world.failWrite = true; },
-         exit_codes::kInstallFailure,
+         support::exit_codes::kInstallFailure,
          L"Outcome: not installed: the installation could not go on",
          true},
     };
@@ -238,13 +238,13 @@ TEST_F(Unattended, WhatStopsItBeforeInstallingEndsWithADocumentedCode) {
         UnattendedScenario scenario;
         scenario.world.processes.Start("OruAdmin.exe");
         c.arrange(scenario);
-        const bool damaged = c.exitCode == exit_codes::kDamagedProgram;
+        const bool damaged = c.exitCode == support::exit_codes::kDamagedProgram;
         std::vector<std::wstring> arguments = {L"/verysilent", L"/mode=admin"};
         arguments.insert(arguments.end(), c.arguments.begin(), c.arguments.end());
-        scenario.Start(arguments, damaged ? InstallerLoader([]() -> std::unique_ptr<TLMDGenericListItem> {
-            throw std::runtime_error("checksum");
-        })
-                                     : InstallerLoader(SoundInstaller));
+        scenario.Start(arguments, damaged ? InstallerLoader([]() -> std::unique_ptr<payload::TLMDGenericListItem> {
+                           throw std::runtime_error("checksum");
+                       })
+                                          : InstallerLoader(SoundInstaller));
         EXPECT_EQ(scenario.run.ExitCode(), c.exitCode);
         EXPECT_TRUE(scenario.window.Closed());
         EXPECT_TRUE(scenario.Logged(c.outcome));
@@ -276,8 +276,9 @@ TEST_F(Unattended, AModeThatCannotBeRememberedDoesNotStopTheInstallation) {
     UnattendedRun limited{unelevated, services.install, window};
     const ParsedCommandLine parsed = ParseCommandLine(std::vector<std::wstring>{L"/verysilent", L"/mode=server"});
     limited.Start(parsed.options, SoundInstaller);
-    EXPECT_TRUE(std::any_of(log.lines.begin(), log.lines.end(),
-                            [](const std::wstring& l) { return l.starts_with(L"Could not remember the mode in HKLM"); }));
+    EXPECT_TRUE(std::any_of(log.lines.begin(), log.lines.end(), [](const std::wstring& l) {
+        return l.starts_with(L"Could not remember the mode in HKLM");
+    }));
     EXPECT_TRUE(Logged(L"Outcome: installed"));
     EXPECT_EQ(limited.ExitCode(), 0);
 }

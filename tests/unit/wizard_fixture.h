@@ -73,7 +73,8 @@ struct FakeServices {
     explicit FakeServices(bool elevated = true) : registry(elevated) {
         sound.onBeep = [this] { events.push_back("beep"); };
     }
-    WizardServices Services() { return {screen, messages, sound, launcher, registry, folders, dialogs, installStep, log};
+    WizardServices Services() {
+        return {screen, messages, sound, launcher, registry, folders, dialogs, installStep, log};
     }
     // Checks the carried installer for form; at once unless the runner is held.
     void CheckInstaller(TFrmPri& form, install::InstallerLoader load = install::SoundInstaller) {

@@ -315,8 +315,8 @@ TEST_F(Wizard, TheDestinationPageTakesOnlyAWholePath) {
         const wchar_t* folder;
         int page;  // where "Avançar >" leads
     } cases[] = {
-        {L"OruRel", 1},  {L"C:Oru", 1}, {L"\\Oru", 1}, {L"\\\\servidor", 1},
-        {L"D:\\Lojas", 2}, {L"\\\\servidor\\lojas\\Oru", 2},
+        {L"OruRel", 1},       {L"C:Oru", 1},     {L"\\Oru", 1},
+        {L"\\\\servidor", 1}, {L"D:\\Lojas", 2}, {L"\\\\servidor\\lojas\\Oru", 2},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::PrintToString(std::wstring(c.folder)));

@@ -63,7 +63,7 @@ int wmain(int argc, wchar_t** argv) {
     }
     // Started as the program itself would be after an install: relaunch the
     // program named by ORU_RELAUNCH_TARGET with "ELEV", as the entry does.
-    if (oru::EqualsIgnoringAsciiCase(command, L"afterinst")) {
+    if (oru::support::EqualsIgnoringAsciiCase(command, L"afterinst")) {
         wchar_t target[MAX_PATH];
         if (GetEnvironmentVariableW(L"ORU_RELAUNCH_TARGET", target, MAX_PATH) == 0) return 2;
         std::printf("started=%d\n", Relaunched(target, L"ELEV"));

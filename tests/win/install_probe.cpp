@@ -42,10 +42,10 @@ template <typename Action>
 auto Print(const std::wstring& what, Action action) {
     try {
         auto result = action();
-        std::printf("ok %s\n", WideToUtf8(what).c_str());
+        std::printf("ok %s\n", support::WideToUtf8(what).c_str());
         return result;
     } catch (const std::exception& error) {
-        std::printf("failed %s: %s\n", WideToUtf8(what).c_str(), error.what());
+        std::printf("failed %s: %s\n", support::WideToUtf8(what).c_str(), error.what());
         throw;
     }
 }
@@ -118,11 +118,11 @@ int wmain(int argc, wchar_t** argv) {
     const bool named = argc > 2;
     platform::win32::Win32ProcessTable table;
     if (command == L"list" && named) {
-        std::printf("count=%d\n", table.Processes(WideToAnsi(argv[2]))->ItemCount());
+        std::printf("count=%d\n", table.Processes(support::WideToAnsi(argv[2]))->ItemCount());
         return 0;
     }
     if (named && (command == L"close" || command == L"quit" || command == L"exit" || command == L"terminate")) {
-        const auto list = table.Processes(WideToAnsi(argv[2]));
+        const auto list = table.Processes(support::WideToAnsi(argv[2]));
         if (list->ItemCount() == 0) {
             std::printf("count=0\n");
             return 1;
@@ -162,7 +162,7 @@ int wmain(int argc, wchar_t** argv) {
     install::win32::Win32InstallerHost host(std::wstring(argv[argc - 1]) != L"--unelevated");
     if (command == L"parent") {
         const auto parent = host.PrivateFolderParent();
-        std::printf("parent=%s\n", parent ? WideToUtf8(*parent).c_str() : "none");
+        std::printf("parent=%s\n", parent ? support::WideToUtf8(*parent).c_str() : "none");
         return 0;
     }
     if (command == L"run" && argc > 3) {
@@ -175,7 +175,7 @@ int wmain(int argc, wchar_t** argv) {
     if (command == L"abandon") {
         const std::wstring folder = install::PrivateFolderPath(host.PrivateFolderParent().value(), host.UniqueNumber());
         const auto file = host.Extract(folder, install::kInstallerFileName, std::vector<std::uint8_t>(10, 0x4D));
-        std::printf("folder=%s\n", WideToUtf8(folder).c_str());
+        std::printf("folder=%s\n", support::WideToUtf8(folder).c_str());
         std::fflush(stdout);
         ExitProcess(0);
     }
@@ -207,11 +207,10 @@ int wmain(int argc, wchar_t** argv) {
         {
             const auto file = host.Extract(folder, install::kInstallerFileName, bytes);
             path = file->Path();
-            std::printf("path=%s\n", WideToUtf8(path).c_str());
-            std::printf("writable_while_held=%d\n",
-                        static_cast<bool>(UniqueHandle(CreateFileW(path.c_str(), GENERIC_WRITE,
-                                                                   FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
-                                                                   OPEN_EXISTING, 0, nullptr))));
+            std::printf("path=%s\n", support::WideToUtf8(path).c_str());
+            std::printf("writable_while_held=%d\n", static_cast<bool>(UniqueHandle(CreateFileW(
+                                                        path.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                                                        nullptr, OPEN_EXISTING, 0, nullptr))));
             std::printf("deletable_while_held=%d\n", DeleteFileW(path.c_str()) != FALSE);
             const bool moved = MoveFileW(folder.c_str(), (folder + L"-moved").c_str()) != FALSE;
             std::printf("folder_movable_while_held=%d folder_deletable_while_held=%d\n", moved,
@@ -221,8 +220,7 @@ int wmain(int argc, wchar_t** argv) {
             const UniqueHandle unshared(CreateFileW(folder.c_str(), FILE_LIST_DIRECTORY,
                                                     FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
                                                     FILE_FLAG_BACKUP_SEMANTICS, nullptr));
-            std::printf("folder_held_with_delete_access=%d\n",
-                        !unshared && GetLastError() == ERROR_SHARING_VIOLATION);
+            std::printf("folder_held_with_delete_access=%d\n", !unshared && GetLastError() == ERROR_SHARING_VIOLATION);
             const UniqueHandle reader(
                 CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr));
             std::printf("readable_while_held=%d\n", static_cast<bool>(reader));

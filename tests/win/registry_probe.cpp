@@ -37,7 +37,7 @@ struct Operation {
 
 std::string ReadString(Accessors& accessors, const Arguments& arguments) {
     accessors.reader.OpenKey(arguments[0]);
-    return '"' + WideToUtf8(accessors.reader.ReadString(arguments[1])) + '"';
+    return '"' + support::WideToUtf8(accessors.reader.ReadString(arguments[1])) + '"';
 }
 
 std::string ReadBool(Accessors& accessors, const Arguments& arguments) {
@@ -81,14 +81,14 @@ int wmain(int argc, wchar_t** argv) {
         const Operation* operation = Find(argv[next]);
         if (operation == nullptr || argc - next - 1 < static_cast<int>(operation->arguments)) {
             std::fprintf(stderr, "registry_probe: unknown operation or missing arguments at '%s'\n",
-                         WideToUtf8(argv[next]).c_str());
+                         support::WideToUtf8(argv[next]).c_str());
             return 2;
         }
         const Arguments arguments(argv + next + 1, argv + next + 1 + operation->arguments);
         next += 1 + static_cast<int>(operation->arguments);
 
-        std::string line = WideToUtf8(operation->name);
-        for (const auto& argument : arguments) line += ' ' + WideToUtf8(argument);
+        std::string line = support::WideToUtf8(operation->name);
+        for (const auto& argument : arguments) line += ' ' + support::WideToUtf8(argument);
         std::string result;
         try {
             result = operation->run(accessors, arguments);

@@ -1,12 +1,12 @@
 #include "oru-pack/commands.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <exception>
-#include <algorithm>
 #include <functional>
-#include <limits>
 #include <iostream>
+#include <limits>
 #include <map>
 #include <optional>
 #include <stdexcept>
@@ -37,20 +37,20 @@ public:
 };
 
 std::string ToUtf8(const std::wstring& text) {
-    return WideToUtf8(text);
+    return support::WideToUtf8(text);
 }
 
 std::wstring ToWide(const Argument& argument) {
 #ifdef _WIN32
     return argument;
 #else
-    return Utf8ToWide(argument);
+    return support::Utf8ToWide(argument);
 #endif
 }
 
 Argument ToArgument(const std::string& utf8) {
 #ifdef _WIN32
-    return Utf8ToWide(utf8);
+    return support::Utf8ToWide(utf8);
 #else
     return utf8;
 #endif
@@ -77,7 +77,8 @@ bool ShowProgress(std::int64_t inputSize) {
 // Writing over its own input would destroy the input before it is read.
 void RefuseSameFile(const fs::path& input, const fs::path& output) {
     if (SameFile(input, output)) {
-        throw UsageError("the output " + PathToUtf8(output) + " is the input file itself; name another output");
+        throw UsageError("the output " + support::PathToUtf8(output) +
+                         " is the input file itself; name another output");
     }
 }
 
@@ -86,34 +87,34 @@ template <typename Work>
 void ReadingInput(const fs::path& input, Work work) {
     try {
         work();
-    } catch (const StreamReadError& e) {
-        throw std::runtime_error(PathToUtf8(input) + ": " + e.what());
-    } catch (const MalformedBlockStreamError& e) {
-        throw std::runtime_error(PathToUtf8(input) + ": " + e.what());
-    } catch (const MalformedRecordError& e) {
-        throw std::runtime_error(PathToUtf8(input) + ": " + e.what());
+    } catch (const payload::StreamReadError& e) {
+        throw std::runtime_error(support::PathToUtf8(input) + ": " + e.what());
+    } catch (const payload::MalformedBlockStreamError& e) {
+        throw std::runtime_error(support::PathToUtf8(input) + ": " + e.what());
+    } catch (const payload::MalformedRecordError& e) {
+        throw std::runtime_error(support::PathToUtf8(input) + ": " + e.what());
     }
 }
 
 void Encode(const Invocation& call) {
     RefuseSameFile(call.positional[0], call.positional[1]);
-    FileStream input(call.positional[0], FileStream::Mode::OpenRead);
+    payload::FileStream input(call.positional[0], payload::FileStream::Mode::OpenRead);
     const std::int64_t size = input.Size();
     ProgressStream source(input, "encoding", size, ShowProgress(size));
-    WriteOutputFile(call.positional[1], [&](Stream& out) { WriteBlockStream(source, out, size); });
+    WriteOutputFile(call.positional[1], [&](payload::Stream& out) { payload::WriteBlockStream(source, out, size); });
 }
 
 void Decode(const Invocation& call) {
     RefuseSameFile(call.positional[0], call.positional[1]);
-    FileStream input(call.positional[0], FileStream::Mode::OpenRead);
+    payload::FileStream input(call.positional[0], payload::FileStream::Mode::OpenRead);
     const std::int64_t size = input.Size();
     ProgressStream source(input, "decoding", size, ShowProgress(size));
     ReadingInput(call.positional[0], [&] {
-        WriteOutputFile(call.positional[1], [&](Stream& out) {
-            ReadBlockStream(source, out);
+        WriteOutputFile(call.positional[1], [&](payload::Stream& out) {
+            payload::ReadBlockStream(source, out);
             if (input.Position() != size) {
-                throw MalformedBlockStreamError("Malformed block stream: " + CountOf(size - input.Position(), "byte") +
-                                                " after its end");
+                throw payload::MalformedBlockStreamError(
+                    "Malformed block stream: " + support::CountOf(size - input.Position(), "byte") + " after its end");
             }
         });
     });
@@ -133,41 +134,42 @@ std::uint16_t ParseIdent(const Argument& value) {
 // A name, not a path: the setup program writes the installer under it.
 std::wstring ParseName(const Argument& value) {
     const std::wstring name = ToWide(value);
-    const bool bare = !name.empty() && name != L"." && name != L".." &&
-                      name.find_first_of(L"/\\:") == std::wstring::npos;
+    const bool bare =
+        !name.empty() && name != L"." && name != L".." && name.find_first_of(L"/\\:") == std::wstring::npos;
     if (!bare) throw UsageError("--name takes a bare file name without a folder, not '" + ToUtf8(name) + "'");
     return name;
 }
 
 // A whole record file in memory, read with a progress line for large ones.
-MemoryStream ReadWholeFile(const fs::path& path, const char* activity) {
-    FileStream input(path, FileStream::Mode::OpenRead);
+payload::MemoryStream ReadWholeFile(const fs::path& path, const char* activity) {
+    payload::FileStream input(path, payload::FileStream::Mode::OpenRead);
     const std::int64_t size = input.Size();
     ProgressStream source(input, activity, size, ShowProgress(size));
-    MemoryStream bytes;
+    payload::MemoryStream bytes;
     bytes.Reserve(static_cast<std::size_t>(size));
-    CopyBytes(source, bytes, size);
+    payload::CopyBytes(source, bytes, size);
     return bytes;
 }
 
 // Reads a whole record file, refusing bytes after the record's end.
-void ReadRecordFile(const fs::path& path, const char* activity, TLMDGenericListItem& item) {
-    FileStream input(path, FileStream::Mode::OpenRead);
+void ReadRecordFile(const fs::path& path, const char* activity, payload::TLMDGenericListItem& item) {
+    payload::FileStream input(path, payload::FileStream::Mode::OpenRead);
     const std::int64_t size = input.Size();
     ProgressStream source(input, activity, size, ShowProgress(size));
     ReadingInput(path, [&] {
         item.ReadRecord(source);
         if (input.Position() != size) {
-            throw MalformedRecordError("Malformed payload record: " + CountOf(size - input.Position(), "byte") +
-                                       " after the end of the record");
+            throw payload::MalformedRecordError(
+                "Malformed payload record: " + support::CountOf(size - input.Position(), "byte") +
+                " after the end of the record");
         }
     });
 }
 
 // The installer's bytes, stored under a name of the release engineer's choice.
-class PackedItem final : public TLMDGenericListItem {
+class PackedItem final : public payload::TLMDGenericListItem {
 public:
-    using TLMDGenericListItem::SetFileName;
+    using payload::TLMDGenericListItem::SetFileName;
 };
 
 void Pack(const Invocation& call) {
@@ -176,14 +178,16 @@ void Pack(const Invocation& call) {
     // LoadFromFile empties the item for a missing file; the tool must not pack nothing.
     std::error_code error;
     if (!fs::is_regular_file(installer, error)) {
-        throw FileOpenError(PathToUtf8(fs::absolute(installer, error)), "No such file (or not a regular file)");
+        throw payload::FileOpenError(support::PathToUtf8(fs::absolute(installer, error)),
+                                     "No such file (or not a regular file)");
     }
     const bool stored = call.options.contains("--stored");
     const std::uintmax_t inputSize = fs::file_size(installer, error);
     // Told before the whole file is read into memory for nothing.
     if (stored && !error && inputSize > static_cast<std::uintmax_t>(std::numeric_limits<std::int32_t>::max())) {
-        throw MalformedRecordError("A stored payload record holds less than 2 GiB of data; " + PathToUtf8(installer) +
-                                   " has " + CountOf(static_cast<std::int64_t>(inputSize), "byte"));
+        throw payload::MalformedRecordError("A stored payload record holds less than 2 GiB of data; " +
+                                            support::PathToUtf8(installer) + " has " +
+                                            support::CountOf(static_cast<std::int64_t>(inputSize), "byte"));
     }
     // The options are checked before the input is read.
     const std::uint16_t ident = call.options.contains("--ident") ? ParseIdent(call.options.at("--ident")) : 1;
@@ -196,7 +200,7 @@ void Pack(const Invocation& call) {
     if (call.options.contains("--description")) item.SetDescription(ToWide(call.options.at("--description")));
     if (name) item.SetFileName(*name);
     const std::int64_t size = item.Data().Size();
-    WriteOutputFile(call.positional[1], [&](Stream& out) {
+    WriteOutputFile(call.positional[1], [&](payload::Stream& out) {
         ProgressStream destination(out, "packing", 0, ShowProgress(size));
         item.WriteRecord(destination);
     });
@@ -204,7 +208,7 @@ void Pack(const Invocation& call) {
 
 void Info(const Invocation& call) {
     const fs::path path(call.positional[0]);
-    const MemoryStream bytes = ReadWholeFile(path, "reading");
+    const payload::MemoryStream bytes = ReadWholeFile(path, "reading");
     RecordReport report;
     ReadingInput(path, [&] { report = DescribeRecord(bytes.Bytes()); });
 
@@ -217,35 +221,35 @@ void Info(const Invocation& call) {
     }
     std::cout << "flags: " << flagText << '\n'
               << "compressed: " << (report.compressed ? "yes" : "no") << '\n'
-              << "description: " << ToUtf8(QuotedText(report.description)) << '\n'
+              << "description: " << ToUtf8(support::QuotedText(report.description)) << '\n'
               << "ident: " << report.ident << '\n'
-              << "file name: " << ToUtf8(QuotedText(report.fileName)) << '\n'
+              << "file name: " << ToUtf8(support::QuotedText(report.fileName)) << '\n'
               << "record size: " << report.recordSize << '\n'
               << "decoded size: " << report.decodedSize << '\n'
               << "blocks: " << report.blocks.blocks << '\n'
               << "stored blocks: " << report.blocks.storedBlocks << '\n'
               << "ratio: " << ratio << '\n'
               << "stream total: " << (report.streamTotal ? std::to_string(*report.streamTotal) : "n/a") << '\n'
-              << "record sha-256: " << ToHex(report.recordSha256) << '\n'
-              << "decoded sha-256: " << ToHex(report.decodedSha256) << '\n';
+              << "record sha-256: " << payload::ToHex(report.recordSha256) << '\n'
+              << "decoded sha-256: " << payload::ToHex(report.decodedSha256) << '\n';
 }
 
 void Verify(const Invocation& call) {
     const fs::path path(call.positional[0]);
-    const MemoryStream bytes = ReadWholeFile(path, "verifying");
+    const payload::MemoryStream bytes = ReadWholeFile(path, "verifying");
     const RecordVerdict verdict = VerifyRecord(bytes.Bytes());
     for (const std::string& warning : verdict.warnings) {
-        std::cerr << "oru-pack: warning: " << PathToUtf8(path) << ": " << warning << '\n';
+        std::cerr << "oru-pack: warning: " << support::PathToUtf8(path) << ": " << warning << '\n';
     }
-    if (!verdict.problem.empty()) throw std::runtime_error(PathToUtf8(path) + ": " + verdict.problem);
-    std::cout << PathToUtf8(path) << ": sound\n";
+    if (!verdict.problem.empty()) throw std::runtime_error(support::PathToUtf8(path) + ": " + verdict.problem);
+    std::cout << support::PathToUtf8(path) << ": sound\n";
 }
 
 void Unpack(const Invocation& call) {
     RefuseSameFile(call.positional[0], call.positional[1]);
-    TLMDGenericListItem item;
+    payload::TLMDGenericListItem item;
     ReadRecordFile(call.positional[0], "unpacking", item);
-    WriteOutputFile(call.positional[1], [&](Stream& out) {
+    WriteOutputFile(call.positional[1], [&](payload::Stream& out) {
         const auto bytes = item.Data().Bytes();
         out.Write(bytes.data(), bytes.size());
     });

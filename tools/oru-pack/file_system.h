@@ -8,7 +8,7 @@
 
 // The file-system calls behind oru-pack's all-or-nothing output, whose
 // failures the user reads with the system's own reason.
-namespace oru {
+namespace oru::pack {
 
 // Gives from the name to, replacing any file there, in one step.
 // Throws FileCreateError naming `to` (message path: toForMessage).
@@ -18,7 +18,8 @@ void MoveReplacing(const std::filesystem::path& from, const std::filesystem::pat
 // never writing through a link planted in its place, with permissions when
 // given (where the system keeps them). Until ForgetPartialFile, an
 // interruption removes it (see RemovePartialFileOnInterrupt).
-FileStream CreatePartialFile(const std::filesystem::path& partial, std::optional<std::filesystem::perms> permissions);
+payload::FileStream CreatePartialFile(const std::filesystem::path& partial,
+                                      std::optional<std::filesystem::perms> permissions);
 void ForgetPartialFile();
 
 // From now on SIGINT and SIGTERM (Ctrl+C and Ctrl+Break on Windows) remove
@@ -37,4 +38,4 @@ void RefuseLinkOthersPlanted(const std::filesystem::path& link, const std::files
 // Both name one existing file, through links and other names.
 bool SameFile(const std::filesystem::path& a, const std::filesystem::path& b);
 
-}  // namespace oru
+}  // namespace oru::pack

@@ -8,7 +8,7 @@
 #include "payload/file_stream.h"
 #include "support/file_error_text.h"
 
-namespace oru {
+namespace oru::pack {
 namespace {
 
 namespace fs = std::filesystem;
@@ -41,10 +41,11 @@ fs::path ThroughLinks(const fs::path& target) {
             resolved = next;
             continue;
         }
-        if (++links > kMaxLinks) throw FileCreateError(FullPathForMessage(target), "Too many levels of symbolic links");
+        if (++links > kMaxLinks)
+            throw payload::FileCreateError(support::FullPathForMessage(target), "Too many levels of symbolic links");
         RefuseLinkOthersPlanted(next, target);
         const fs::path leadsTo = fs::read_symlink(next, error);
-        if (error) throw FileCreateError(FullPathForMessage(target), error.message());
+        if (error) throw payload::FileCreateError(support::FullPathForMessage(target), error.message());
         if (leadsTo.is_absolute()) resolved = leadsTo.root_path();
         const fs::path leadsToNames = leadsTo.relative_path();
         pending.insert(pending.begin(), leadsToNames.begin(), leadsToNames.end());
@@ -53,15 +54,15 @@ fs::path ThroughLinks(const fs::path& target) {
 }
 
 void WriteAtomically(const fs::path& target, const fs::path& named, std::optional<fs::perms> permissions,
-                     const std::function<void(Stream&)>& writeContent) {
+                     const std::function<void(payload::Stream&)>& writeContent) {
     const fs::path partial = PartialFileOf(target);
     try {
         {
-            FileStream out = CreatePartialFile(partial, permissions);
+            payload::FileStream out = CreatePartialFile(partial, permissions);
             writeContent(out);
             out.Close();
         }
-        MoveReplacing(partial, target, FullPathForMessage(named));
+        MoveReplacing(partial, target, support::FullPathForMessage(named));
         ForgetPartialFile();
     } catch (...) {
         std::error_code ignored;
@@ -69,9 +70,9 @@ void WriteAtomically(const fs::path& target, const fs::path& named, std::optiona
         ForgetPartialFile();
         try {
             throw;
-        } catch (const FileCreateError& e) {
+        } catch (const payload::FileCreateError& e) {
             // The partial name is ours; the caller asked for the target.
-            throw FileCreateError(FullPathForMessage(named), e.Reason());
+            throw payload::FileCreateError(support::FullPathForMessage(named), e.Reason());
         }
     }
 }
@@ -84,7 +85,7 @@ fs::path PartialFileOf(const fs::path& target) {
     return partial;
 }
 
-void WriteOutputFile(const fs::path& target, const std::function<void(Stream&)>& writeContent) {
+void WriteOutputFile(const fs::path& target, const std::function<void(payload::Stream&)>& writeContent) {
     const fs::path file = ThroughLinks(target);
     std::error_code error;
     const fs::file_status status = fs::status(file, error);
@@ -94,12 +95,12 @@ void WriteOutputFile(const fs::path& target, const std::function<void(Stream&)>&
         case fs::file_type::regular:
             return WriteAtomically(file, target, status.permissions(), writeContent);
         case fs::file_type::none:
-            throw FileCreateError(FullPathForMessage(target), error.message());
+            throw payload::FileCreateError(support::FullPathForMessage(target), error.message());
         case fs::file_type::directory:
-            throw FileCreateError(FullPathForMessage(target),
-                                  std::make_error_code(std::errc::is_a_directory).message());
+            throw payload::FileCreateError(support::FullPathForMessage(target),
+                                           std::make_error_code(std::errc::is_a_directory).message());
         default: {
-            FileStream out(file, FileStream::Mode::Create);
+            payload::FileStream out(file, payload::FileStream::Mode::Create);
             writeContent(out);
             out.Close();
             return;
@@ -107,4 +108,4 @@ void WriteOutputFile(const fs::path& target, const std::function<void(Stream&)>&
     }
 }
 
-}  // namespace oru
+}  // namespace oru::pack

@@ -5,7 +5,7 @@
 
 #include "payload/stream.h"
 
-namespace oru {
+namespace oru::pack {
 
 // Writes what writeContent writes to target, the way a tool run as root on a
 // build server must: it never replaces what is not a plain file of its own.
@@ -21,9 +21,9 @@ namespace oru {
 // - A device, a pipe or a socket: written to directly, never replaced.
 // - A folder: refused.
 // On any failure a partial file is removed and the target is left as it was.
-void WriteOutputFile(const std::filesystem::path& target, const std::function<void(Stream&)>& writeContent);
+void WriteOutputFile(const std::filesystem::path& target, const std::function<void(payload::Stream&)>& writeContent);
 
 // The name of target's partial file.
 std::filesystem::path PartialFileOf(const std::filesystem::path& target);
 
-}  // namespace oru
+}  // namespace oru::pack

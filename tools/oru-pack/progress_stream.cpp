@@ -22,7 +22,7 @@ bool StderrIsTerminal() {
 #endif
 }
 
-ProgressStream::ProgressStream(Stream& inner, std::string activity, std::int64_t expectedBytes, bool enabled)
+ProgressStream::ProgressStream(payload::Stream& inner, std::string activity, std::int64_t expectedBytes, bool enabled)
     : inner_(inner), activity_(std::move(activity)), expected_(expectedBytes), enabled_(enabled) {}
 
 ProgressStream::~ProgressStream() {

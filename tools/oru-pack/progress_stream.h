@@ -9,10 +9,10 @@ namespace oru::pack {
 
 // Passes every call to another stream and, when enabled, keeps one line on
 // stderr up to date with how many bytes went through.
-class ProgressStream final : public Stream {
+class ProgressStream final : public payload::Stream {
 public:
     // expectedBytes 0 means unknown: the line then shows megabytes only.
-    ProgressStream(Stream& inner, std::string activity, std::int64_t expectedBytes, bool enabled);
+    ProgressStream(payload::Stream& inner, std::string activity, std::int64_t expectedBytes, bool enabled);
     ~ProgressStream() override;
 
     std::size_t Read(void* buffer, std::size_t count) override;
@@ -24,7 +24,7 @@ public:
 private:
     void Advance(std::size_t count);
 
-    Stream& inner_;
+    payload::Stream& inner_;
     std::string activity_;
     std::int64_t expected_;
     bool enabled_;

@@ -9,17 +9,17 @@
 #include "support/plural.h"
 #include "support/utf8_text.h"
 
-namespace oru {
+namespace oru::pack {
 namespace {
 
 // Exposes the header reader, to find where the data begin.
-class RecordHeaderReader final : public TLMDListItem {
+class RecordHeaderReader final : public payload::TLMDListItem {
 public:
-    using TLMDListItem::ReadRecordHeader;
+    using payload::TLMDListItem::ReadRecordHeader;
 };
 
 // Counts what goes through and keeps nothing.
-class DiscardStream final : public Stream {
+class DiscardStream final : public payload::Stream {
 public:
     std::size_t Read(void*, std::size_t) override { return 0; }
     void Write(const void*, std::size_t count) override { size_ += static_cast<std::int64_t>(count); }
@@ -32,7 +32,8 @@ private:
 };
 
 bool EndsWithExe(const std::wstring& name) {
-    return name.size() >= 4 && EqualsIgnoringAsciiCase(std::wstring_view(name).substr(name.size() - 4), L".exe");
+    return name.size() >= 4 &&
+           support::EqualsIgnoringAsciiCase(std::wstring_view(name).substr(name.size() - 4), L".exe");
 }
 
 }  // namespace
@@ -40,55 +41,56 @@ bool EndsWithExe(const std::wstring& name) {
 RecordReport DescribeRecord(std::span<const std::uint8_t> record) {
     RecordReport report;
     report.recordSize = static_cast<std::int64_t>(record.size());
-    report.recordSha256 = Sha256(record);
+    report.recordSha256 = payload::Sha256(record);
 
-    ReadOnlyMemoryStream header(record);
+    payload::ReadOnlyMemoryStream header(record);
     RecordHeaderReader fields;
     report.flags = fields.ReadRecordHeader(header);
-    if ((report.flags & kItemHasData) != 0 && (report.flags & kItemCompressed) != 0) {
+    if ((report.flags & payload::kItemHasData) != 0 && (report.flags & payload::kItemCompressed) != 0) {
         const std::int64_t at = header.Position();
         // The field is signed: what reads as negative is a total over 2 GiB,
         // which no writer makes and a reader would take for an empty stream.
-        const std::uint32_t total = ReadUInt32LE(header);
+        const std::uint32_t total = payload::ReadUInt32LE(header);
         if (total > static_cast<std::uint32_t>(std::numeric_limits<std::int32_t>::max())) {
-            throw MalformedBlockStreamError("Malformed block stream: the total of " + CountOf(total, "byte") +
-                                            " (at offset " + std::to_string(at) + ") is over 2 GiB");
+            throw payload::MalformedBlockStreamError("Malformed block stream: the total of " +
+                                                     support::CountOf(total, "byte") + " (at offset " +
+                                                     std::to_string(at) + ") is over 2 GiB");
         }
         report.streamTotal = total;
         header.Seek(at);
         DiscardStream decoded;
-        report.blocks = ReadBlockStream(header, decoded);
+        report.blocks = payload::ReadBlockStream(header, decoded);
     }
 
-    ReadOnlyMemoryStream whole(record);
-    TLMDGenericListItem item;
+    payload::ReadOnlyMemoryStream whole(record);
+    payload::TLMDGenericListItem item;
     item.ReadRecord(whole);
     if (whole.Remaining() != 0) {
-        throw MalformedRecordError("Malformed payload record: " + CountOf(whole.Remaining(), "byte") +
-                                   " after the end of the record");
+        throw payload::MalformedRecordError("Malformed payload record: " + support::CountOf(whole.Remaining(), "byte") +
+                                            " after the end of the record");
     }
     report.compressed = item.Compressed();
     report.ident = item.Ident();
     report.description = item.Description();
     report.fileName = item.FileName();
     report.decodedSize = item.Data().Size();
-    report.decodedSha256 = Sha256(item.Data().Bytes());
+    report.decodedSha256 = payload::Sha256(item.Data().Bytes());
     return report;
 }
 
 RecordVerdict VerifyRecord(std::span<const std::uint8_t> record) {
     RecordVerdict verdict;
-    TLMDGenericListItem item;
+    payload::TLMDGenericListItem item;
     try {
         DescribeRecord(record);
-        ReadOnlyMemoryStream source(record);
+        payload::ReadOnlyMemoryStream source(record);
         item.ReadRecord(source);
     } catch (const std::exception& error) {
         verdict.problem = error.what();
         return verdict;
     }
 
-    MemoryStream rewritten;
+    payload::MemoryStream rewritten;
     item.WriteRecord(rewritten);
     const auto again = rewritten.Bytes();
     const auto [mine, theirs] = std::mismatch(record.begin(), record.end(), again.begin(), again.end());
@@ -100,10 +102,10 @@ RecordVerdict VerifyRecord(std::span<const std::uint8_t> record) {
 
     const auto bytes = item.Data().Bytes();
     if (EndsWithExe(item.FileName()) && (bytes.size() < 2 || bytes[0] != 'M' || bytes[1] != 'Z')) {
-        verdict.warnings.push_back("the name \"" + WideToUtf8(item.FileName()) +
+        verdict.warnings.push_back("the name \"" + support::WideToUtf8(item.FileName()) +
                                    "\" ends in .exe but the bytes do not start with \"MZ\", as a Windows program does");
     }
     return verdict;
 }
 
-}  // namespace oru
+}  // namespace oru::pack

@@ -10,11 +10,11 @@
 #include "payload/sha256.h"
 
 // What a release engineer checks of a payload record before shipping it.
-namespace oru {
+namespace oru::pack {
 
 struct RecordReport {
     std::int64_t recordSize = 0;
-    Sha256Digest recordSha256{};
+    payload::Sha256Digest recordSha256{};
     std::uint8_t flags = 0;
     bool compressed = false;
     std::uint16_t ident = 0;
@@ -22,10 +22,10 @@ struct RecordReport {
     std::wstring fileName;
     // The installer the record carries, as the setup program decodes it.
     std::int64_t decodedSize = 0;
-    Sha256Digest decodedSha256{};
+    payload::Sha256Digest decodedSha256{};
     // For a compressed record: its block stream's declared total and blocks.
     std::optional<std::int64_t> streamTotal;
-    BlockStreamSummary blocks;
+    payload::BlockStreamSummary blocks;
 };
 
 // Reads a whole record, refusing what the setup program would refuse and
@@ -43,4 +43,4 @@ struct RecordVerdict {
 // deterministic: a record damaged in a way its own checks miss differs.
 RecordVerdict VerifyRecord(std::span<const std::uint8_t> record);
 
-}  // namespace oru
+}  // namespace oru::pack

@@ -22,18 +22,19 @@ std::span<const std::uint8_t> Resource(HINSTANCE instance, const wchar_t* name) 
 void ExpectChecksum(HINSTANCE instance, std::span<const std::uint8_t> bytes, const wchar_t* checksum,
                     const char* mismatch) {
     const auto expected = Resource(instance, checksum);
-    if (std::string(expected.begin(), expected.end()).substr(0, 64) != ToHex(Sha256(bytes))) {
+    if (std::string(expected.begin(), expected.end()).substr(0, 64) != payload::ToHex(payload::Sha256(bytes))) {
         throw std::runtime_error(mismatch);
     }
 }
 
 }  // namespace
 
-std::unique_ptr<TLMDGenericListItem> EmbeddedInstaller(HINSTANCE instance) {
+std::unique_ptr<payload::TLMDGenericListItem> EmbeddedInstaller(HINSTANCE instance) {
     const auto record = Resource(instance, L"PAYLOAD");
-    ExpectChecksum(instance, record, L"PAYLOAD_SHA256", "o instalador do produto não confere com a sua soma de verificação");
-    ReadOnlyMemoryStream stream(record);
-    auto installer = std::make_unique<TLMDGenericListItem>();
+    ExpectChecksum(instance, record, L"PAYLOAD_SHA256",
+                   "o instalador do produto não confere com a sua soma de verificação");
+    payload::ReadOnlyMemoryStream stream(record);
+    auto installer = std::make_unique<payload::TLMDGenericListItem>();
     installer->ReadRecord(stream);
     ExpectChecksum(instance, installer->Data().Bytes(), L"INSTALLER_SHA256",
                    "o instalador do produto, descompactado, não confere com a sua soma de verificação");

@@ -119,10 +119,11 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int) {
     platform::Log& log = relayedLog ? static_cast<platform::Log&>(*relayedLog)
                          : fileLog  ? static_cast<platform::Log&>(*fileLog)
                                     : noLog;
-    log.Write(L"Oru setup " ORU_SETUP_VERSION L", command line: " + QuotedText(GetCommandLineW()));
+    log.Write(L"Oru setup " ORU_SETUP_VERSION L", command line: " + support::QuotedText(GetCommandLineW()));
     if (parsed.options.logIgnored) {
-        log.Write(L"Ignored /log: the elevated copy opens no log path it is given; its lines go to the copy that "
-                  L"started it");
+        log.Write(
+            L"Ignored /log: the elevated copy opens no log path it is given; its lines go to the copy that "
+            L"started it");
     }
 
     platform::win32::Win32UserLauncher userLauncher;

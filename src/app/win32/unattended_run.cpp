@@ -21,8 +21,8 @@ class LoggedMessages final : public ui::MessageBoxes {
 public:
     explicit LoggedMessages(UnattendedRun& run) : run_(run) {}
     void ShowMessage(const std::wstring& text) override {
-        run_.Log().Write(L"Not shown: " + QuotedText(text));
-        run_.End(exit_codes::kInstallFailure, L"not installed: an unexpected error");
+        run_.Log().Write(L"Not shown: " + support::QuotedText(text));
+        run_.End(support::exit_codes::kInstallFailure, L"not installed: an unexpected error");
     }
 
 private:
@@ -48,7 +48,7 @@ int RunUnattendedInstall(HINSTANCE instance, const CommandLineOptions& options, 
     // under way is not known to have finished.
     if (!window.Closed()) {
         log.Write(L"Ended before the installation finished");
-        return exit_codes::kInstallFailure;
+        return support::exit_codes::kInstallFailure;
     }
     return run.ExitCode();
 }

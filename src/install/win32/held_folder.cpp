@@ -13,7 +13,7 @@ namespace {
 constexpr const wchar_t* kAdminOnly = L"O:BAD:P(A;OICI;FA;;;SY)(A;OICI;FA;;;BA)";
 
 [[noreturn]] void Fail(const std::wstring& path, DWORD error) {
-    throw FileCreateError(WideToUtf8(path), SystemErrorText(error));
+    throw payload::FileCreateError(support::WideToUtf8(path), support::SystemErrorText(error));
 }
 
 // The name the kernel knows a drive-letter or \\server\share path by.
@@ -39,11 +39,10 @@ HeldFolder::HeldFolder(std::wstring path, bool adminOnly) : path_(std::move(path
     OBJECT_ATTRIBUTES attributes;
     InitializeObjectAttributes(&attributes, &name, OBJ_CASE_INSENSITIVE, nullptr, descriptor);
     IO_STATUS_BLOCK status{};
-    const NTSTATUS created =
-        NtCreateFile(handle_.out(), FILE_LIST_DIRECTORY | FILE_TRAVERSE | FILE_READ_ATTRIBUTES | DELETE | SYNCHRONIZE,
-                     &attributes, &status, nullptr, FILE_ATTRIBUTE_NORMAL, FILE_SHARE_READ | FILE_SHARE_WRITE,
-                     FILE_CREATE, FILE_DIRECTORY_FILE | FILE_SYNCHRONOUS_IO_NONALERT | FILE_OPEN_REPARSE_POINT,
-                     nullptr, 0);
+    const NTSTATUS created = NtCreateFile(
+        handle_.out(), FILE_LIST_DIRECTORY | FILE_TRAVERSE | FILE_READ_ATTRIBUTES | DELETE | SYNCHRONIZE, &attributes,
+        &status, nullptr, FILE_ATTRIBUTE_NORMAL, FILE_SHARE_READ | FILE_SHARE_WRITE, FILE_CREATE,
+        FILE_DIRECTORY_FILE | FILE_SYNCHRONOUS_IO_NONALERT | FILE_OPEN_REPARSE_POINT, nullptr, 0);
     if (descriptor != nullptr) LocalFree(descriptor);
     if (!NT_SUCCESS(created)) {
         *handle_.out() = nullptr;
@@ -53,7 +52,7 @@ HeldFolder::HeldFolder(std::wstring path, bool adminOnly) : path_(std::move(path
     if (!GetFileInformationByHandle(handle_.get(), &info) ||
         (info.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0) {
         MarkForRemoval();
-        throw FileCreateError(WideToUtf8(path_), "A pasta não é uma pasta comum.");
+        throw payload::FileCreateError(support::WideToUtf8(path_), "A pasta não é uma pasta comum.");
     }
 }
 

@@ -22,7 +22,7 @@ namespace {
 using platform::win32::UniqueHandle;
 
 [[noreturn]] void FailCreate(const std::wstring& path, DWORD error) {
-    throw FileCreateError(WideToUtf8(path), SystemErrorText(error));
+    throw payload::FileCreateError(support::WideToUtf8(path), support::SystemErrorText(error));
 }
 
 // Ordinary users may add to the system's temporary folder but not remove or
@@ -119,8 +119,7 @@ private:
 }  // namespace
 
 std::optional<std::wstring> Win32InstallerHost::PrivateFolderParent() {
-    const std::optional<std::wstring> temporary =
-        elevated_ ? SystemTemporaryFolder() : UserTemporaryFolder();
+    const std::optional<std::wstring> temporary = elevated_ ? SystemTemporaryFolder() : UserTemporaryFolder();
     if (!temporary) return std::nullopt;
     // Named as the system names it when asked by handle (long names, links
     // resolved), so that the installer's path can be checked that way.
@@ -150,8 +149,8 @@ std::unique_ptr<ExtractedInstaller> Win32InstallerHost::Extract(const std::wstri
     WriteNew(path, bytes);
     // What the reopened file holds is compared with what was written, so the
     // moment between the two opens cannot slip another program in.
-    HANDLE reopened =
-        CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    HANDLE reopened = CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+                                  FILE_ATTRIBUTE_NORMAL, nullptr);
     const DWORD error = GetLastError();
     auto installer = std::make_unique<HeldInstaller>(std::move(held), path, reopened);
     if (installer->Held() == nullptr) {
@@ -160,7 +159,7 @@ std::unique_ptr<ExtractedInstaller> Win32InstallerHost::Extract(const std::wstri
     }
     if (!Holds(installer->Held(), bytes)) {
         installer.reset();
-        throw FileCreateError(WideToUtf8(path), "O arquivo foi alterado depois de gravado.");
+        throw payload::FileCreateError(support::WideToUtf8(path), "O arquivo foi alterado depois de gravado.");
     }
     return installer;
 }

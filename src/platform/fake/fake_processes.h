@@ -75,9 +75,7 @@ private:
         bool Close() override { return Act("close", L""); }
         bool Quit() override { return Act("quit", L""); }
         bool Exit_(std::uint32_t code) override { return Act("exit", L" (" + std::to_wstring(code) + L")"); }
-        bool Terminate(std::uint32_t code) override {
-            return Act("terminate", L" (" + std::to_wstring(code) + L")");
-        }
+        bool Terminate(std::uint32_t code) override { return Act("terminate", L" (" + std::to_wstring(code) + L")"); }
 
     private:
         bool Act(const std::string& act, const std::wstring& detail) {

@@ -16,7 +16,7 @@ namespace {
 [[noreturn]] void Fail(const std::wstring& what, HRESULT result) {
     char code[16];
     std::snprintf(code, sizeof code, "0x%08lX", static_cast<unsigned long>(result));
-    throw AutomationError(WideToUtf8(what) + " failed (" + code + ")");
+    throw AutomationError(support::WideToUtf8(what) + " failed (" + code + ")");
 }
 
 // A VARIANT that is cleared however the scope is left.
@@ -43,7 +43,7 @@ public:
         Variant result;
         Invoke(property, DISPATCH_PROPERTYGET, nullptr, 0, result.get());
         if (V_VT(result.get()) != VT_DISPATCH || V_DISPATCH(result.get()) == nullptr) {
-            throw AutomationError(WideToUtf8(name_ + L"." + property) + " is not an object");
+            throw AutomationError(support::WideToUtf8(name_ + L"." + property) + " is not an object");
         }
         IDispatch* object = V_DISPATCH(result.get());
         object->AddRef();

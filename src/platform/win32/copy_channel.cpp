@@ -72,10 +72,10 @@ std::unique_ptr<CopyChannelServer> CopyChannelServer::Create() {
     }
     // One instance, made by us first, local clients only.
     SECURITY_ATTRIBUTES security{sizeof security, descriptor, FALSE};
-    UniqueHandle pipe(CreateNamedPipeW(PipePath(*name).c_str(),
-                                   PIPE_ACCESS_INBOUND | FILE_FLAG_FIRST_PIPE_INSTANCE | FILE_FLAG_OVERLAPPED,
-                                   PIPE_TYPE_MESSAGE | PIPE_READMODE_MESSAGE | PIPE_WAIT | PIPE_REJECT_REMOTE_CLIENTS,
-                                   1, 0, kLongestMessage * sizeof(wchar_t), 0, &security));
+    UniqueHandle pipe(CreateNamedPipeW(
+        PipePath(*name).c_str(), PIPE_ACCESS_INBOUND | FILE_FLAG_FIRST_PIPE_INSTANCE | FILE_FLAG_OVERLAPPED,
+        PIPE_TYPE_MESSAGE | PIPE_READMODE_MESSAGE | PIPE_WAIT | PIPE_REJECT_REMOTE_CLIENTS, 1, 0,
+        kLongestMessage * sizeof(wchar_t), 0, &security));
     LocalFree(descriptor);
     if (!pipe) return nullptr;
     UniqueHandle event(CreateEventW(nullptr, TRUE, FALSE, nullptr));

@@ -38,7 +38,7 @@ void FileLog::WriteRelayed(unsigned long processId, const std::wstring& line) {
     char stamp[64];
     std::snprintf(stamp, sizeof stamp, "%04u-%02u-%02u %02u:%02u:%02u.%03u [%lu] ", now.wYear, now.wMonth, now.wDay,
                   now.wHour, now.wMinute, now.wSecond, now.wMilliseconds, processId);
-    const std::string text = stamp + WideToUtf8(EscapedLine(line)) + "\r\n";
+    const std::string text = stamp + support::WideToUtf8(support::EscapedLine(line)) + "\r\n";
     DWORD written = 0;
     WriteFile(file_.get(), text.data(), static_cast<DWORD>(text.size()), &written, nullptr);
 }

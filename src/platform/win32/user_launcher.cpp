@@ -22,7 +22,8 @@ public:
         using Create = BOOL(WINAPI*)(void**, HANDLE, BOOL);
         const auto create =
             reinterpret_cast<Create>(reinterpret_cast<void*>(GetProcAddress(library_, "CreateEnvironmentBlock")));
-        destroy_ = reinterpret_cast<Destroy>(reinterpret_cast<void*>(GetProcAddress(library_, "DestroyEnvironmentBlock")));
+        destroy_ =
+            reinterpret_cast<Destroy>(reinterpret_cast<void*>(GetProcAddress(library_, "DestroyEnvironmentBlock")));
         if (create == nullptr || destroy_ == nullptr || !create(&block_, token, FALSE)) block_ = nullptr;
     }
     ~UserEnvironment() {

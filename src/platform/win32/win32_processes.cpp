@@ -104,8 +104,8 @@ public:
 
     bool Exit_(std::uint32_t exitCode) override {
         UniqueHandle process(OpenProcess(PROCESS_CREATE_THREAD | PROCESS_QUERY_INFORMATION | PROCESS_VM_OPERATION |
-                                       PROCESS_VM_WRITE | PROCESS_VM_READ | SYNCHRONIZE,
-                                   FALSE, id_));
+                                             PROCESS_VM_WRITE | PROCESS_VM_READ | SYNCHRONIZE,
+                                         FALSE, id_));
         // kernel32 sits at the same address in every process of one bitness;
         // across bitness ExitProcess is elsewhere, so do no harm and give up.
         if (!process || !SameBitness(process.get())) return false;
@@ -113,7 +113,8 @@ public:
             reinterpret_cast<void*>(GetProcAddress(GetModuleHandleW(L"kernel32.dll"), "ExitProcess")));
         if (exitProcess == nullptr) return false;
         UniqueHandle thread(CreateRemoteThread(process.get(), nullptr, 0, exitProcess,
-                                         reinterpret_cast<void*>(static_cast<std::uintptr_t>(exitCode)), 0, nullptr));
+                                               reinterpret_cast<void*>(static_cast<std::uintptr_t>(exitCode)), 0,
+                                               nullptr));
         if (!thread) return false;
         WaitForSingleObject(thread.get(), 1000);
         return WaitForSingleObject(process.get(), 1000) == WAIT_OBJECT_0;
@@ -156,7 +157,7 @@ bool CaseInsensitiveEqual(const std::wstring& a, const std::wstring& b) {
 
 std::unique_ptr<IProcesses> Win32ProcessTable::Processes(const std::string& name) {
     auto list = std::make_unique<Win32ProcessList>();
-    const std::wstring wanted = AnsiToWide(name);
+    const std::wstring wanted = support::AnsiToWide(name);
     const bool hasFolder = wanted.find_first_of(L"\\/:") != std::wstring::npos;
     UniqueHandle snapshot(CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0));
     if (!snapshot) return list;

@@ -5,7 +5,7 @@
 
 #include "support/ansi_text.h"
 
-namespace oru {
+namespace oru::support {
 namespace {
 
 // 0x80-0x9F; the five unassigned bytes map to the C1 control of the same
@@ -24,7 +24,7 @@ char ToCp1252(wchar_t c) {
     char codePoint[16];
     std::snprintf(codePoint, sizeof codePoint, "U+%04X", static_cast<unsigned>(code));
     throw UnrepresentableTextError(std::string("Text cannot be written in the ANSI code page (Windows-1252): ") +
-                               codePoint);
+                                   codePoint);
 }
 
 }  // namespace
@@ -46,4 +46,4 @@ std::string WideToAnsi(std::wstring_view text) {
     return ansi;
 }
 
-}  // namespace oru
+}  // namespace oru::support

@@ -2,10 +2,10 @@
 
 #include <system_error>
 
-namespace oru {
+namespace oru::support {
 
 std::string LastOpenErrorText(int errnoValue) {
     return std::generic_category().message(errnoValue);
 }
 
-}  // namespace oru
+}  // namespace oru::support

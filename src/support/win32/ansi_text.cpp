@@ -2,12 +2,12 @@
 
 #include "support/ansi_text.h"
 
-namespace oru {
+namespace oru::support {
 namespace {
 
 [[noreturn]] void Unrepresentable() {
-    throw UnrepresentableTextError("Text cannot be written in the system's ANSI code page (" + std::to_string(GetACP()) +
-                               ")");
+    throw UnrepresentableTextError("Text cannot be written in the system's ANSI code page (" +
+                                   std::to_string(GetACP()) + ")");
 }
 
 }  // namespace
@@ -36,4 +36,4 @@ std::string WideToAnsi(std::wstring_view text) {
     return ansi;
 }
 
-}  // namespace oru
+}  // namespace oru::support

@@ -6,7 +6,7 @@
 #include "support/file_error_text.h"
 #include "support/utf8_text.h"
 
-namespace oru {
+namespace oru::support {
 
 std::string SystemErrorText(unsigned long code) {
     wchar_t* text = nullptr;
@@ -27,4 +27,4 @@ std::string LastOpenErrorText(int errnoValue) {
     return code != 0 ? SystemErrorText(code) : std::generic_category().message(errnoValue);
 }
 
-}  // namespace oru
+}  // namespace oru::support

@@ -7,8 +7,8 @@
 #include <memory>
 
 #include "support/utf8_text.h"
-#include "ui/win32/dpi.h"
 #include "ui/win32/create_windows.h"
+#include "ui/win32/dpi.h"
 #include "ui/win32/handle_of.h"
 #include "ui/win32/text_measure.h"
 
@@ -79,8 +79,7 @@ void ReleaseWindows(Control& control) {
 
 Win32Ui::Win32Ui(HINSTANCE instance, Screen& screen, std::wstring title)
     : instance_(instance), screen_(screen), title_(std::move(title)), dpi_(SystemDpi()) {
-    INITCOMMONCONTROLSEX controls{sizeof controls,
-                                  ICC_STANDARD_CLASSES | ICC_TREEVIEW_CLASSES | ICC_PROGRESS_CLASS};
+    INITCOMMONCONTROLSEX controls{sizeof controls, ICC_STANDARD_CLASSES | ICC_TREEVIEW_CLASSES | ICC_PROGRESS_CLASS};
     InitCommonControlsEx(&controls);
     postWindow_ = CreatePostWindow(instance, *this);
     screen_.OnChanged = [] {
@@ -259,7 +258,7 @@ bool Win32Ui::Guarded(const std::function<bool()>& action) {
     try {
         return action();
     } catch (const std::exception& error) {
-        ShowMessage(Utf8ToWide(error.what()));
+        ShowMessage(support::Utf8ToWide(error.what()));
     } catch (...) {
         ShowMessage(L"Erro inesperado.");
     }

@@ -11,7 +11,7 @@
 #include "payload/errors.h"
 #include "support/file_error_text.h"
 
-namespace oru {
+namespace oru::pack {
 namespace {
 
 // The partial file being written, for the signal handler: a fixed buffer and
@@ -31,13 +31,14 @@ void MoveReplacing(const std::filesystem::path& from, const std::filesystem::pat
                    const std::string& toForMessage) {
     std::error_code error;
     std::filesystem::rename(from, to, error);
-    if (error) throw FileCreateError(toForMessage, error.message());
+    if (error) throw payload::FileCreateError(toForMessage, error.message());
 }
 
-FileStream CreatePartialFile(const std::filesystem::path& partial, std::optional<std::filesystem::perms> permissions) {
+payload::FileStream CreatePartialFile(const std::filesystem::path& partial,
+                                      std::optional<std::filesystem::perms> permissions) {
     const std::string name = partial.native();
     if (name.size() >= sizeof partialPath) {
-        throw FileCreateError(FullPathForMessage(partial), std::strerror(ENAMETOOLONG));
+        throw payload::FileCreateError(support::FullPathForMessage(partial), std::strerror(ENAMETOOLONG));
     }
     partialInProgress = 0;
     std::memcpy(partialPath, name.c_str(), name.size() + 1);
@@ -46,25 +47,25 @@ FileStream CreatePartialFile(const std::filesystem::path& partial, std::optional
     // name is removed, never followed, and made anew only by this run.
     if (unlink(name.c_str()) != 0 && errno != ENOENT) {
         partialInProgress = 0;
-        throw FileCreateError(FullPathForMessage(partial), std::strerror(errno));
+        throw payload::FileCreateError(support::FullPathForMessage(partial), std::strerror(errno));
     }
     const int fd = open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
     if (fd < 0) {
         partialInProgress = 0;
-        throw FileCreateError(FullPathForMessage(partial), std::strerror(errno));
+        throw payload::FileCreateError(support::FullPathForMessage(partial), std::strerror(errno));
     }
     if (permissions && fchmod(fd, static_cast<mode_t>(*permissions & std::filesystem::perms::mask)) != 0) {
         const int error = errno;
         close(fd);
-        throw FileCreateError(FullPathForMessage(partial), std::strerror(error));
+        throw payload::FileCreateError(support::FullPathForMessage(partial), std::strerror(error));
     }
     std::FILE* file = fdopen(fd, "wb");
     if (file == nullptr) {
         const int error = errno;
         close(fd);
-        throw FileCreateError(FullPathForMessage(partial), std::strerror(error));
+        throw payload::FileCreateError(support::FullPathForMessage(partial), std::strerror(error));
     }
-    return FileStream(file);
+    return payload::FileStream(file);
 }
 
 void ForgetPartialFile() {
@@ -87,16 +88,17 @@ void RefuseLinkOthersPlanted(const std::filesystem::path& link, const std::files
     struct stat linkStatus {};
     struct stat folderStatus {};
     if (lstat(link.c_str(), &linkStatus) != 0 || stat(link.parent_path().c_str(), &folderStatus) != 0) {
-        throw FileCreateError(FullPathForMessage(named), std::strerror(errno));
+        throw payload::FileCreateError(support::FullPathForMessage(named), std::strerror(errno));
     }
     const bool othersMayPlant =
         (folderStatus.st_mode & S_ISVTX) != 0 && (folderStatus.st_mode & (S_IWGRP | S_IWOTH)) != 0;
     if (!othersMayPlant || linkStatus.st_uid == geteuid() || linkStatus.st_uid == folderStatus.st_uid) return;
-    throw FileCreateError(FullPathForMessage(named),
-                          "Not following the symbolic link \"" + FullPathForMessage(link) + "\" of user " +
-                              std::to_string(linkStatus.st_uid) +
-                              ": in a sticky folder that others may write to, only the links of this user or of "
-                              "the folder's owner are followed");
+    throw payload::FileCreateError(
+        support::FullPathForMessage(named),
+        "Not following the symbolic link \"" + support::FullPathForMessage(link) + "\" of user " +
+            std::to_string(linkStatus.st_uid) +
+            ": in a sticky folder that others may write to, only the links of this user or of "
+            "the folder's owner are followed");
 }
 
 bool SameFile(const std::filesystem::path& a, const std::filesystem::path& b) {
@@ -106,4 +108,4 @@ bool SameFile(const std::filesystem::path& a, const std::filesystem::path& b) {
            first.st_ino == second.st_ino;
 }
 
-}  // namespace oru
+}  // namespace oru::pack

@@ -10,7 +10,7 @@
 #include "payload/errors.h"
 #include "support/file_error_text.h"
 
-namespace oru {
+namespace oru::pack {
 namespace {
 
 // The partial file being written, for the console's control handler, which
@@ -39,14 +39,15 @@ bool FileIdentity(const std::filesystem::path& path, BY_HANDLE_FILE_INFORMATION&
 void MoveReplacing(const std::filesystem::path& from, const std::filesystem::path& to,
                    const std::string& toForMessage) {
     if (!MoveFileExW(from.c_str(), to.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
-        throw FileCreateError(toForMessage, SystemErrorText(GetLastError()));
+        throw payload::FileCreateError(toForMessage, support::SystemErrorText(GetLastError()));
     }
 }
 
-FileStream CreatePartialFile(const std::filesystem::path& partial, std::optional<std::filesystem::perms>) {
+payload::FileStream CreatePartialFile(const std::filesystem::path& partial, std::optional<std::filesystem::perms>) {
     const std::wstring& name = partial.native();
     if (name.size() >= std::size(partialPath)) {
-        throw FileCreateError(FullPathForMessage(partial), SystemErrorText(ERROR_FILENAME_EXCED_RANGE));
+        throw payload::FileCreateError(support::FullPathForMessage(partial),
+                                       support::SystemErrorText(ERROR_FILENAME_EXCED_RANGE));
     }
     partialInProgress = false;
     std::wmemcpy(partialPath, name.c_str(), name.size() + 1);
@@ -55,13 +56,13 @@ FileStream CreatePartialFile(const std::filesystem::path& partial, std::optional
     // itself, not followed.
     if (!DeleteFileW(name.c_str()) && GetLastError() != ERROR_FILE_NOT_FOUND) {
         partialInProgress = false;
-        throw FileCreateError(FullPathForMessage(partial), SystemErrorText(GetLastError()));
+        throw payload::FileCreateError(support::FullPathForMessage(partial), support::SystemErrorText(GetLastError()));
     }
     const HANDLE handle = CreateFileW(name.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_DELETE, nullptr,
                                       CREATE_NEW, FILE_ATTRIBUTE_NORMAL | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
     if (handle == INVALID_HANDLE_VALUE) {
         partialInProgress = false;
-        throw FileCreateError(FullPathForMessage(partial), SystemErrorText(GetLastError()));
+        throw payload::FileCreateError(support::FullPathForMessage(partial), support::SystemErrorText(GetLastError()));
     }
     const int fd = _open_osfhandle(reinterpret_cast<intptr_t>(handle), _O_WRONLY | _O_BINARY);
     std::FILE* file = fd < 0 ? nullptr : _fdopen(fd, "wb");
@@ -71,9 +72,9 @@ FileStream CreatePartialFile(const std::filesystem::path& partial, std::optional
         } else {
             _close(fd);
         }
-        throw FileCreateError(FullPathForMessage(partial), "Cannot open the file for writing");
+        throw payload::FileCreateError(support::FullPathForMessage(partial), "Cannot open the file for writing");
     }
-    return FileStream(file);
+    return payload::FileStream(file);
 }
 
 void ForgetPartialFile() {
@@ -94,4 +95,4 @@ bool SameFile(const std::filesystem::path& a, const std::filesystem::path& b) {
            first.nFileIndexLow == second.nFileIndexLow;
 }
 
-}  // namespace oru
+}  // namespace oru::pack
