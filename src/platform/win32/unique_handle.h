@@ -24,6 +24,8 @@ public:
     }
 
     HANDLE get() const { return handle_; }
+    // Gives the handle to a new owner, which closes it.
+    HANDLE release() { return std::exchange(handle_, nullptr); }
     explicit operator bool() const { return handle_ != nullptr; }
     // For a call that returns a handle through a pointer; only while none is held.
     HANDLE* out() { return &handle_; }

@@ -8,6 +8,7 @@
 
 #include "oru-pack/file_system.h"
 #include "payload/errors.h"
+#include "platform/win32/unique_handle.h"
 #include "support/file_error_text.h"
 
 namespace oru::pack {
@@ -26,12 +27,10 @@ BOOL WINAPI RemovePartialAndEnd(DWORD event) {
 
 // The volume and file index that name one file, whatever path leads to it.
 bool FileIdentity(const std::filesystem::path& path, BY_HANDLE_FILE_INFORMATION& info) {
-    const HANDLE file = CreateFileW(path.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
-                                    OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
-    if (file == INVALID_HANDLE_VALUE) return false;
-    const bool known = GetFileInformationByHandle(file, &info) != FALSE;
-    CloseHandle(file);
-    return known;
+    const platform::win32::UniqueHandle file(CreateFileW(path.c_str(), 0,
+                                                         FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                                                         nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr));
+    return file && GetFileInformationByHandle(file.get(), &info) != FALSE;
 }
 
 }  // namespace
@@ -58,20 +57,21 @@ payload::FileStream CreatePartialFile(const std::filesystem::path& partial, std:
         partialInProgress = false;
         throw payload::FileCreateError(support::FullPathForMessage(partial), support::SystemErrorText(GetLastError()));
     }
-    const HANDLE handle = CreateFileW(name.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_DELETE, nullptr,
-                                      CREATE_NEW, FILE_ATTRIBUTE_NORMAL | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
-    if (handle == INVALID_HANDLE_VALUE) {
+    platform::win32::UniqueHandle handle(CreateFileW(name.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_DELETE,
+                                                     nullptr, CREATE_NEW,
+                                                     FILE_ATTRIBUTE_NORMAL | FILE_FLAG_OPEN_REPARSE_POINT, nullptr));
+    if (!handle) {
         partialInProgress = false;
         throw payload::FileCreateError(support::FullPathForMessage(partial), support::SystemErrorText(GetLastError()));
     }
-    const int fd = _open_osfhandle(reinterpret_cast<intptr_t>(handle), _O_WRONLY | _O_BINARY);
-    std::FILE* file = fd < 0 ? nullptr : _fdopen(fd, "wb");
+    const int fd = _open_osfhandle(reinterpret_cast<intptr_t>(handle.get()), _O_WRONLY | _O_BINARY);
+    if (fd < 0) {
+        throw payload::FileCreateError(support::FullPathForMessage(partial), "Cannot open the file for writing");
+    }
+    handle.release();  // the descriptor owns it now
+    std::FILE* file = _fdopen(fd, "wb");
     if (file == nullptr) {
-        if (fd < 0) {
-            CloseHandle(handle);
-        } else {
-            _close(fd);
-        }
+        _close(fd);
         throw payload::FileCreateError(support::FullPathForMessage(partial), "Cannot open the file for writing");
     }
     return payload::FileStream(file);
