@@ -25,11 +25,10 @@ std::optional<std::int32_t> RunAndWait(const std::wstring& program, const std::w
                         nullptr, directory.empty() ? nullptr : directory.c_str(), &startup, &started)) {
         return std::nullopt;
     }
-    const platform::win32::UniqueHandle process(started.hProcess);
-    const platform::win32::UniqueHandle thread(started.hThread);
+    const platform::win32::StartedProcess process(started);
     DWORD exitCode = 0;
-    WaitForSingleObject(process.get(), INFINITE);
-    GetExitCodeProcess(process.get(), &exitCode);
+    WaitForSingleObject(process.process.get(), INFINITE);
+    GetExitCodeProcess(process.process.get(), &exitCode);
     return static_cast<std::int32_t>(exitCode);
 }
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include <functional>
-#include <list>
+#include <vector>
 
 #include "install/background_runner.h"
 #include "platform/win32/unique_handle.h"
@@ -28,7 +28,7 @@ private:
     void Start(std::function<std::function<void()>()> work) override;
 
     Post post_;
-    std::list<platform::win32::UniqueHandle> threads_;
+    std::vector<platform::win32::UniqueHandle> threads_;
 };
 
 }  // namespace oru::install::win32

@@ -84,21 +84,19 @@ bool Holds(HANDLE file, std::span<const std::uint8_t> bytes) {
 class HeldInstaller final : public ExtractedInstaller {
 public:
     HeldInstaller(std::unique_ptr<HeldFolder> folder, std::wstring path, HANDLE held)
-        : folder_(std::move(folder)), path_(std::move(path)) {
-        held_.emplace(held);
-    }
+        : folder_(std::move(folder)), path_(std::move(path)), held_(held) {}
     ~HeldInstaller() override {
         // Closed first: the file cannot be removed while it is held.
-        held_.reset();
+        held_ = UniqueHandle();
         DeleteFileW(path_.c_str());
     }
     const std::wstring& Path() const override { return path_; }
-    HANDLE Held() const { return held_->get(); }
+    HANDLE Held() const { return held_.get(); }
 
     std::optional<std::int32_t> RunAndWait(const std::wstring& commandLine) override {
         // The system opens the program by its path; it must lead to the very
         // file held here, not to another put in its place.
-        const std::optional<std::wstring> held = platform::win32::FinalPath(held_->get());
+        const std::optional<std::wstring> held = platform::win32::FinalPath(held_.get());
         if (!held || !platform::win32::SamePath(*held, path_)) return std::nullopt;
         // Started in the system folder, so that a DLL planted in the setup's
         // folder (often Downloads) is not on its search path. Not in its own
@@ -113,7 +111,7 @@ public:
 private:
     std::unique_ptr<HeldFolder> folder_;
     std::wstring path_;
-    std::optional<UniqueHandle> held_;
+    UniqueHandle held_;
 };
 
 }  // namespace
