@@ -78,7 +78,8 @@ MemoryStream& MemoryStream::operator=(MemoryStream&& other) noexcept {
 }
 
 std::size_t MemoryStream::Read(void* buffer, std::size_t count) {
-    if (position_ >= size_) return 0;
+    // An empty read may come with no buffer at all (an empty block's output).
+    if (count == 0 || position_ >= size_) return 0;
     const std::size_t n = std::min(count, size_ - position_);
     std::memcpy(buffer, buffer_.get() + position_, n);
     position_ += n;

@@ -51,6 +51,13 @@ TEST(BlockStream, KnownStreams) {
     }
 }
 
+// No encoder writes an empty stored block, but a stream may hold one; as the
+// first block it meets a destination that has no memory yet.
+TEST(BlockStream, EmptyStoredBlocksDecodeToNothing) {
+    EXPECT_EQ(Decode(Hex("0C 00 00 00 01 00 00 00 80 03 00 00 00 80 78 79")), Hex("78 79"));
+    EXPECT_EQ(Decode(Hex("05 00 00 00 01 00 00 00 80")), Bytes{});
+}
+
 TEST(BlockStream, RoundTripsAtEveryChunkBoundary) {
     for (const std::size_t n : {1u, 5u, 6u, 1000u, 32780u, 32781u, 32782u, 65561u, 65562u, 65563u, 100000u}) {
         for (const bool random : {false, true}) {
