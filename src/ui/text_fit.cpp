@@ -73,9 +73,10 @@ void Fit(Control& parent, Control& control, const TextMeasure& measure) {
     bounds.height = std::max(bounds.height, textHeight);
     control.SetBounds(bounds);
 
-    // A designed layout may let bounds overlap where the texts do not; only
-    // the text itself pushes.
-    const int textBottom = bounds.top + textHeight + kGap;
+    // A designed layout may let bounds overlap where the texts do not, and
+    // may set a text closer above another than the gap: only a text that now
+    // reaches into a control below it pushes, and then leaves the gap.
+    const int textBottom = bounds.top + textHeight;
     int firstBelow = INT_MAX;
     for (const Control* sibling : parent.Children()) {
         const Rect& other = sibling->Bounds();
@@ -84,7 +85,7 @@ void Fit(Control& parent, Control& control, const TextMeasure& measure) {
             firstBelow = std::min(firstBelow, other.top);
         }
     }
-    if (firstBelow != INT_MAX) MoveDownFrom(parent, firstBelow, textBottom - firstBelow);
+    if (firstBelow != INT_MAX) MoveDownFrom(parent, firstBelow, textBottom + kGap - firstBelow);
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <sstream>
 #include <string>
 
@@ -55,15 +56,31 @@ TEST(TextFit, TextsThatFitKeepTheirDesignedBounds) {
     Label label(L"label");
     RadioButton radio(L"radio");
     Label wrapped(L"wrapped");
+    Label heading(L"heading");
+    Label closeBelow(L"closeBelow");
     layout.Add(label, {10, 10, 100, 15}, L"Curto");
     layout.Add(radio, {10, 30, 100, 17}, L"Rede");
     layout.Add(wrapped, {10, 50, 100, 30}, L"duas linhas de texto");
     wrapped.SetWordWrap(true);
+    // As the wizard's header bands are drawn: a line of text, and the next
+    // one set closer below it than the gap a grown text leaves.
+    layout.Add(heading, {10, 90, 100, 15}, L"Onde");
+    layout.Add(closeBelow, {20, 108, 150, 28}, L"Escolha a pasta");
+    closeBelow.SetWordWrap(true);
+    const struct {
+        const Control& control;
+        Rect designed;
+    } expected[] = {
+        {label, label.Bounds()},     {radio, radio.Bounds()},           {wrapped, wrapped.Bounds()},
+        {heading, heading.Bounds()}, {closeBelow, closeBelow.Bounds()},
+    };
     layout.Fit();
-    EXPECT_EQ(label.Bounds().width, 100);
-    EXPECT_EQ(radio.Bounds().width, 100);
-    EXPECT_EQ(radio.Bounds().height, 17);
-    EXPECT_EQ(wrapped.Bounds().height, 30);
+    for (const auto& e : expected) {
+        const Rect& bounds = e.control.Bounds();
+        EXPECT_EQ((std::array{bounds.left, bounds.top, bounds.width, bounds.height}),
+                  (std::array{e.designed.left, e.designed.top, e.designed.width, e.designed.height}))
+            << e.control.Name();
+    }
     EXPECT_FALSE(label.WordWrap());
 }
 
@@ -124,7 +141,11 @@ TEST(TextFit, OnlyTheTextPushesNotBoundsDesignedToOverlap) {
 
     heading.SetCaption(L"Instalacao concluida com sucesso");
     layout.Fit();
-    EXPECT_EQ(body.Bounds().top, 22 + 30 + 6) << "the heading's second line pushes the body";
+    EXPECT_EQ(body.Bounds().top, 55) << "two lines end above the body";
+
+    heading.SetCaption(L"Instalacao do programa concluida com sucesso agora");
+    layout.Fit();
+    EXPECT_EQ(body.Bounds().top, 22 + 45 + 6) << "the third line reaches into the body and pushes it";
 }
 
 TEST(TextFit, ADockedCheckBoxThatWrapsTakesItsRoomFromTheFill) {
