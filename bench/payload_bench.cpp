@@ -15,6 +15,8 @@
 #include <string>
 #include <vector>
 
+#include <sys/resource.h>
+
 #include "payload/block_codec.h"
 #include "payload/block_stream.h"
 #include "payload/generic_list_item.h"
@@ -93,6 +95,19 @@ const Data& Pick(const benchmark::State& state) {
     return state.range(0) == 0 ? Incompressible() : Programs();
 }
 
+// Minor page faults so far: what memory new to the process costs, counted
+// rather than timed, so that a busy machine does not blur it.
+long MinorFaults() {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_minflt;
+}
+
+void CountFaultsPerRun(benchmark::State& state, long before) {
+    state.counters["faults"] =
+        benchmark::Counter(static_cast<double>(MinorFaults() - before), benchmark::Counter::kAvgIterations);
+}
+
 void SetLabel(benchmark::State& state, const Data& data) {
     char label[96];
     std::snprintf(label, sizeof label, "%s: %.1f MB%s, encoded %.1f%%",
@@ -113,17 +128,20 @@ void BM_Memcpy(benchmark::State& state) {
     SetLabel(state, data);
 }
 
-// The floor for anything that reads into memory new to the process: the
-// same copy into a fresh allocation, whose pages the kernel hands over and
-// zeroes on first touch.
+// What memory new to the process costs when it comes a page fault at a time:
+// the same copy into a fresh heap allocation, whose pages the kernel hands
+// over and zeroes on first touch. The record reader takes its memory in large
+// pages instead; the faults column shows the difference.
 void BM_FreshMemcpy(benchmark::State& state) {
     const Data& data = Pick(state);
+    const long faultsBefore = MinorFaults();
     for (auto _ : state) {
         const auto destination = std::make_unique_for_overwrite<std::uint8_t[]>(data.plain.size());
         std::memcpy(destination.get(), data.plain.data(), data.plain.size());
         benchmark::DoNotOptimize(destination.get());
         benchmark::ClobberMemory();
     }
+    CountFaultsPerRun(state, faultsBefore);
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * data.plain.size()));
     SetLabel(state, data);
 }
@@ -174,12 +192,14 @@ void BM_ReadRecord(benchmark::State& state) {
         oru::payload::CopyBytes(encoded, record, encoded.Size());
         oru::payload::WriteUInt8(record, 0);
     }
+    const long faultsBefore = MinorFaults();
     for (auto _ : state) {
         record.Seek(0);
         oru::payload::TLMDGenericListItem item;
         item.ReadRecord(record);
         benchmark::DoNotOptimize(item.Data().Bytes().data());
     }
+    CountFaultsPerRun(state, faultsBefore);
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * data.plain.size()));
     SetLabel(state, data);
 }
@@ -211,7 +231,7 @@ void PrintSummary(const std::map<std::string, double>& rate) {
     std::printf("\nSummary (MB/s; goals in brackets)\n");
     const double memcpyIncompressible = get("BM_Memcpy/0");
     std::printf("  memcpy, incompressible            %8.0f\n", memcpyIncompressible);
-    std::printf("  memcpy into fresh memory, incompr.%8.0f  = the floor for reading into new memory\n",
+    std::printf("  memcpy into fresh memory, incompr.%8.0f  = a page fault per 4 KiB of new memory\n",
                 get("BM_FreshMemcpy/0"));
     std::printf("  decode, incompressible            %8.0f  = %.0f%% of memcpy [>= 50%%]\n", get("BM_Decode/0"),
                 100.0 * get("BM_Decode/0") / memcpyIncompressible);

@@ -115,7 +115,7 @@ void MemoryStream::Seek(std::int64_t position) {
 
 void MemoryStream::Reserve(std::size_t capacity) {
     if (capacity > capacity_) {
-        auto grown = std::make_unique_for_overwrite<std::uint8_t[]>(capacity);
+        BufferMemory grown = AllocateBuffer(capacity);
         if (size_ > 0) std::memcpy(grown.get(), buffer_.get(), size_);
         buffer_ = std::move(grown);
         capacity_ = capacity;

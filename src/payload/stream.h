@@ -5,6 +5,8 @@
 #include <memory>
 #include <span>
 
+#include "payload/buffer_memory.h"
+
 // A small byte-stream abstraction: what the codec and the record need of a
 // source or destination, and no more.
 namespace oru::payload {
@@ -71,7 +73,7 @@ public:
 private:
     void Grow(std::size_t needed);
 
-    std::unique_ptr<std::uint8_t[]> buffer_;
+    BufferMemory buffer_;
     std::size_t size_ = 0;
     std::size_t capacity_ = 0;
     std::size_t position_ = 0;

@@ -129,6 +129,20 @@ TEST(BlockStream, DecodingInsideADestinationLeavesWhatFollowsAlone) {
               test::Concat({Bytes(2, 0xEE), test::Repeat(Hex("61 62 63"), 4), Bytes(50, 0xEE)}));
 }
 
+// A large destination's memory comes from the system rather than the heap;
+// the bytes must come through the move from one to the other, and a whole
+// stream of that size must decode into it.
+TEST(BlockStream, DestinationsLargeEnoughForSystemPagesKeepEveryByte) {
+    const Bytes small = test::RandomBytes(1000, 7);
+    MemoryStream destination(small);
+    destination.Seek(static_cast<std::int64_t>(small.size()));
+    const Bytes large = test::Concat({test::RandomBytes(kSystemPagesFrom, 8), test::StructuredBytes(300000, 9)});
+    MemoryStream source(Encode(large));
+    ReadBlockStream(source, destination);
+    EXPECT_EQ(Bytes(destination.Bytes().begin(), destination.Bytes().end()), test::Concat({small, large}));
+    EXPECT_EQ(Decode(Encode(large)), large);
+}
+
 // The room is read off the block headers alone, and leaves the source where it was.
 std::int64_t DecodeRoom(const Bytes& stream) {
     MemoryStream source(test::Concat({Hex("EE EE"), stream}));
