@@ -43,13 +43,13 @@ holder_pid=$!
 exec 3>release
 for _ in $(seq $((200 * ${ORU_E2E_SLOWDOWN:-1}))); do grep -q held held && break; sleep 0.1; done
 grep -qx held <(tr -d '\r' <held) || fail "the file was not held: $(cat held)"
-status=$(run_installer /VERYSILENT)
-[[ $status != 124 ]] || fail "the installer waited for an answer over a held file"
-[[ $status != 0 ]] || fail "the installer reported success over a held file"
+held_status=$(run_installer /VERYSILENT)
+[[ $held_status != 124 ]] || fail "the installer waited for an answer over a held file"
+[[ $held_status != 0 ]] || fail "the installer reported success over a held file"
 [[ -z $(display_version) ]] || fail "a failed installation recorded DisplayVersion $(display_version)"
 exec 3>&-
 wait "$holder_pid" || fail "the holder failed: $(cat held)"
 
 status=$(run_installer /VERYSILENT)
 [[ $status == 0 && $(display_version) == "$version" ]] || fail "/VERYSILENT after the release: exit code $status"
-echo "demo installer: records version $version; over a held file it ended non-zero, asking no one"
+echo "demo installer: records version $version; over a held file it ended with $held_status, asking no one"

@@ -7,9 +7,9 @@
 ; with InstallLocation (trailing backslash) and DisplayVersion, and ends with
 ; exit code 0. A file it cannot write (held open, a read-only folder, a full
 ; disk) ends it with 5, as an installation aborted at an Abort/Retry box
-; does, and writes no uninstall entry. Silent with /SUPPRESSMSGBOXES it takes
-; that failing answer itself instead of asking; otherwise it asks.
-; /NORESTART is taken: it never restarts. Its version resource states VERSION.
+; does, and writes no uninstall entry. Silent it asks no one, so
+; /SUPPRESSMSGBOXES is taken as it is; /NORESTART too: it never restarts.
+; Its version resource states VERSION.
 ; For the failure paths: ORU_DEMO_EXIT=N ends it with code N before installing.
 ; For a long installation: ORU_DEMO_SECONDS=N makes it take N seconds more.
 ; makensis -DORU_SERV=... -DORU_ADMIN=... -DOUTFILE=... -DTARGET=amd64-unicode|x86-unicode -DVERSION=A.B.C
@@ -37,7 +37,6 @@ Page directory
 Page instfiles
 
 Var Type
-Var AsksNoOne
 
 !define UNINSTALL_KEY "Software\Microsoft\Windows\CurrentVersion\Uninstall\Oru_is1"
 
@@ -58,13 +57,6 @@ Function .onInit
   ${IfNot} ${Errors}
     SetSilent silent
   ${EndIf}
-  StrCpy $AsksNoOne 0
-  ClearErrors
-  ${GetOptions} $R0 "/suppressmsgboxes" $R1
-  ${If} ${Silent}
-  ${AndIfNot} ${Errors}
-    StrCpy $AsksNoOne 1
-  ${EndIf}
   StrCpy $Type "Servidor"
   ClearErrors
   ${GetOptions} $R0 "/type=" $R1
@@ -78,19 +70,6 @@ Function .onInit
   ${EndIf}
 FunctionEnd
 
-;; A file that cannot be written sets the error flag. Asking no one, it is
-;; skipped at once (the answer that fails); otherwise NSIS's Abort/Retry/Ignore
-;; box asks, and Ignore leaves the flag set.
-!macro InstallFile NAME SOURCE
-  ${If} $AsksNoOne == 1
-    SetOverwrite try
-    File "/oname=${NAME}" "${SOURCE}"
-    SetOverwrite on
-  ${Else}
-    File "/oname=${NAME}" "${SOURCE}"
-  ${EndIf}
-!macroend
-
 Section "Oru"
   ReadEnvStr $R3 ORU_DEMO_SECONDS
   ${If} $R3 != ""
@@ -99,8 +78,11 @@ Section "Oru"
   ${EndIf}
   ClearErrors
   SetOutPath "$INSTDIR"
-  !insertmacro InstallFile OruServ.exe "${ORU_SERV}"
-  !insertmacro InstallFile OruAdmin.exe "${ORU_ADMIN}"
+  ; A file it cannot write sets the error flag: silent, NSIS's Abort/Retry/
+  ; Ignore box shows to no one and takes Ignore; otherwise Ignore does.
+  ; (Abort ends it with NSIS's own 2.)
+  File "/oname=OruServ.exe" "${ORU_SERV}"
+  File "/oname=OruAdmin.exe" "${ORU_ADMIN}"
   FileOpen $0 "$INSTDIR\tipo.txt" w
   FileWrite $0 "$Type"
   FileClose $0
