@@ -80,7 +80,7 @@ before_the_build no_installer
 echo "--- signed"
 make_setup signed "$installer" --sign "$work/keys/certificate.pfx" --password-file "$work/keys/password" ||
   { cat "$work/signed/stderr"; fail "make-setup did not sign"; }
-grep -qE "^make-setup: $program carries .*, version '[0-9]+\.[0-9]+\.[0-9]+', signed$" "$work/signed/stdout" ||
+grep -qE "^make-setup: .*/OruSetup.exe carries .*, version '[0-9]+\.[0-9]+\.[0-9]+', signed$" "$work/signed/stdout" ||
   fail "make-setup did not name the installer's version: $(cat "$work/signed/stdout")"
 program=$work/signed/OruSetup.exe
 grep -q '^argv: osslsigncode sign ' "$work/signed/spied" || fail "osslsigncode was not watched signing"
