@@ -14,7 +14,10 @@ rm -rf "$work" && mkdir -p "$work"
 
 cp /usr/share/doc/nsis/Examples/example2.nsi "$work/"
 (cd "$work" && makensis -V2 "-XTarget amd64-unicode" example2.nsi)
-"$here/../../scripts/make-setup" "$work/example2.exe" --arch x64 -o "$work/OruSetup.exe"
+"$here/../../scripts/make-setup" "$work/example2.exe" --arch x64 -o "$work/OruSetup.exe" | tee "$work/made"
+# The example states no version in a version resource.
+grep -q "^make-setup: .* carries .*example2.exe, which states no version$" "$work/made" ||
+  { echo "foreign installer: FAIL: make-setup named a version"; exit 1; }
 
 installed="$WINEPREFIX/drive_c/Program Files/Example2"
 rm -rf "$installed"

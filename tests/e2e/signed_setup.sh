@@ -73,9 +73,15 @@ refused wrong_password "wrong password" \
   "$installer" --sign "$work/keys/certificate.pfx" --password-file "$work/keys/wrong_password"
 before_the_build wrong_password
 
+refused no_installer "no installer given; to pack the demo one, in .*: cmake --preset win32 && .*OruDemoSetup.exe$" \
+  --sign "$work/keys/certificate.pfx" --password-file "$work/keys/password"
+before_the_build no_installer
+
 echo "--- signed"
 make_setup signed "$installer" --sign "$work/keys/certificate.pfx" --password-file "$work/keys/password" ||
   { cat "$work/signed/stderr"; fail "make-setup did not sign"; }
+grep -qE "^make-setup: .*/OruSetup.exe carries .*, version '[0-9]+\.[0-9]+\.[0-9]+', signed$" "$work/signed/stdout" ||
+  fail "make-setup did not name the installer's version: $(cat "$work/signed/stdout")"
 program=$work/signed/OruSetup.exe
 grep -q '^argv: osslsigncode sign ' "$work/signed/spied" || fail "osslsigncode was not watched signing"
 ! grep -qF -- "$password" "$work/signed/spied" || fail "the password is on a command line"

@@ -1,12 +1,18 @@
 ; The demo product installer: a real installer that behaves as the product's
 ; does on the command line the setup program gives it.
-;   setup_oru_.exe /dir="FOLDER" /silent /type=Servidor|Admin
+;   setup_oru_.exe /dir="FOLDER" /silent|/verysilent /type=Servidor|Admin
+;                  [/SUPPRESSMSGBOXES] [/NORESTART]
 ; It installs the stand-in OruServ.exe and OruAdmin.exe into FOLDER, records
 ; the setup type in FOLDER\tipo.txt, writes the uninstall entry "Oru_is1"
-; with InstallLocation (trailing backslash), and ends with exit code 0.
+; with InstallLocation (trailing backslash) and DisplayVersion, and ends with
+; exit code 0. A file it cannot write (held open, a read-only folder, a full
+; disk) ends it with 5, as an installation aborted at an Abort/Retry box
+; does, and writes no uninstall entry. Silent it asks no one, so
+; /SUPPRESSMSGBOXES is taken as it is; /NORESTART too: it never restarts.
+; Its version resource states VERSION.
 ; For the failure paths: ORU_DEMO_EXIT=N ends it with code N before installing.
 ; For a long installation: ORU_DEMO_SECONDS=N makes it take N seconds more.
-; makensis -DORU_SERV=... -DORU_ADMIN=... -DOUTFILE=... -DTARGET=amd64-unicode|x86-unicode
+; makensis -DORU_SERV=... -DORU_ADMIN=... -DOUTFILE=... -DTARGET=amd64-unicode|x86-unicode -DVERSION=A.B.C
 Unicode true
 Target ${TARGET}
 Name "Oru (demonstração)"
@@ -16,6 +22,14 @@ SetCompressor /SOLID lzma
 InstallDir "C:\Oru"
 ShowInstDetails show
 
+VIProductVersion "${VERSION}.0"
+VIAddVersionKey /LANG=0 "ProductName" "Oru"
+VIAddVersionKey /LANG=0 "CompanyName" "Oru Sistemas para Varejo"
+VIAddVersionKey /LANG=0 "FileDescription" "Oru (demonstração) - instalador"
+VIAddVersionKey /LANG=0 "FileVersion" "${VERSION}.0"
+VIAddVersionKey /LANG=0 "ProductVersion" "${VERSION}"
+VIAddVersionKey /LANG=0 "LegalCopyright" "Oru Sistemas para Varejo"
+
 !include "FileFunc.nsh"
 !include "LogicLib.nsh"
 
@@ -23,6 +37,8 @@ Page directory
 Page instfiles
 
 Var Type
+
+!define UNINSTALL_KEY "Software\Microsoft\Windows\CurrentVersion\Uninstall\Oru_is1"
 
 Function .onInit
   ${GetParameters} $R0
@@ -33,6 +49,11 @@ Function .onInit
   ${EndIf}
   ClearErrors
   ${GetOptions} $R0 "/silent" $R1
+  ${IfNot} ${Errors}
+    SetSilent silent
+  ${EndIf}
+  ClearErrors
+  ${GetOptions} $R0 "/verysilent" $R1
   ${IfNot} ${Errors}
     SetSilent silent
   ${EndIf}
@@ -55,16 +76,30 @@ Section "Oru"
     IntOp $R3 $R3 * 1000
     Sleep $R3
   ${EndIf}
+  ClearErrors
   SetOutPath "$INSTDIR"
+  ; A file it cannot write sets the error flag: silent, NSIS's Abort/Retry/
+  ; Ignore box shows to no one and takes Ignore; otherwise Ignore does.
+  ; (Abort ends it with NSIS's own 2.)
   File "/oname=OruServ.exe" "${ORU_SERV}"
   File "/oname=OruAdmin.exe" "${ORU_ADMIN}"
   FileOpen $0 "$INSTDIR\tipo.txt" w
   FileWrite $0 "$Type"
   FileClose $0
+  ${If} ${Errors}
+    ; Nothing recorded as installed: the entry left is that of what was there.
+    SetErrorLevel 5
+    Quit
+  ${EndIf}
   ; The product's installer is 32-bit and writes the 32-bit view; so does
   ; this one in both builds.
   SetRegView 32
-  WriteRegStr HKLM "Software\Microsoft\Windows\CurrentVersion\Uninstall\Oru_is1" "InstallLocation" "$INSTDIR\"
-  WriteRegStr HKLM "Software\Microsoft\Windows\CurrentVersion\Uninstall\Oru_is1" "DisplayName" "Oru"
+  WriteRegStr HKLM "${UNINSTALL_KEY}" "InstallLocation" "$INSTDIR\"
+  WriteRegStr HKLM "${UNINSTALL_KEY}" "DisplayName" "Oru"
+  WriteRegStr HKLM "${UNINSTALL_KEY}" "DisplayVersion" "${VERSION}"
+  ${If} ${Errors}
+    SetErrorLevel 5
+    Quit
+  ${EndIf}
   SetErrorLevel 0
 SectionEnd

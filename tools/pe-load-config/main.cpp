@@ -17,21 +17,14 @@
 #include <string>
 #include <vector>
 
+#include "pe/pe_image.h"
+
 namespace {
 
-constexpr char kSectionName[8] = {'.', 'l', 'o', 'a', 'd', 'c', 'f', 'g'};
-constexpr std::uint32_t kLoadConfigEntry = 10;  // IMAGE_DIRECTORY_ENTRY_LOAD_CONFIG
+using oru::pe::Failure;
+using oru::pe::ReadLittleEndian;
 
-struct Failure : std::runtime_error {
-    using std::runtime_error::runtime_error;
-};
-
-std::uint32_t Read(const std::vector<unsigned char>& image, std::size_t at, int bytes) {
-    if (at + static_cast<std::size_t>(bytes) > image.size()) throw Failure("the file ends inside its headers");
-    std::uint32_t value = 0;
-    for (int i = bytes - 1; i >= 0; --i) value = value << 8 | image[at + static_cast<std::size_t>(i)];
-    return value;
-}
+constexpr const char* kSectionName = ".loadcfg";
 
 void Write32(std::vector<unsigned char>& image, std::size_t at, std::uint32_t value) {
     for (int i = 0; i < 4; ++i) image[at + static_cast<std::size_t>(i)] = static_cast<unsigned char>(value >> (8 * i));
@@ -53,42 +46,32 @@ std::uint32_t Checksum(const std::vector<unsigned char>& image, std::size_t chec
 // Where the directory entry goes and what it says, checked against the
 // structure itself; throws Failure with the reason.
 void PointLoadConfig(std::vector<unsigned char>& image) {
-    if (Read(image, 0, 2) != 0x5A4D) throw Failure("not a Windows executable (no MZ header)");
-    const std::size_t pe = Read(image, 0x3C, 4);
-    if (Read(image, pe, 4) != 0x00004550) throw Failure("not a Windows executable (no PE header)");
-    const std::size_t sections = Read(image, pe + 6, 2);
-    const std::size_t optional = pe + 24;
-    const std::size_t optionalSize = Read(image, pe + 20, 2);
-    const std::uint32_t magic = Read(image, optional, 2);
-    if (magic != 0x10B && magic != 0x20B) throw Failure("unknown optional header");
-    const bool pe32plus = magic == 0x20B;
-    const std::size_t directoryCount = Read(image, optional + (pe32plus ? 108 : 92), 4);
-    if (directoryCount <= kLoadConfigEntry) throw Failure("the optional header has no load configuration entry");
-    const std::size_t entry = optional + (pe32plus ? 112 : 96) + 8 * kLoadConfigEntry;
+    const oru::pe::Image headers(image);
+    if (!headers.HasDirectory(oru::pe::Image::kLoadConfigEntry)) {
+        throw Failure("the optional header has no load configuration entry");
+    }
+    const std::size_t entry = headers.DirectoryEntryOffset(oru::pe::Image::kLoadConfigEntry);
+    const bool pe32plus = headers.Is64();
 
     // IMAGE_LOAD_CONFIG_DIRECTORY32 or 64: DependentLoadFlags is a WORD at
     // 0x36 or 0x4E; the structure's own first DWORD is its size.
     const std::uint32_t flagsOffset = pe32plus ? 0x4E : 0x36;
-    for (std::size_t i = 0; i < sections; ++i) {
-        const std::size_t header = optional + optionalSize + 40 * i;
-        if (header + 40 > image.size()) throw Failure("the file ends inside its section table");
-        if (std::memcmp(&image[header], kSectionName, sizeof kSectionName) != 0) continue;
-        const std::uint32_t virtualSize = Read(image, header + 8, 4);
-        const std::uint32_t rva = Read(image, header + 12, 4);
-        const std::uint32_t rawSize = Read(image, header + 16, 4);
-        const std::size_t raw = Read(image, header + 20, 4);
-        const std::uint32_t size = Read(image, raw, 4);
-        if (size < flagsOffset + 2 || size > virtualSize || size > rawSize) {
+    for (const oru::pe::Section& section : headers.Sections()) {
+        if (section.name != kSectionName) continue;
+        const std::uint32_t size = ReadLittleEndian(image, section.rawOffset, 4);
+        if (size < flagsOffset + 2 || size > section.virtualSize || size > section.rawSize) {
             throw Failure("the structure in .loadcfg has size " + std::to_string(size) + ", not that of a " +
                           (pe32plus ? "64" : "32") + "-bit load configuration");
         }
-        const std::uint32_t oldRva = Read(image, entry, 4);
-        if (oldRva != 0 && oldRva != rva) throw Failure("the load configuration directory already points elsewhere");
-        Write32(image, entry, rva);
+        const std::uint32_t oldRva = ReadLittleEndian(image, entry, 4);
+        if (oldRva != 0 && oldRva != section.rva) {
+            throw Failure("the load configuration directory already points elsewhere");
+        }
+        Write32(image, entry, section.rva);
         Write32(image, entry + 4, size);
-        const std::size_t checksumAt = optional + 64;
+        const std::size_t checksumAt = headers.ChecksumOffset();
         // A checksum the linker wrote stays true; none stays none.
-        if (Read(image, checksumAt, 4) != 0) Write32(image, checksumAt, Checksum(image, checksumAt));
+        if (ReadLittleEndian(image, checksumAt, 4) != 0) Write32(image, checksumAt, Checksum(image, checksumAt));
         return;
     }
     throw Failure("no section .loadcfg: the program does not carry its load configuration");
