@@ -118,6 +118,21 @@ void Control::SetColor(std::uint32_t color) {
     Changed();
 }
 
+void Control::SetAccessibleName(std::wstring name) {
+    accessibleName_ = std::move(name);
+    Changed();
+}
+
+void Control::SetAccessibleDescription(std::wstring description) {
+    accessibleDescription_ = std::move(description);
+    Changed();
+}
+
+void Control::SetAnnouncesCaption(bool announces) {
+    announcesCaption_ = announces;
+    Changed();
+}
+
 bool Control::Usable() const {
     for (const Control* control = this; control != nullptr; control = control->parent_) {
         if (!control->enabled_ || !control->visible_) return false;

@@ -128,6 +128,17 @@ public:
     // Gives the control the keyboard focus, as a click or Tab would.
     void SetFocus();
 
+    // What a screen reader calls the control where no text of its own names
+    // it, and what it reads after the name.
+    const std::wstring& AccessibleName() const { return accessibleName_; }
+    void SetAccessibleName(std::wstring name);
+    const std::wstring& AccessibleDescription() const { return accessibleDescription_; }
+    void SetAccessibleDescription(std::wstring description);
+    // A screen reader announces each new caption, once it has finished what
+    // it is saying.
+    bool AnnouncesCaption() const { return announcesCaption_; }
+    void SetAnnouncesCaption(bool announces);
+
     ControlPeer* Peer() const { return peer_.get(); }
     void AttachPeer(std::unique_ptr<ControlPeer> peer);
 
@@ -151,6 +162,9 @@ private:
     Margins padding_;
     Align align_ = Align::None;
     int tabOrder_ = -1;
+    std::wstring accessibleName_;
+    std::wstring accessibleDescription_;
+    bool announcesCaption_ = false;
     std::unique_ptr<ControlPeer> peer_;
 };
 

@@ -6,6 +6,7 @@
 #include "support/ignore_failures.h"
 #include "wizard/frm_folder.h"
 #include "wizard/terms_text.h"
+#include "wizard/wizard_colors.h"
 
 namespace oru::wizard {
 namespace {
@@ -16,7 +17,6 @@ constexpr int kBottomBarHeight = 46;
 constexpr int kPageHeight = kClientHeight - kBottomBarHeight;
 constexpr int kHeaderHeight = 59;
 constexpr int kBannerWidth = 164;
-constexpr std::uint32_t kWhite = 0xFFFFFF;
 
 const wchar_t* FolderProblem(const std::wstring& folder) {
     switch (install::CheckFolder(folder)) {
@@ -37,7 +37,7 @@ ui::Font SegoeUi(int height, bool bold = false, std::uint32_t color = ui::kSyste
 }
 
 ui::Font SegoeUiSemibold(int height) {
-    return {L"Segoe UI Semibold", height, true, false, 0x000000};
+    return {L"Segoe UI Semibold", height, true, false, kBlack};
 }
 
 ui::Font TahomaBold12() {
@@ -120,15 +120,17 @@ void TFrmPri::LayOutBottomBar() {
     btnCancelar.SetMargins({10, 0, 10, 0});
     btnCancelar.SetAlign(ui::Align::Left);
     btnCancelar.SetCaption(L"Cancelar");
-    btnCancelar.SetFont({L"Segoe UI", 13, false, true, 0x4F4F4F});
+    btnCancelar.SetFont({L"Segoe UI", 13, false, true, kQuietGrey});
 
     // Between Cancelar and the buttons, which stay disabled meanwhile.
     Place(lbFase, LMDSimplePanel5, {84, 7, 190, 15});
-    lbFase.SetFont(SegoeUi(11, false, 0x4F4F4F));
+    lbFase.SetFont(SegoeUi(11, false, kQuietGrey));
+    lbFase.SetAnnouncesCaption(true);
     // The longest phase, so that the room the font needs is made for it.
     lbFase.SetCaption(kCheckingPhase);
     lbFase.SetVisible(false);
     Place(pbInstalar, LMDSimplePanel5, {84, 25, 190, 12});
+    pbInstalar.SetAccessibleName(kProgressName);
     pbInstalar.SetVisible(false);
 }
 
@@ -155,11 +157,12 @@ void TFrmPri::LayOutDestinationPage() {
 
     Place(edPasta, tsDestinoRede, {72, 96, 411, 21});
     edPasta.SetText(kDefaultFolder);
+    edPasta.SetAccessibleName(L"Pasta de instalação");
     edPasta.SetTabOrder(1);
 
     Place(btnPasta, tsDestinoRede, {408, 123, 75, 21});
     btnPasta.SetCaption(L"Procurar...");
-    btnPasta.SetFont({L"Tahoma", 12, false, false, 0x4A4A4A});
+    btnPasta.SetFont({L"Tahoma", 12, false, false, kBrowseGrey});
     btnPasta.SetTabOrder(2);
 
     // Below the radio buttons and 16 pixels further right.
@@ -196,7 +199,7 @@ void TFrmPri::LayOutTermsPage() {
     cbConcordo.SetAlign(ui::Align::Bottom);
     cbConcordo.SetCaption(L"Concordo com os termos de serviço do programa ORU.");
     cbConcordo.SetChecked(true);
-    cbConcordo.SetFont({L"Segoe UI", 12, true, false, 0x000080});
+    cbConcordo.SetFont({L"Segoe UI", 12, true, false, kNavy});
     cbConcordo.SetCursor(ui::Cursor::HandPoint);
     cbConcordo.SetTabOrder(1);
 
@@ -206,6 +209,7 @@ void TFrmPri::LayOutTermsPage() {
     meTermos.SetAlign(ui::Align::Client);
     meTermos.SetColor(kWhite);
     meTermos.SetLines(TermsOfServiceLines());
+    meTermos.SetAccessibleName(L"Termos de serviço");
     meTermos.SetTabOrder(0);
 }
 
@@ -219,7 +223,7 @@ void TFrmPri::LayOutFinishedPage() {
     PlaceLabel(Label15, tsConcluir, {186, 59, 287, 95},
                L"O programa de instalação terminou de instalar o Oru no seu computador.\r\n\r\n"
                L"Clique em \"Concluir\" para sair do programa de instalação.",
-               SegoeUi(12, false, 0x303030), true);
+               SegoeUi(12, false, kDarkGrey), true);
     Place(cbExec1, tsConcluir, {186, 167, 220, 17});
     cbExec1.SetCaption(L"Abrir o Oru!");
     cbExec1.SetChecked(true);
@@ -279,6 +283,8 @@ void TFrmPri::PaginasChange() {
     btnAvancar.SetCaption(i == 2 ? L"Instalar!" : i == 3 ? L"Concluir" : L"Avançar >");
     btnVoltar.SetEnabled(i != 0 && i != 3);
     btnCancelar.SetEnabled(i != 3);
+    // Read with the button the focus lands on when the install is done.
+    btnAvancar.SetAccessibleDescription(i == 3 ? Label16.Caption() : L"");
 }
 
 void TFrmPri::btnAvancarClick() {

@@ -20,6 +20,8 @@ inline constexpr const wchar_t* kCheckingPhase = L"Verificando o programa de ins
 inline constexpr const wchar_t* kClosingPhase = L"Fechando o Oru em execução...";
 inline constexpr const wchar_t* kPreparingPhase = L"Preparando a instalação...";
 inline constexpr const wchar_t* kInstallingPhase = L"Instalando o Oru...";
+// What a screen reader calls the moving bar beside the phase.
+inline constexpr const wchar_t* kProgressName = L"Progresso da instalação";
 inline constexpr const wchar_t* kUnsafeFolderMessage =
     L"A pasta de instalação não pode conter aspas (\") nem caracteres de controle. Informe outra pasta.";
 

@@ -1,6 +1,7 @@
 #include "wizard/frm_progress.h"
 
 #include "wizard/frm_pri.h"
+#include "wizard/wizard_colors.h"
 
 namespace oru::wizard {
 
@@ -10,11 +11,13 @@ TFrmProgress::TFrmProgress() : ui::Form(L"FrmProgress") {
     SetFont({L"Segoe UI", 11, false, false, ui::kSystemColor});
     lbFase.SetParent(*this);
     lbFase.SetBounds({16, 16, 328, 17});
-    lbFase.SetFont({L"Segoe UI", 11, false, false, 0x4F4F4F});
+    lbFase.SetFont({L"Segoe UI", 11, false, false, kQuietGrey});
+    lbFase.SetAnnouncesCaption(true);
     // The longest phase, so that the room the font needs is made for it.
     lbFase.SetCaption(kCheckingPhase);
     pbInstalar.SetParent(*this);
     pbInstalar.SetBounds({16, 42, 328, 14});
+    pbInstalar.SetAccessibleName(kProgressName);
     OnCloseQuery = [this](bool& canClose) { canClose = finished_; };
     SetBusyReason(kInstallRunningMessage);
 }

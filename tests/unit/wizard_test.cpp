@@ -104,6 +104,24 @@ TEST_F(Wizard, CaptionsAndButtonStatesFollowThePage) {
     EXPECT_FALSE(form.btnCancelar.Enabled());
 }
 
+TEST_F(Wizard, UnlabelledControlsHaveAccessibleNames) {
+    EXPECT_EQ(form.edPasta.AccessibleName(), L"Pasta de instalação");
+    EXPECT_EQ(form.meTermos.AccessibleName(), L"Termos de serviço");
+    EXPECT_EQ(form.pbInstalar.AccessibleName(), L"Progresso da instalação");
+    EXPECT_TRUE(form.lbFase.AnnouncesCaption()) << "each phase is read out as it comes";
+}
+
+TEST_F(Wizard, ConcluirCarriesTheFinishedHeadingForScreenReaders) {
+    for (int page = 0; page < 3; ++page) {
+        GoToPage(page);
+        EXPECT_EQ(form.btnAvancar.AccessibleDescription(), L"") << page;
+    }
+    form.btnAvancar.Click();
+    form.Timer2.Tick();
+    ASSERT_EQ(Page(), 3);
+    EXPECT_EQ(form.btnAvancar.AccessibleDescription(), L"Instalação concluída com sucesso!");
+}
+
 TEST_F(Wizard, EnterGoesForwardAndEscBack) {
     form.PressKey(Key::Escape);
     EXPECT_EQ(Page(), 0) << "Voltar is disabled on the first page";

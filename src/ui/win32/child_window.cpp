@@ -32,6 +32,9 @@ LRESULT ChildWindow::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
         case WM_SETCURSOR:
             if (OnSetCursor(LOWORD(lParam))) return TRUE;
             break;
+        case WM_GETOBJECT:
+            if (const auto object = OnGetObject(wParam, lParam)) return *object;
+            break;
         default:
             break;
     }

@@ -62,6 +62,9 @@ LRESULT ContainerWindow::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) 
         case WM_SETCURSOR:
             if (OnSetCursor(reinterpret_cast<HWND>(wParam), LOWORD(lParam))) return TRUE;
             break;
+        case WM_GETOBJECT:
+            if (const auto object = OnGetObject(wParam, lParam)) return *object;
+            break;
         default:
             break;
     }

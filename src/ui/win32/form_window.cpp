@@ -39,6 +39,10 @@ LRESULT FormWindow::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
         case WM_DPICHANGED:
             OnDpiChanged(HIWORD(wParam), *reinterpret_cast<const RECT*>(lParam));
             return 0;
+        case WM_SETTINGCHANGE:
+        case WM_SYSCOLORCHANGE:
+            OnThemeChanged(message, wParam, lParam);
+            break;
         default:
             break;
     }
@@ -100,6 +104,19 @@ void FormWindow::OnSize(WPARAM kind, int width, int height) {
     form_.SetBounds(
         {0, 0, MulDiv(width, 96, static_cast<int>(ui_.Dpi())), MulDiv(height, 96, static_cast<int>(ui_.Dpi()))});
     refreshing_ = false;
+}
+
+// High contrast turned on or off, or the theme's colours changed while the
+// window is open: every control is painted again in what applies now. The
+// system's controls hear of new colours only from their top-level window.
+void FormWindow::OnThemeChanged(UINT message, WPARAM wParam, LPARAM lParam) {
+    ui_.ReadTheme();
+    if (message == WM_SYSCOLORCHANGE) {
+        for (HWND child = GetWindow(hwnd_, GW_CHILD); child != nullptr; child = GetWindow(child, GW_HWNDNEXT)) {
+            SendMessageW(child, message, wParam, lParam);
+        }
+    }
+    RedrawWindow(hwnd_, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN);
 }
 
 // The controls take their sizes at the new scale; the window takes the

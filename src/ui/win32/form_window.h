@@ -9,8 +9,8 @@ namespace oru::ui::win32 {
 
 // The top-level window of a form: its frame at the form's position, the
 // close box, the hold on logging off while the form is busy, the focus
-// given back on activation, the user's moves and resizes, the timers, and
-// a change of monitor DPI.
+// given back on activation, the user's moves and resizes, the timers, a
+// change of monitor DPI, and a change of theme.
 class FormWindow final : public ContainerWindow {
 public:
     FormWindow(Form& form, Win32Ui& ui) : ContainerWindow(form, ui), form_(form) {}
@@ -27,6 +27,7 @@ private:
     void OnMove();
     void OnSize(WPARAM kind, int width, int height);
     void OnDpiChanged(UINT dpi, const RECT& suggested);
+    void OnThemeChanged(UINT message, WPARAM wParam, LPARAM lParam);
 
     Form& form_;
     std::wstring busyReason_;  // as the system was last told

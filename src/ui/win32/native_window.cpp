@@ -2,6 +2,7 @@
 
 #include "ui/form.h"
 #include "ui/win32/handle_of.h"
+#include "ui/win32/theme_colors.h"
 #include "ui/win32/win32_ui.h"
 
 namespace oru::ui::win32 {
@@ -20,10 +21,6 @@ LPCWSTR CursorResource(Cursor cursor) {
 }
 
 }  // namespace
-
-COLORREF ToColorRef(std::uint32_t rgb) {
-    return RGB((rgb >> 16) & 0xFF, (rgb >> 8) & 0xFF, rgb & 0xFF);
-}
 
 void SetStyleBits(HWND hwnd, LONG_PTR mask, LONG_PTR bits) {
     const LONG_PTR style = GetWindowLongPtrW(hwnd, GWL_STYLE);
@@ -72,6 +69,7 @@ void NativeWindow::Refresh() {
     EnableWindow(hwnd_, control_.Enabled());
     SendMessageW(hwnd_, WM_SETFONT, reinterpret_cast<WPARAM>(ui_.FontFor(control_.ControlFont())), FALSE);
     ShowState();
+    accessibility_.Refresh(hwnd_);
     InvalidateRect(hwnd_, nullptr, TRUE);
     refreshing_ = false;
 }
@@ -89,16 +87,17 @@ void NativeWindow::TakeFocus() {
 }
 
 COLORREF NativeWindow::Background() const {
-    for (const Control* control = &control_; control != nullptr; control = control->Parent()) {
-        if (control->Color() != kSystemColor) return ToColorRef(control->Color());
-    }
-    return GetSysColor(COLOR_BTNFACE);
+    return ColorRefOf(BackgroundOf(control_, ui_.HighContrast()));
 }
 
 std::optional<COLORREF> NativeWindow::TextColor() const {
-    const std::uint32_t color = control_.ControlFont().color;
-    if (color == kSystemColor) return std::nullopt;
-    return ToColorRef(color);
+    const auto color = TextColorOf(control_, ui_.HighContrast());
+    if (!color) return std::nullopt;
+    return ColorRefOf(*color);
+}
+
+std::optional<LRESULT> NativeWindow::OnGetObject(WPARAM wParam, LPARAM lParam) const {
+    return accessibility_.OnGetObject(hwnd_, wParam, lParam);
 }
 
 bool NativeWindow::ShowControlCursor() {

@@ -7,6 +7,7 @@
 
 #include "ui/control.h"
 #include "ui/win32/ui_thread_check.h"
+#include "ui/win32/window_accessibility.h"
 
 namespace oru::ui::win32 {
 
@@ -61,6 +62,8 @@ protected:
     // Shows the screen cursor, or else the control's own; false when that
     // is the default, which the window shows itself.
     bool ShowControlCursor();
+    // The control's accessible object, for WM_GETOBJECT.
+    std::optional<LRESULT> OnGetObject(WPARAM wParam, LPARAM lParam) const;
 
     Control& control_;
     Win32Ui& ui_;
@@ -74,9 +77,9 @@ private:
     friend LRESULT CALLBACK ContainerProc(HWND, UINT, WPARAM, LPARAM);
 
     UiThreadCheck thread_;
+    WindowAccessibility accessibility_{control_};
 };
 
-COLORREF ToColorRef(std::uint32_t rgb);
 // Sets the bits of mask in the window's style to bits, when they differ.
 void SetStyleBits(HWND hwnd, LONG_PTR mask, LONG_PTR bits);
 // The window's text as it shows it.

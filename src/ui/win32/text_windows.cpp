@@ -34,11 +34,6 @@ void EditWindow::OnCommand(WORD code) {
     refreshing_ = false;
 }
 
-COLORREF EditWindow::Background() const {
-    if (edit_.Color() == kSystemColor) return GetSysColor(COLOR_WINDOW);
-    return ChildWindow::Background();
-}
-
 WindowClass MemoWindow::Class() const {
     return {WC_EDITW, kChildStyle | WS_TABSTOP | WS_VSCROLL | ES_MULTILINE | ES_READONLY | ES_AUTOVSCROLL,
             WS_EX_STATICEDGE};

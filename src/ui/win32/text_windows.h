@@ -20,7 +20,6 @@ class EditWindow final : public ChildWindow {
 public:
     EditWindow(Edit& edit, Win32Ui& ui) : ChildWindow(edit, ui), edit_(edit) {}
     void OnCommand(WORD code) override;
-    COLORREF Background() const override;
 
 private:
     WindowClass Class() const override;

@@ -10,6 +10,7 @@
 #include "ui/application.h"
 #include "ui/form.h"
 #include "ui/page_control.h"
+#include "ui/win32/theme_colors.h"
 
 // Shows forms of the widget layer as real windows: every visible control is
 // a child window with its text, user input goes through the same entry
@@ -47,6 +48,10 @@ public:
     HFONT FontFor(const Font& font);
     HBRUSH BrushFor(COLORREF color);
     Screen& ScreenState() { return screen_; }
+    // With high contrast on, the theme's colours replace the designed ones.
+    bool HighContrast() const { return highContrast_; }
+    // The user changed the theme or its colours: shown from now on.
+    void ReadTheme() { highContrast_ = HighContrastOn(); }
     // Every control takes its bounds and font at the new scale, and its
     // caption the room it needs in that font.
     void SetDpi(UINT dpi);
@@ -66,6 +71,7 @@ private:
     Screen& screen_;
     std::wstring title_;
     UINT dpi_ = 96;
+    bool highContrast_ = HighContrastOn();
     // Receives the actions posted from other threads; lives as long as this.
     HWND postWindow_ = nullptr;
     Form* form_ = nullptr;
