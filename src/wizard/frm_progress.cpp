@@ -15,6 +15,8 @@ TFrmProgress::TFrmProgress() : ui::Form(L"FrmProgress") {
     lbFase.SetCaption(kCheckingPhase);
     pbInstalar.SetParent(*this);
     pbInstalar.SetBounds({16, 42, 328, 14});
+    // The window's one place for the focus, where a screen reader finds it.
+    pbInstalar.SetTabOrder(0);
     OnCloseQuery = [this](bool& canClose) { canClose = finished_; };
     SetBusyReason(kInstallRunningMessage);
 }
