@@ -27,6 +27,9 @@ class MessageBoxes {
 public:
     virtual ~MessageBoxes() = default;
     virtual void ShowMessage(const std::wstring& text) = 0;
+    // Closes the messages still open, as their OK would, when what they
+    // said no longer holds; where none can be open there is nothing to do.
+    virtual void CloseMessages() {}
 };
 
 // The thread that owns the windows. Work done elsewhere hands its results

@@ -36,11 +36,12 @@ private:
 };
 
 // A label that behaves as a link: hand cursor, underlined, turning to the
-// system's hot-light colour under the mouse; it takes no focus.
+// system's hot-light colour under the mouse. In the keyboard order it takes
+// the focus, and Enter or Space then click it.
 class LinkLabel : public Control {
 public:
     explicit LinkLabel(std::wstring name);
-    bool CanFocus() const override { return false; }
+    // A press by mouse or key; nothing happens while unusable.
     void Click();
     Event OnClick;
 };

@@ -81,14 +81,23 @@ bool Form::PressKey(Key key) {
     // A control that was hidden or disabled since it took the focus no longer has it.
     Control* const focus = focused_ != nullptr && focused_->CanFocus() ? focused_ : nullptr;
     const bool inMemo = focus != nullptr && focus->Kind() == ControlKind::Memo;
+    auto* const link =
+        focus != nullptr && focus->Kind() == ControlKind::LinkLabel ? static_cast<LinkLabel*>(focus) : nullptr;
     switch (key) {
         case Key::Enter:
             if (inMemo) return false;
-            if (focus != nullptr && focus->Kind() == ControlKind::Button) {
+            if (link != nullptr) {
+                link->Click();
+            } else if (focus != nullptr && focus->Kind() == ControlKind::Button) {
                 static_cast<Button*>(focus)->Click();
             } else if (Button* button = FindButton(true)) {
                 button->Click();
             }
+            return true;
+        case Key::Space:
+            // Buttons and boxes take Space themselves.
+            if (link == nullptr) return false;
+            link->Click();
             return true;
         case Key::Escape:
             if (inMemo) return false;

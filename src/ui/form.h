@@ -8,7 +8,7 @@
 
 namespace oru::ui {
 
-enum class Key { Enter, Escape, Tab, ShiftTab, NextInGroup, PreviousInGroup };
+enum class Key { Enter, Space, Escape, Tab, ShiftTab, NextInGroup, PreviousInGroup };
 
 inline constexpr int kModalOk = 1;
 inline constexpr int kModalCancel = 2;
@@ -52,8 +52,9 @@ public:
     void FocusControl(Control& control);
     // The controls a Tab visits, in keyboard order.
     std::vector<Control*> TabStops() const;
-    // Enter, Esc and Tab as the dialog manager treats them; the arrow keys
-    // move between radio buttons. Returns whether the form used the key.
+    // Enter, Esc and Tab as the dialog manager treats them; Enter and Space
+    // click a focused link; the arrow keys move between radio buttons.
+    // Returns whether the form used the key.
     bool PressKey(Key key);
     // When the focused control can no longer take the focus (its page was
     // hidden), it goes to area's first tab stop; with none there, to the

@@ -121,17 +121,22 @@ void TFrmPri::LayOutBottomBar() {
     btnCancelar.SetAlign(ui::Align::Left);
     btnCancelar.SetCaption(L"Cancelar");
     btnCancelar.SetFont({L"Segoe UI", 13, false, true, kQuietGrey});
+    btnCancelar.SetTabOrder(2);
 
-    // Between Cancelar and the buttons, which stay disabled meanwhile.
-    Place(lbFase, LMDSimplePanel5, {84, 7, 190, 15});
+    // Between Cancelar and the buttons, which stay disabled meanwhile. The
+    // phase has room for two lines, which a wider font than Segoe UI needs,
+    // above the bar: pushed below, the bar would pass the window's edge.
+    Place(lbFase, LMDSimplePanel5, {84, 3, 190, 27});
     lbFase.SetFont(SegoeUi(11, false, kQuietGrey));
     lbFase.SetAnnouncesCaption(true);
     // The longest phase, so that the room the font needs is made for it.
     lbFase.SetCaption(kCheckingPhase);
     lbFase.SetVisible(false);
-    Place(pbInstalar, LMDSimplePanel5, {84, 25, 190, 12});
+    Place(pbInstalar, LMDSimplePanel5, {84, 32, 190, 10});
     pbInstalar.SetAccessibleName(kProgressName);
     pbInstalar.SetVisible(false);
+    // Holds the focus while the buttons are disabled.
+    pbInstalar.SetTabOrder(3);
 }
 
 void TFrmPri::LayOutWelcomePage() {
@@ -253,15 +258,26 @@ void TFrmPri::FormCloseQuery(bool& canClose) {
     // programs stopped. A second try is told why nothing happens.
     canClose = !installRunning_;
     if (canClose || ++refusedCloses_ < 2) return;
+    // The step's end closes the message; the window then shows how it ended
+    // rather than vanishing with it.
+    waitMessageOpen_ = true;
     services_.messages.ShowMessage(kInstallRunningMessage);
-    // The step may have ended while the message was shown.
-    canClose = !installRunning_;
+    waitMessageOpen_ = false;
 }
 
 void TFrmPri::ShowPhase(std::wstring phase) {
     lbFase.SetCaption(std::move(phase));
     lbFase.SetVisible(true);
+    ShowBar();
+}
+
+// A disabled button loses the focus and gives it to nobody: keys would then
+// do nothing and a screen reader would say nothing. The bar takes it, unless
+// the user has moved it to what still takes it (Cancelar).
+void TFrmPri::ShowBar() {
     pbInstalar.SetVisible(true);
+    const ui::Control* focused = FocusedControl();
+    if (focused == nullptr || !focused->CanFocus()) pbInstalar.SetFocus();
 }
 
 void TFrmPri::ShowInstallPhase(std::wstring phase) {
@@ -276,6 +292,9 @@ void TFrmPri::EndInstallPhases() {
     lbFase.SetVisible(false);
     pbInstalar.SetVisible(false);
     SetBusyReason(L"");
+    // "Aguarde o seu término" is over; left open, the box would stand over
+    // the page the step ends on.
+    if (waitMessageOpen_) services_.messages.CloseMessages();
 }
 
 void TFrmPri::PaginasChange() {
@@ -301,6 +320,7 @@ void TFrmPri::btnAvancarClick() {
                 btnAvancar.SetEnabled(false);
                 btnVoltar.SetEnabled(false);
                 Paginas.SetEnabled(false);
+                ShowBar();
                 SetCursor(ui::Cursor::HourGlass);
                 Paginas.SetCursor(ui::Cursor::HourGlass);
                 tsInstalar.SetCursor(ui::Cursor::HourGlass);

@@ -130,10 +130,14 @@ private:
     void ShowRememberedChoices(const RememberedChoices& found);
     // The phase's text and the moving bar in the bottom bar.
     void ShowPhase(std::wstring phase);
+    // The moving bar, holding the focus the disabled buttons gave up.
+    void ShowBar();
 
     WizardServices services_;
     bool installRunning_ = false;
     int refusedCloses_ = 0;
+    // The message that asks to wait for the step's end is shown.
+    bool waitMessageOpen_ = false;
     // "Instalar!" was pressed before the carried installer was checked.
     bool choicesPending_ = false;
 };

@@ -18,6 +18,8 @@ TFrmProgress::TFrmProgress() : ui::Form(L"FrmProgress") {
     pbInstalar.SetParent(*this);
     pbInstalar.SetBounds({16, 42, 328, 14});
     pbInstalar.SetAccessibleName(kProgressName);
+    // The window's one place for the focus, where a screen reader finds it.
+    pbInstalar.SetTabOrder(0);
     OnCloseQuery = [this](bool& canClose) { canClose = finished_; };
     SetBusyReason(kInstallRunningMessage);
 }

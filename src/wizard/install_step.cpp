@@ -20,6 +20,7 @@ void ReturnToTermsPage(TFrmPri& form) {
     form.Paginas.SetEnabled(true);
     form.btnAvancar.SetEnabled(true);
     form.btnVoltar.SetEnabled(true);
+    form.btnAvancar.SetFocus();
 }
 
 // The installer has ended: the finished page, behind which a failed one
@@ -36,6 +37,7 @@ void ShowInstallerEnded(TFrmPri& form, std::optional<std::int32_t> exitCode) {
     form.btnAvancar.SetEnabled(true);
     form.Paginas.SetActivePageIndex(form.Paginas.ActivePageIndex() + 1);
     form.btnCancelar.SetEnabled(false);
+    form.btnAvancar.SetFocus();
 }
 
 }  // namespace

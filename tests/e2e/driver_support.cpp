@@ -154,6 +154,14 @@ Program Start(const std::wstring& exe) {
     return program;
 }
 
+Program StartInFront(const std::wstring& exe) {
+    Program program = Start(exe);
+    if (program.window == nullptr) return program;
+    SetForegroundWindow(program.window);
+    Check(WaitFor([&] { return GetForegroundWindow() == program.window; }), "the wizard is the active window");
+    return program;
+}
+
 void ExpectExit(Program& program, const std::string& how) {
     const DWORD waited = WaitForSingleObject(program.process.hProcess, Patience(10000));
     DWORD code = 1;
@@ -165,6 +173,20 @@ void ExpectExit(Program& program, const std::string& how) {
 
 bool IsChecked(HWND box) {
     return SendMessageW(box, BM_GETCHECK, 0, 0) == BST_CHECKED;
+}
+
+HWND ProgressBar(HWND window) {
+    return FirstWindow(window, [](HWND hwnd) { return ClassOf(hwnd) == L"msctls_progress32"; });
+}
+
+bool LiesWithin(HWND outer, HWND inner) {
+    RECT client;
+    GetClientRect(outer, &client);
+    MapWindowPoints(outer, nullptr, reinterpret_cast<POINT*>(&client), 2);
+    RECT shown;
+    GetWindowRect(inner, &shown);
+    RECT common;
+    return IntersectRect(&common, &client, &shown) != FALSE && EqualRect(&common, &shown) != FALSE;
 }
 
 HWND FocusOf(const Program& program) {

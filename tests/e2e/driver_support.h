@@ -36,6 +36,10 @@ HWND WindowCaptioned(const std::wstring& prefix);
 HWND Child(HWND parent, const std::wstring& text);
 bool Shows(HWND parent, const std::wstring& text);
 bool IsChecked(HWND box);
+// The visible progress bar among window's descendants.
+HWND ProgressBar(HWND window);
+// Wholly inside outer's client area: nothing of inner cut off by its edges.
+bool LiesWithin(HWND outer, HWND inner);
 
 // Presses a button by message, where the test is not about input.
 void Press(HWND control);
@@ -49,6 +53,9 @@ struct Program {
 
 // Starts the setup program with NOELEV and waits for its wizard window.
 Program Start(const std::wstring& exe);
+// Starts it and makes its wizard the active window, which the system's own
+// input goes to.
+Program StartInFront(const std::wstring& exe);
 void ExpectExit(Program& program, const std::string& how);
 HWND FocusOf(const Program& program);
 // A key posted to whatever control has the focus.

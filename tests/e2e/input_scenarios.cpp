@@ -17,15 +17,6 @@ constexpr wchar_t kNetwork[] = L"Quero usar o ORU em rede (em mais de um computa
 constexpr wchar_t kServer[] = L"Essa máquina é meu servidor.";
 constexpr wchar_t kFinished[] = L"Instalação concluída com sucesso!";
 
-// Input from the system goes to the active window only.
-Program StartInFront(const std::wstring& exe) {
-    Program program = Start(exe);
-    if (program.window == nullptr) return program;
-    SetForegroundWindow(program.window);
-    Check(WaitFor([&] { return GetForegroundWindow() == program.window; }), "the wizard is the active window");
-    return program;
-}
-
 bool ShowsDestination(HWND window) {
     return Shows(window, L"Onde instalar");
 }

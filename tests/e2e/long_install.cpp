@@ -13,7 +13,7 @@ namespace {
 constexpr wchar_t kFolder[] = L"C:\\Oru Demorado";
 
 bool ProgressShows(HWND window) {
-    return FirstWindow(window, [](HWND hwnd) { return ClassOf(hwnd) == L"msctls_progress32"; }) != nullptr;
+    return ProgressBar(window) != nullptr;
 }
 
 bool Answers(HWND window) {
@@ -62,12 +62,14 @@ void RunLongInstallScenario(const std::wstring& exe, const std::wstring& shots) 
           "a second try is told to wait");
     if (message != nullptr) {
         Check(Shows(message, L"A instalação do Oru está em andamento. Aguarde o seu término."), "with the reason");
-        PostMessageW(message, WM_COMMAND, IDOK, 0);
     }
     Check(Running(program), "and the setup goes on");
 
     Check(WaitFor([&] { return Shows(w, L"Instalação concluída com sucesso!"); }, 60000),
           "the finished page follows the long installation");
+    Check(WaitFor([&] { return TopWindow(program.process.dwProcessId, L"#32770") == nullptr; }),
+          "the message to wait, left open, goes with the step's end");
+    Check(Running(program), "and the window stays on the finished page");
     Check(!ProgressShows(w), "without the bar");
     Check(AllowsLogOff(w), "and logging off may go ahead again");
     Check(Exists(std::wstring(kFolder) + L"\\OruServ.exe"), "and the product is installed");

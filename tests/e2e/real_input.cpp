@@ -80,6 +80,20 @@ void TypeKey(WORD key, std::initializer_list<WORD> held) {
     Send(inputs);
 }
 
+void TypeText(const std::wstring& text) {
+    std::vector<INPUT> inputs;
+    for (const wchar_t c : text) {
+        for (const DWORD up : {0UL, static_cast<DWORD>(KEYEVENTF_KEYUP)}) {
+            INPUT input{};
+            input.type = INPUT_KEYBOARD;
+            input.ki.wScan = c;
+            input.ki.dwFlags = KEYEVENTF_UNICODE | up;
+            inputs.push_back(input);
+        }
+    }
+    Send(inputs);
+}
+
 void ClickThenType(HWND window, WORD key, std::initializer_list<WORD> held) {
     std::vector<INPUT> inputs;
     AddClick(inputs, CentreOf(window));

@@ -5,6 +5,7 @@
 #include <windows.h>
 
 #include <initializer_list>
+#include <string>
 
 namespace e2e {
 
@@ -16,6 +17,8 @@ void DoubleClickOn(HWND window);
 void DragOnto(POINT from, HWND to);
 // A key typed while the modifier keys held are down, e.g. TypeKey('V', {VK_MENU}).
 void TypeKey(WORD key, std::initializer_list<WORD> held = {});
+// Text typed as characters, whatever the keyboard layout.
+void TypeText(const std::wstring& text);
 // Several inputs in one go, so that nothing else comes between them.
 void ClickThenType(HWND window, WORD key, std::initializer_list<WORD> held);
 

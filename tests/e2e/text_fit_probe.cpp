@@ -98,6 +98,11 @@ int wmain(int argc, wchar_t** argv) {
         Pump(300);
         const std::string name = "page " + std::to_string(page);
         CheckTextsFit(window, name + at);
+        if (page == 2) {
+            HWND bar = ProgressBar(window);
+            Check(bar != nullptr && LiesWithin(GetParent(bar), bar),
+                  name + at + ": the moving bar lies inside its bar");
+        }
         SaveScreenshot(window, shots + L"page" + std::to_wstring(page) + L".bmp");
         if (page == 2) form.EndInstallPhases();
         if (page == 1) {

@@ -3,7 +3,7 @@
 // page. Runs inside Wine next to the program.
 //   wizard_driver OruSetup.exe SCREENSHOT_FOLDER
 //                 [--startup | --damaged | --foreign INSTALLER_CAPTION_START | --install FOLDER | --input
-//                  | --unelevated | --long-install | --unattended]
+//                  | --keyboard | --unelevated | --long-install | --unattended]
 // Prints one line per check and exits 0 only when all passed.
 #include <windows.h>
 
@@ -17,6 +17,7 @@
 
 #include "driver_support.h"
 #include "input_scenarios.h"
+#include "keyboard_scenarios.h"
 #include "limited_token.h"
 #include "long_install.h"
 #include "platform/win32/unique_handle.h"
@@ -133,6 +134,10 @@ int wmain(int argc, wchar_t** argv) {
 
     if (argc > 3 && std::wstring(argv[3]) == L"--input") {
         RunRealInputScenarios(exe);
+        return Summary();
+    }
+    if (argc > 3 && std::wstring(argv[3]) == L"--keyboard") {
+        RunKeyboardScenarios(exe, shots);
         return Summary();
     }
     if (argc > 3 && std::wstring(argv[3]) == L"--long-install") {

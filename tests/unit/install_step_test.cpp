@@ -144,6 +144,7 @@ void ExpectRefusedBeforeAnythingHappens(const Scenario& scenario, const wchar_t*
     EXPECT_EQ(form.Paginas.ActivePageIndex(), 2);
     EXPECT_FALSE(form.Timer2.Enabled());
     EXPECT_TRUE(form.btnAvancar.Enabled() && form.btnVoltar.Enabled() && form.Paginas.Enabled());
+    EXPECT_TRUE(form.btnAvancar.Focused()) << "on Instalar!, not on the hidden bar";
     EXPECT_EQ(scenario.screen.ScreenCursor(), ui::Cursor::Default);
 }
 
@@ -243,6 +244,25 @@ TEST_F(InstallStep, WhileItRunsTheWindowShowsEachPhaseAndCannotBeClosed) {
     EXPECT_TRUE(form.BusyReason().empty());
     EXPECT_EQ(world.log.back(), L"firewall Oru Admin D:\\Oru Lojas\\OruAdmin.exe");
     EXPECT_TRUE(form.Close()) << "the finished page closes";
+}
+
+TEST_F(InstallStep, TheMessageToWaitClosesWhenTheStepEnds) {
+    background.held = true;
+    Install(false, true, L"D:\\Oru Lojas");
+    EXPECT_FALSE(form.Close());
+    world.whileMessageShown = [this] {
+        while (background.Next()) {
+        }
+    };
+    EXPECT_FALSE(form.Close()) << "the window stays to show how the step ended";
+    EXPECT_EQ(form.Paginas.ActivePageIndex(), 3);
+    const auto shown =
+        std::find(world.log.begin(), world.log.end(), L"message " + std::wstring(wizard::kInstallRunningMessage));
+    ASSERT_NE(shown, world.log.end());
+    EXPECT_NE(std::find(shown, world.log.end(), L"messages closed"), world.log.end())
+        << "the step's end closed the message";
+    EXPECT_TRUE(form.btnAvancar.Focused());
+    EXPECT_TRUE(form.Close());
 }
 
 TEST_F(InstallStep, TheDestinationPageRefusesAFolderThatWouldBreakTheCommandLine) {

@@ -1,8 +1,10 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "install/install_run.h"
@@ -66,7 +68,13 @@ struct World final : platform::Automation, InstallerHost, ui::MessageBoxes, wiza
         return std::make_unique<File>(*this, folder + L"\\" + fileName);
     }
 
-    void ShowMessage(const std::wstring& text) override { log.push_back(L"message " + text); }
+    void ShowMessage(const std::wstring& text) override {
+        log.push_back(L"message " + text);
+        if (auto meanwhile = std::exchange(whileMessageShown, nullptr)) meanwhile();
+    }
+    void CloseMessages() override { log.push_back(L"messages closed"); }
+    // What happens once while the next message is shown.
+    std::function<void()> whileMessageShown;
     void Start(wizard::ProgramKind, const std::wstring&) override {}
 };
 

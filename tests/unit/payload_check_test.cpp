@@ -44,6 +44,7 @@ TEST(PayloadCheck, InstalarWaitsForTheCheckShowingWhy) {
     EXPECT_FALSE(s.registry.HasKey(kOruKey)) << "nor the mode remembered";
     EXPECT_TRUE(s.form.lbFase.Visible() && s.form.pbInstalar.Visible());
     EXPECT_EQ(s.form.lbFase.Caption(), kCheckingPhase);
+    EXPECT_TRUE(s.form.pbInstalar.Focused()) << "the bar holds the focus meanwhile";
     s.form.Timer2.Tick();
     EXPECT_EQ(s.installStep.runs, 0);
 
@@ -55,6 +56,7 @@ TEST(PayloadCheck, InstalarWaitsForTheCheckShowingWhy) {
     }
     EXPECT_TRUE(s.registry.HasKey(kOruKey)) << "having remembered the mode";
     EXPECT_EQ(s.form.Paginas.ActivePageIndex(), 3);
+    EXPECT_TRUE(s.form.btnAvancar.Focused()) << "Concluir";
 }
 
 TEST(PayloadCheck, ADamagedInstallerIsReportedAndNeverReachesTheInstall) {

@@ -261,6 +261,8 @@ TEST_F(Unattended, TheWindowShowsEachPhaseAndCannotBeClosedMeanwhile) {
     Start({L"/silent"});
     const wchar_t* phases[] = {wizard::kCheckingPhase, wizard::kClosingPhase, wizard::kPreparingPhase,
                                wizard::kInstallingPhase};
+    EXPECT_EQ(window.TabStops(), std::vector<ui::Control*>{&window.pbInstalar})
+        << "the bar is where the window's focus goes";
     for (const wchar_t* phase : phases) {
         EXPECT_EQ(window.lbFase.Caption(), phase);
         EXPECT_FALSE(window.Close()) << "the user cannot end it half-way";

@@ -21,6 +21,11 @@ protected:
 
     void Press(ui::Button& button) { button.Click(); }
     int Page() const { return form.Paginas.ActivePageIndex(); }
+    std::vector<std::wstring> TabStopNames() const {
+        std::vector<std::wstring> names;
+        for (const ui::Control* stop : form.TabStops()) names.push_back(stop->Name());
+        return names;
+    }
     void GoToPage(int page) {
         while (Page() < page) form.btnAvancar.Click();
     }
@@ -189,12 +194,51 @@ TEST_F(Wizard, KeyboardOrderOnTheDestinationPage) {
     GoToPage(1);
     std::vector<std::wstring> names;
     for (const ui::Control* stop : form.TabStops()) names.push_back(stop->Name());
-    EXPECT_EQ(names, (std::vector<std::wstring>{L"edPasta", L"btnPasta", L"rbLocal", L"btnAvancar", L"btnVoltar"}));
+    EXPECT_EQ(names, (std::vector<std::wstring>{L"edPasta", L"btnPasta", L"rbLocal", L"btnAvancar", L"btnVoltar",
+                                                L"btnCancelar"}));
     form.rbRede.Click();
-    names.clear();
-    for (const ui::Control* stop : form.TabStops()) names.push_back(stop->Name());
-    EXPECT_EQ(names,
-              (std::vector<std::wstring>{L"edPasta", L"btnPasta", L"cbServ", L"rbRede", L"btnAvancar", L"btnVoltar"}));
+    EXPECT_EQ(TabStopNames(), (std::vector<std::wstring>{L"edPasta", L"btnPasta", L"cbServ", L"rbRede", L"btnAvancar",
+                                                         L"btnVoltar", L"btnCancelar"}));
+}
+
+TEST_F(Wizard, InstalarByKeyboardGivesTheFocusToTheMovingBar) {
+    GoToPage(2);
+    form.btnAvancar.SetFocus();
+    form.PressKey(Key::Enter);
+    ASSERT_TRUE(form.Timer2.Enabled());
+    EXPECT_TRUE(form.pbInstalar.Visible() && form.pbInstalar.Focused()) << "not the disabled Instalar!";
+    EXPECT_EQ(TabStopNames(), (std::vector<std::wstring>{L"btnCancelar", L"pbInstalar"}));
+    form.PressKey(Key::Tab);
+    EXPECT_TRUE(form.btnCancelar.Focused());
+    form.Timer2.Tick();
+    ASSERT_EQ(Page(), 3);
+    EXPECT_TRUE(form.btnAvancar.Focused()) << "the finished page starts on Concluir";
+    EXPECT_EQ(TabStopNames(), (std::vector<std::wstring>{L"cbExec1", L"btnAvancar"}));
+    form.PressKey(Key::Tab);
+    EXPECT_TRUE(form.cbExec1.Focused());
+    form.PressKey(Key::Tab);
+    form.PressKey(Key::Enter);
+    EXPECT_TRUE(form.Closed()) << "Enter on Concluir";
+}
+
+TEST_F(Wizard, CancelarIsATabStopThatEnterOrSpaceClicks) {
+    for (const Key key : {Key::Enter, Key::Space}) {
+        TFrmPri wizard(Services());
+        wizard.FormCreate();
+        for (int i = 0; i < 3 && !wizard.btnCancelar.Focused(); ++i) wizard.PressKey(Key::Tab);
+        ASSERT_TRUE(wizard.btnCancelar.Focused()) << "Tab reaches Cancelar on the welcome page";
+        EXPECT_TRUE(wizard.PressKey(key));
+        EXPECT_TRUE(wizard.Closed()) << (key == Key::Enter ? "Enter" : "Space");
+    }
+    GoToPage(1);
+    form.btnCancelar.SetFocus();
+    ASSERT_TRUE(form.btnCancelar.Focused());
+    form.PressKey(Key::Escape);
+    EXPECT_EQ(Page(), 0) << "Esc still presses Voltar";
+    EXPECT_FALSE(form.Closed());
+    form.btnAvancar.SetFocus();
+    EXPECT_FALSE(form.PressKey(Key::Space)) << "Space on a button is the button's own";
+    EXPECT_EQ(Page(), 0);
 }
 
 TEST_F(Wizard, TermsNotAcceptedBeepsWarnsAndStays) {

@@ -2,12 +2,15 @@
 
 #include <commctrl.h>
 
+#include <algorithm>
+
+#include "ui/win32/focus_frame.h"
 #include "ui/win32/win32_ui.h"
 
 namespace oru::ui::win32 {
 
 WindowClass LinkWindow::Class() const {
-    return {WC_STATICW, kChildStyle | SS_NOTIFY | SS_NOPREFIX | SS_CENTERIMAGE, 0};
+    return {WC_STATICW, kChildStyle | WS_TABSTOP | SS_NOTIFY | SS_NOPREFIX | SS_CENTERIMAGE, 0};
 }
 
 std::optional<COLORREF> LinkWindow::TextColor() const {
@@ -16,6 +19,7 @@ std::optional<COLORREF> LinkWindow::TextColor() const {
 }
 
 LRESULT LinkWindow::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
+    if (ShowFocusFrame(hwnd_, message, [this](HDC dc, const RECT& client) { return TextFrame(dc, client); })) return 0;
     switch (message) {
         case WM_MOUSEMOVE:
             OnMouseMove();
@@ -67,6 +71,18 @@ void LinkWindow::OnLButtonUp(POINT at) {
             return true;
         });
     }
+}
+
+// Around the text, which the static shows on one line, centred from top to
+// bottom.
+RECT LinkWindow::TextFrame(HDC dc, const RECT& client) const {
+    const HGDIOBJ font = SelectObject(dc, reinterpret_cast<HGDIOBJ>(SendMessageW(hwnd_, WM_GETFONT, 0, 0)));
+    RECT text{};
+    DrawTextW(dc, link_.Caption().c_str(), -1, &text, DT_CALCRECT | DT_SINGLELINE | DT_NOPREFIX);
+    SelectObject(dc, font);
+    const LONG top = (client.bottom - text.bottom) / 2;
+    return {0, std::max(0L, top - 1), std::min(client.right, text.right + 2),
+            std::min(client.bottom, top + text.bottom + 1)};
 }
 
 }  // namespace oru::ui::win32

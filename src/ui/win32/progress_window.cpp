@@ -2,6 +2,8 @@
 
 #include <commctrl.h>
 
+#include "ui/win32/focus_frame.h"
+
 namespace oru::ui::win32 {
 
 WindowClass ProgressWindow::Class() const {
@@ -10,6 +12,11 @@ WindowClass ProgressWindow::Class() const {
 
 void ProgressWindow::ShowState() {
     SendMessageW(hwnd_, PBM_SETMARQUEE, control_.Visible() ? TRUE : FALSE, 30);
+}
+
+LRESULT ProgressWindow::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
+    if (ShowFocusFrame(hwnd_, message, [](HDC, const RECT& client) { return client; })) return 0;
+    return ChildWindow::WindowProc(message, wParam, lParam);
 }
 
 }  // namespace oru::ui::win32

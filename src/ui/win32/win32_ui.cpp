@@ -39,6 +39,11 @@ Button* FindAccelerated(Control& parent, wchar_t key) {
     return nullptr;
 }
 
+std::wstring ClassOf(HWND window) {
+    wchar_t name[16];
+    return GetClassNameW(window, name, 16) > 0 ? name : L"";
+}
+
 constexpr UINT kRunPosted = WM_APP + 1;
 constexpr wchar_t kPostClass[] = L"OruPosted";
 
@@ -169,6 +174,8 @@ bool Win32Ui::PreTranslate(MSG& message) {
         switch (message.wParam) {
             case VK_RETURN:
                 return form_->PressKey(Key::Enter);
+            case VK_SPACE:
+                return form_->PressKey(Key::Space);
             case VK_ESCAPE:
                 return form_->PressKey(Key::Escape);
             case VK_TAB:
@@ -263,6 +270,21 @@ bool Win32Ui::Guarded(const std::function<bool()>& action) {
         ShowMessage(L"Erro inesperado.");
     }
     return true;
+}
+
+// The program's own message boxes: dialogs of this thread owned by its window.
+void Win32Ui::CloseMessages() {
+    if (messageSink_ != nullptr) return messageSink_->CloseMessages();
+    if (form_ == nullptr) return;
+    EnumThreadWindows(
+        GetCurrentThreadId(),
+        [](HWND window, LPARAM owner) -> BOOL {
+            if (GetWindow(window, GW_OWNER) == reinterpret_cast<HWND>(owner) && ClassOf(window) == L"#32770") {
+                EndDialog(window, IDOK);
+            }
+            return TRUE;
+        },
+        reinterpret_cast<LPARAM>(HandleOf(*form_)));
 }
 
 void Win32Ui::ShowMessage(const std::wstring& text) {

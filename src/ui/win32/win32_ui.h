@@ -34,6 +34,7 @@ public:
     void SendMessagesTo(MessageBoxes& sink) { messageSink_ = &sink; }
 
     void ShowMessage(const std::wstring& text) override;
+    void CloseMessages() override;
     // The action runs in the message loop, guarded as an event handler is.
     void Post(std::function<void()> action) override;
     // Over the shown form, which takes no input meanwhile; centred on the screen.
