@@ -1,5 +1,7 @@
 #pragma once
 
+#include <stdexcept>
+
 #include <memory>
 #include <optional>
 #include <string>
@@ -22,6 +24,7 @@ struct World final : platform::Automation, InstallerHost, ui::MessageBoxes, wiza
     std::optional<std::wstring> parentFolder = L"C:\\Temp\\";
     std::optional<std::int32_t> exitCode = 0;  // nothing: the installer is not started
     bool failWrite = false;
+    bool failFirewall = false;  // as on a PC whose firewall service is off
 
     struct Entry final : platform::AutomationObject {
         explicit Entry(World& w) : world(w) {}
@@ -36,6 +39,7 @@ struct World final : platform::Automation, InstallerHost, ui::MessageBoxes, wiza
         void PutBool(const std::wstring&, bool) override {}
         void CallWithObject(const std::wstring&, platform::AutomationObject& a) override {
             auto& entry = static_cast<Entry&>(a);
+            if (world.failFirewall) throw std::runtime_error("the firewall service is not running");
             world.log.push_back(L"firewall " + entry.name + L" " + entry.path);
         }
         World& world;
