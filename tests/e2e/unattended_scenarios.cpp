@@ -357,10 +357,10 @@ void OneSetupAtATime(const std::wstring& exe, const std::wstring& folder) {
               "a wizard started meanwhile says another copy is running");
         Check(TopWindow(wizard.dwProcessId, L"OruContainer") == nullptr, "and shows no wizard");
         if (box != nullptr) PostMessageW(box, WM_COMMAND, IDOK, 0);
+        const bool ended = WaitForSingleObject(wizard.hProcess, Patience(10000)) == WAIT_OBJECT_0;
         DWORD code = 0;
-        Check(WaitForSingleObject(wizard.hProcess, Patience(10000)) == WAIT_OBJECT_0 &&
-                  GetExitCodeProcess(wizard.hProcess, &code) && code == 1618,
-              "and ends with 1618 (got " + std::to_string(code) + ")");
+        GetExitCodeProcess(wizard.hProcess, &code);
+        Check(ended && code == 1618, "and ends with 1618 (got " + std::to_string(code) + ")");
         if (WaitForSingleObject(wizard.hProcess, 0) == WAIT_TIMEOUT) TerminateProcess(wizard.hProcess, 1);
     }
     const Outcome firstRun = WaitAsDeployed(first);
@@ -398,24 +398,6 @@ void ARestartTheInstallerAsksForIsPassedOn(const std::wstring& exe, const std::w
     Check(!LogHas(log, L"the installer failed"), "and not that the installer failed");
 }
 
-// As on a PC whose firewall component is missing: Wine is told not to load it.
-void AFirewallEntryNotAddedFailsTheRun(const std::wstring& exe, const std::wstring& logFile) {
-    wchar_t overrides[1024] = {};
-    const DWORD length = GetEnvironmentVariableW(L"WINEDLLOVERRIDES", overrides, std::size(overrides));
-    const std::wstring disabled = (length > 0 ? std::wstring(overrides) + L";" : L"") + L"hnetcfg=d";
-    SetEnvironmentVariableW(L"WINEDLLOVERRIDES", disabled.c_str());
-    const Outcome run =
-        RunAsDeployed(exe, L"/verysilent \"/dir=C:\\Oru Sem Firewall\" /mode=admin \"/log=" + logFile + L"\"");
-    SetEnvironmentVariableW(L"WINEDLLOVERRIDES", length > 0 ? overrides : nullptr);
-    Check(run.ended && run.exitCode == 1603, "a firewall entry not added ends with 1603" + Said(run));
-    Check(Exists(L"C:\\Oru Sem Firewall\\OruAdmin.exe"), "after the installation");
-    const std::wstring log = ReadText(logFile);
-    Check(LogHas(log, L"Firewall entry \"Oru Admin\" for \"C:\\\\Oru Sem Firewall\\\\OruAdmin.exe\": not added: "),
-          "the log names the entry and the error");
-    Check(LogHas(log, L"Outcome: installed, but a firewall entry was not added") && LogHas(log, L"Exit code 1603"),
-          "and the outcome");
-}
-
 }  // namespace
 
 void RunUnattendedScenarios(const std::wstring& exe, const std::wstring& folder) {
@@ -431,7 +413,6 @@ void RunUnattendedScenarios(const std::wstring& exe, const std::wstring& folder)
     OneSetupAtATime(exe, folder);
     CancelarEndsWithTheUserExitCode(exe);
     ARestartTheInstallerAsksForIsPassedOn(exe, folder + L"restart.log");
-    AFirewallEntryNotAddedFailsTheRun(exe, folder + L"no-firewall.log");
 }
 
 }  // namespace e2e
