@@ -1,9 +1,13 @@
 #include "app/command_line.h"
 
 #include <algorithm>
+#include <utility>
 
+#include "app/other_setup_switches.h"
 #include "install/destination_folder.h"
+#include "install/install_command.h"
 #include "support/ascii_text.h"
+#include "support/quoted_text.h"
 #include "wizard/frm_pri.h"
 
 namespace oru::app {
@@ -27,9 +31,22 @@ std::optional<std::wstring> PathError(install::FolderFault fault, const std::wst
     return std::nullopt;
 }
 
+// Options run into a folder show as a quote or a "/" in it.
+std::optional<std::wstring> FolderError(const std::wstring& folder) {
+    if (folder.find(L'"') != std::wstring::npos) {
+        return L"the folder holds a quote: a backslash before a closing quote escapes it, so write "
+               L"/dir=\"C:\\Oru\" without the last backslash";
+    }
+    if (folder.find(L'/') != std::wstring::npos) {
+        return L"the folder holds \"/\", another option run into it: quote the folder, as "
+               L"/dir=\"C:\\Lojas\\Oru Teste\", with a space before the next option";
+    }
+    return PathError(install::CheckFolder(folder), L"the folder");
+}
+
 std::optional<install::InstallMode> ModeNamed(std::wstring_view name) {
     for (const auto mode : kModes) {
-        if (support::EqualsIgnoringAsciiCase(name, ModeName(mode))) return mode;
+        if (support::EqualsIgnoringAsciiCase(name, install::ModeName(mode))) return mode;
     }
     return std::nullopt;
 }
@@ -49,30 +66,15 @@ bool IsWholePath(std::wstring_view path) {
     return path.size() > 2 && path.starts_with(L"\\\\") && path[2] != L'\\';
 }
 
-const wchar_t* ModeName(install::InstallMode mode) {
-    switch (mode) {
-        case install::InstallMode::Local:
-            return L"local";
-        case install::InstallMode::Server:
-            return L"server";
-        case install::InstallMode::Admin:
-            return L"admin";
-    }
-    return L"";
-}
-
 ParsedCommandLine ParseCommandLine(std::span<const std::wstring> arguments) {
     ParsedCommandLine parsed;
     CommandLineOptions& options = parsed.options;
     if (!arguments.empty()) options.firstArgument = arguments.front();
     bool verySilent = false;
     bool silent = false;
-    for (const std::wstring& argument : arguments) {
-        if (!argument.starts_with(L'/')) continue;
-        const std::size_t equals = argument.find(L'=');
-        const std::wstring_view name = std::wstring_view(argument).substr(0, equals);
-        const bool hasValue = equals != std::wstring::npos;
-        const std::wstring value = hasValue ? argument.substr(equals + 1) : L"";
+    bool afterFolder = false;
+    for (std::size_t i = 0; i < arguments.size(); ++i) {
+        const std::wstring& argument = arguments[i];
         // The first refusal is told; the options after it still count, so
         // that the log and the silence asked for hold for the refusal too.
         const auto fail = [&](std::wstring why) {
@@ -80,9 +82,30 @@ ParsedCommandLine ParseCommandLine(std::span<const std::wstring> arguments) {
             parsed.badArgument = argument;
             parsed.error = std::move(why);
         };
+        const bool wordMayBeFolder = std::exchange(afterFolder, false);
+        if (!argument.starts_with(L'/') && !argument.starts_with(L'-')) {
+            if (wordMayBeFolder) {
+                fail(
+                    L"a word right after /dir=, the rest of a folder holding a space: quote the folder, as "
+                    L"/dir=\"C:\\Lojas\\Oru Teste\"");
+            } else {
+                parsed.notes.push_back(L"Word " + support::QuotedText(argument) +
+                                       (i == 0 ? L": the start-up's first argument" : L": ignored"));
+            }
+            continue;
+        }
+        const std::wstring option = L'/' + argument.substr(1);
+        const std::size_t equals = option.find(L'=');
+        const std::wstring_view name = std::wstring_view(option).substr(0, equals);
+        const bool hasValue = equals != std::wstring::npos;
+        const std::wstring value = hasValue ? option.substr(equals + 1) : L"";
         const auto flag = [&](bool& set) {
             if (hasValue) return fail(std::wstring(name) + L" takes no value");
             set = true;
+        };
+        const auto takeFolder = [&](const std::wstring& folder) {
+            if (const auto error = FolderError(folder)) return fail(*error);
+            options.folder = folder;
         };
 
         if (support::EqualsIgnoringAsciiCase(name, L"/silent")) {
@@ -92,12 +115,19 @@ ParsedCommandLine ParseCommandLine(std::span<const std::wstring> arguments) {
         } else if (support::EqualsIgnoringAsciiCase(name, L"/?") || support::EqualsIgnoringAsciiCase(name, L"/help")) {
             flag(options.help);
         } else if (support::EqualsIgnoringAsciiCase(name, L"/dir")) {
-            if (const auto error = hasValue ? PathError(install::CheckFolder(value), L"the folder")
-                                            : L"/dir needs a folder: /dir=\"C:\\Oru\"") {
-                fail(*error);
+            if (!hasValue) {
+                fail(L"/dir needs a folder: /dir=\"C:\\Oru\"");
             } else {
-                options.folder = value;
+                takeFolder(value);
+                afterFolder = true;
             }
+        } else if (support::EqualsIgnoringAsciiCase(name, L"/D") && hasValue) {
+            // NSIS's: always last and never quoted, so the rest of the line
+            // is the folder, spaces and all.
+            std::wstring folder = value;
+            for (++i; i < arguments.size(); ++i) folder += L" " + arguments[i];
+            parsed.notes.push_back(L"Option /D= taken as /dir=");
+            takeFolder(folder);
         } else if (support::EqualsIgnoringAsciiCase(name, L"/mode")) {
             if (const auto mode = ModeNamed(value)) {
                 options.mode = mode;
@@ -105,8 +135,10 @@ ParsedCommandLine ParseCommandLine(std::span<const std::wstring> arguments) {
                 fail(L"the mode must be local, server or admin");
             }
         } else if (support::EqualsIgnoringAsciiCase(name, L"/log")) {
-            if (const auto error = hasValue ? PathError(install::CheckPathText(value), L"the log file's name")
-                                            : L"/log needs a file: /log=\"C:\\oru-setup.log\"") {
+            if (!hasValue) {
+                options.logFile.reset();
+                parsed.notes.push_back(L"Option /log without a file: the log goes to the default file");
+            } else if (const auto error = PathError(install::CheckPathText(value), L"the log file's name")) {
                 fail(*error);
             } else if (options.firstArgument == L"ELEV") {
                 // Whoever ran "ELEV" may have no rights of their own and be
@@ -123,6 +155,25 @@ ParsedCommandLine ParseCommandLine(std::span<const std::wstring> arguments) {
                 options.channel = value;
             } else {
                 fail(L"not a channel of this program");
+            }
+        } else if (const auto other = FindOtherSetupSwitch(name)) {
+            if (hasValue) {
+                fail(std::wstring(name) + L" takes no value");
+                continue;
+            }
+            parsed.notes.push_back(L"Option " + support::QuotedText(argument) + L": " + other->note);
+            switch (other->effect) {
+                case SwitchEffect::Silent:
+                    silent = true;
+                    break;
+                case SwitchEffect::VerySilent:
+                    verySilent = true;
+                    break;
+                case SwitchEffect::NoMessageBoxes:
+                    options.suppressMessageBoxes = true;
+                    break;
+                case SwitchEffect::None:
+                    break;
             }
         } else {
             fail(L"unknown option");
@@ -153,8 +204,9 @@ std::wstring ElevatedCopyParameters(const CommandLineOptions& options) {
     std::wstring parameters = L"ELEV";
     if (options.presence == Presence::Silent) parameters += L" /silent";
     if (options.presence == Presence::VerySilent) parameters += L" /verysilent";
+    if (options.suppressMessageBoxes) parameters += L" /SUPPRESSMSGBOXES";
     if (options.folder) parameters += L" " + QuoteArgument(L"/dir=" + *options.folder);
-    if (options.mode) parameters += std::wstring(L" /mode=") + ModeName(*options.mode);
+    if (options.mode) parameters += std::wstring(L" /mode=") + install::ModeName(*options.mode);
     return parameters;
 }
 

@@ -4,6 +4,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "install/install_mode.h"
 #include "wizard/choices_memory.h"
@@ -36,8 +37,13 @@ struct CommandLineOptions {
     // ELEV's own: the channel back to the copy that started this one.
     std::optional<std::wstring> channel;
     bool help = false;
+    // /SUPPRESSMSGBOXES, as deployment scripts give it: the wizard's own
+    // questions stay, but the start-up shows no message box.
+    bool suppressMessageBoxes = false;
 
     bool Unattended() const { return presence != Presence::Wizard; }
+    // Nobody may be there to close a box.
+    bool NoMessageBoxes() const { return Unattended() || suppressMessageBoxes; }
 };
 
 struct ParsedCommandLine {
@@ -46,14 +52,20 @@ struct ParsedCommandLine {
     // when every option was understood.
     std::wstring badArgument;
     std::wstring error;
+    // What was made of each word and of the other setup programs' switches,
+    // one log line each (English).
+    std::vector<std::wstring> notes;
 };
 
-// Options begin with "/" and may come in any order, after the first
+// Options begin with "/" or "-" and may come in any order, after the first
 // argument or in its place; their names and the mode's values are compared
 // without regard to case. A value follows "=" (the system's own quoting
 // makes /dir="C:\a b" one argument). When an option comes more than once the
-// last counts, and /verysilent outweighs /silent. Words without "/" are
-// ignored, as they always were.
+// last counts, and /verysilent outweighs /silent. The switches of other
+// setup programs are taken where they mean something here, and accepted
+// where they do not; NSIS's /D= takes the rest of the line as the folder.
+// Other words are ignored, as they always were, except one right after
+// /dir=, which is an unquoted folder's second half.
 ParsedCommandLine ParseCommandLine(std::span<const std::wstring> arguments);
 
 // One argument as the system's command-line splitting gives it back whole,
@@ -79,8 +91,5 @@ void ChooseOnWizard(const CommandLineOptions& options, wizard::TFrmPri& form);
 // the same to the deployment tool, the elevated copy and the installer,
 // whatever folder each starts in.
 bool IsWholePath(std::wstring_view path);
-
-// The mode's name on the command line.
-const wchar_t* ModeName(install::InstallMode mode);
 
 }  // namespace oru::app

@@ -58,26 +58,43 @@ int Relaunch(const CommandLineOptions& options, EntrySystem& system, platform::L
     return *exitCode;
 }
 
+// Another copy is installing: two installers in one folder at once would
+// leave neither installation whole. The copy that only waits for its
+// elevated one takes no lock, so it never stands in that one's way.
+int InstallInThisProcess(const CommandLineOptions& options, EntrySystem& system, platform::Log& log) {
+    if (!system.TakeSetupLock()) {
+        log.Write(L"Another copy of the setup program is installing; nothing was installed");
+        if (!options.NoMessageBoxes()) {
+            system.ShowMessage(kAlreadyRunningMessage);
+            system.ShowRunningCopy();
+        }
+        return support::exit_codes::kAlreadyRunning;
+    }
+    return options.Unattended() ? system.RunUnattended(options) : system.RunWizard(options);
+}
+
 }  // namespace
 
 int RunEntry(const ParsedCommandLine& parsed, ElevationChecks& checks, EntrySystem& system, platform::Log& log) {
     const CommandLineOptions& options = parsed.options;
+    for (const std::wstring& note : parsed.notes) log.Write(note);
     if (!parsed.error.empty()) {
         log.Write(L"Bad command line: " + support::QuotedText(parsed.badArgument) + L": " + parsed.error +
                   L"; nothing was installed");
-        if (!options.Unattended()) system.ShowMessage(BadArgumentText(parsed.badArgument));
+        if (!options.NoMessageBoxes())
+            system.ShowMessage(BadArgumentText(parsed.badArgument, system.InstallerVersion()));
         return support::exit_codes::kBadArguments;
     }
     if (options.help) {
-        // Nobody may be there to close a box: a silent run writes it to the log.
-        if (options.Unattended()) {
-            const std::wstring usage = UsageText();
+        // Nobody may be there to close a box: the usage goes to the log.
+        if (options.NoMessageBoxes()) {
+            const std::wstring usage = UsageText(system.InstallerVersion());
             for (std::size_t start = 0, end = 0; start < usage.size(); start = end + 1) {
                 end = std::min(usage.find(L'\n', start), usage.size());
                 if (end > start) log.Write(usage.substr(start, end - start));
             }
         } else {
-            system.ShowMessage(UsageText());
+            system.ShowMessage(UsageText(system.InstallerVersion()));
         }
         return support::exit_codes::kSuccess;
     }
@@ -88,12 +105,12 @@ int RunEntry(const ParsedCommandLine& parsed, ElevationChecks& checks, EntrySyst
               L"; " + DecisionName(outcome));
     switch (outcome) {
         case StartupOutcome::RunWizard:
-            return options.Unattended() ? system.RunUnattended(options) : system.RunWizard(options);
+            return InstallInThisProcess(options, system, log);
         case StartupOutcome::RelaunchElevated:
             return Relaunch(options, system, log);
         case StartupOutcome::Refuse:
             if (options.Unattended()) return support::exit_codes::kElevationRequired;
-            system.ShowMessage(kRefusalMessage);
+            if (!options.NoMessageBoxes()) system.ShowMessage(kRefusalMessage);
             return support::exit_codes::kSuccess;
     }
     return support::exit_codes::kSuccess;

@@ -9,11 +9,20 @@
 
 namespace oru::app {
 
+inline constexpr const wchar_t* kAlreadyRunningMessage = L"O programa de instalação do Oru já está em execução.";
+
 // What the program entry does through the system.
 class EntrySystem {
 public:
     virtual ~EntrySystem() = default;
     virtual void ShowMessage(const std::wstring& text) = 0;
+    // The system-wide mark of the copy that installs, held until the program
+    // ends; false when another copy holds it.
+    virtual bool TakeSetupLock() = 0;
+    // Brings the installing copy's window, where it has one, to the front.
+    virtual void ShowRunningCopy() = 0;
+    // The carried installer's version; empty when the build did not record it.
+    virtual std::wstring InstallerVersion() const = 0;
     // Install in this process; each returns the program's exit code.
     virtual int RunWizard(const CommandLineOptions& options) = 0;
     virtual int RunUnattended(const CommandLineOptions& options) = 0;
@@ -25,8 +34,9 @@ public:
 };
 
 // The program from its options to its exit code: a bad command line, the
-// options' help, then the start-up decision, with nothing shown in a box in
-// the unattended runs, where the log and the exit code tell everything.
+// options' help, then the start-up decision and, for the copy that
+// installs, one setup at a time; with nothing shown in a box in the
+// unattended runs, where the log and the exit code tell everything.
 int RunEntry(const ParsedCommandLine& parsed, ElevationChecks& checks, EntrySystem& system, platform::Log& log);
 
 }  // namespace oru::app

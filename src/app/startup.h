@@ -21,7 +21,7 @@ public:
 };
 
 inline constexpr const wchar_t* kRefusalMessage =
-    L"O instalador do program ORU só pode ser executado com usuário que tenha direito de Administrador no "
+    L"O instalador do programa ORU só pode ser executado com usuário que tenha direito de Administrador no "
     L"Windows.";
 
 StartupOutcome DecideStartup(std::wstring_view firstArgument, ElevationChecks& checks);

@@ -23,12 +23,14 @@ install::InstallRequest ChooseFolderAndMode(const CommandLineOptions& options, p
     }
     const std::optional<std::wstring> earlier = options.folder ? std::nullopt : wizard::UsableEarlierFolder(found, log);
     install::InstallRequest request{options.folder.value_or(earlier.value_or(wizard::kDefaultFolder)),
-                                    options.mode.value_or(found.Mode())};
+                                    options.mode.value_or(found.Mode()),
+                                    options.presence == Presence::VerySilent ? install::InstallerAudience::VerySilent
+                                                                             : install::InstallerAudience::Silent};
     log.Write(L"Folder: " + support::QuotedText(request.folder) +
               (options.folder ? L" (from /dir)"
                : earlier      ? L" (the earlier installation's)"
                               : L" (the default)"));
-    log.Write(std::wstring(L"Mode: ") + ModeName(request.mode) +
+    log.Write(std::wstring(L"Mode: ") + install::ModeName(request.mode) +
               (options.mode   ? L" (from /mode)"
                : found.folder ? L" (the earlier installation's)"
                               : L" (the default)"));
@@ -65,7 +67,7 @@ void UnattendedRun::StageChanged(Stage from, Stage to) {
         case Stage::Running:
             return window_.ShowPhase(wizard::PhaseText(to));
         case Stage::Done:
-            return End(run_.ExitCode(), L"installed");
+            return Installed();
         case Stage::Refused:
             return Refused();
         case Stage::Failed:
@@ -73,6 +75,16 @@ void UnattendedRun::StageChanged(Stage from, Stage to) {
         default:
             return;
     }
+}
+
+void UnattendedRun::Installed() {
+    // A server no PC can reach is no success to report.
+    if (run_.FirewallIncomplete()) {
+        return End(support::exit_codes::kInstallFailure, L"installed, but a firewall entry was not added");
+    }
+    End(run_.ExitCode(), support::exit_codes::NeedsRestart(run_.ExitCode())
+                             ? L"installed; Windows must restart to complete the installation"
+                             : L"installed");
 }
 
 void UnattendedRun::Refused() {

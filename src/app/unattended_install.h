@@ -14,7 +14,8 @@ namespace oru::app {
 // the earlier installation, else the defaults), and runs the install,
 // remembering the mode once it is under way. Nothing is asked and no message
 // is shown: every step and every failure goes to the log. It ends through
-// End with 0 or the installer's own exit code, or why nothing was installed.
+// End with 0 or the installer's own exit code (3010 and 1641 are successes
+// that need a restart), or why nothing, or not all, was installed.
 class UnattendedRun final : private install::InstallObserver {
 public:
     // registry: where the earlier installation's choices are read and the
@@ -31,6 +32,7 @@ public:
 
 private:
     void StageChanged(install::Stage from, install::Stage to) override;
+    void Installed();
     void Refused();
     void Failed(install::Stage from);
 

@@ -13,7 +13,7 @@ constexpr std::int32_t kIpVersionAny = 2;  // NET_FW_IP_VERSION_ANY
 
 }  // namespace
 
-void addApplicationToFirewall(const std::wstring& name, const std::wstring& path, platform::Automation& automation,
+bool addApplicationToFirewall(const std::wstring& name, const std::wstring& path, platform::Automation& automation,
                               platform::Log& log) {
     const std::wstring entry = L"Firewall entry " + support::QuotedText(name) + L" for " + support::QuotedText(path);
     try {
@@ -29,9 +29,11 @@ void addApplicationToFirewall(const std::wstring& name, const std::wstring& path
         const auto applications = profile->GetObject(L"AuthorizedApplications");
         applications->CallWithObject(L"Add", *application);
         log.Write(entry + L": added");
+        return true;
     } catch (const std::exception& error) {
         // The objects made so far are released on the way out.
         log.Write(entry + L": not added: " + support::Utf8ToWide(error.what()));
+        return false;
     }
 }
 

@@ -9,9 +9,10 @@ namespace oru::install {
 
 // Registers a program as an authorized application of the Windows
 // Firewall's current profile, and logs the outcome. Failures of the
-// ordinary kind (any std::exception) are swallowed: the firewall entry is a
-// convenience, and the installation goes on without it.
-void addApplicationToFirewall(const std::wstring& name, const std::wstring& path, platform::Automation& automation,
+// ordinary kind (any std::exception) are logged and told by returning
+// false: the installation goes on without the entry, and whoever runs it
+// decides what a missing one means.
+bool addApplicationToFirewall(const std::wstring& name, const std::wstring& path, platform::Automation& automation,
                               platform::Log& log);
 
 }  // namespace oru::install

@@ -5,13 +5,35 @@
 
 namespace oru::install {
 
+const wchar_t* ModeName(InstallMode mode) {
+    switch (mode) {
+        case InstallMode::Local:
+            return L"local";
+        case InstallMode::Server:
+            return L"server";
+        case InstallMode::Admin:
+            return L"admin";
+    }
+    return L"";
+}
+
 std::wstring SetupTypeOption(InstallMode mode) {
     return mode == InstallMode::Admin ? L"/type=Admin" : L"/type=Servidor";
 }
 
 std::wstring InstallCommandLine(const std::wstring& installer, const std::wstring& folder,
-                                const std::wstring& typeOption) {
-    return installer + L" /dir=\"" + folder + L"\" /silent " + typeOption;
+                                const std::wstring& typeOption, InstallerAudience audience) {
+    const std::wstring line = installer + L" /dir=\"" + folder + L"\" /silent " + typeOption;
+    switch (audience) {
+        case InstallerAudience::Wizard:
+            break;
+        case InstallerAudience::Silent:
+            return line + L" /SUPPRESSMSGBOXES /NORESTART";
+        case InstallerAudience::VerySilent:
+            // After /silent, which Inno Setup lets it outweigh.
+            return line + L" /VERYSILENT /SUPPRESSMSGBOXES /NORESTART";
+    }
+    return line;
 }
 
 namespace {

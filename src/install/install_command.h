@@ -13,12 +13,24 @@ namespace oru::install {
 inline constexpr std::size_t kMaxCommandLine = 512;
 inline constexpr const wchar_t* kInstallerFileName = L"setup_oru_.exe";
 
+// The mode's name on the setup program's command line and in its log.
+const wchar_t* ModeName(InstallMode mode);
+
 // "/type=Admin" for a network administration station, "/type=Servidor" otherwise.
 std::wstring SetupTypeOption(InstallMode mode);
 
-// installer /dir="folder" /silent type, with the folder text exactly as typed.
+// Who may answer the product installer's questions.
+enum class InstallerAudience {
+    Wizard,      // someone at the keyboard, as the wizard runs it
+    Silent,      // no one: its message and restart boxes are kept shut
+    VerySilent,  // no one, and no window of its own either
+};
+
+// installer /dir="folder" /silent type, with the folder text exactly as
+// typed; with no one there, Inno Setup's switches that keep its boxes shut
+// follow (an Inno Setup installer would otherwise wait for an answer).
 std::wstring InstallCommandLine(const std::wstring& installer, const std::wstring& folder,
-                                const std::wstring& typeOption);
+                                const std::wstring& typeOption, InstallerAudience audience = InstallerAudience::Wizard);
 
 inline constexpr const wchar_t* kPrivateFolderPrefix = L"oru-setup-";
 

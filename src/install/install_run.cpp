@@ -92,7 +92,7 @@ void InstallRun::Start(InstallRequest request) {
     }
     folder_ = PrivateFolderPath(*parent, services_.host.UniqueNumber());
     const std::wstring installer = folder_ + L"\\" + kInstallerFileName;
-    commandLine_ = InstallCommandLine(installer, request_.folder, SetupTypeOption(request_.mode));
+    commandLine_ = InstallCommandLine(installer, request_.folder, SetupTypeOption(request_.mode), request_.audience);
     // Refused before anything is stopped or written: the system could not take it.
     if (commandLine_.size() > kMaxCommandLine) {
         log.Write(L"Refused: the installer's command line would be " + std::to_wstring(commandLine_.size()) +
@@ -156,10 +156,14 @@ void InstallRun::Finish(std::optional<std::int32_t> result) {
     // After a failed installer the programs may not be there, nor even the
     // folder: an entry would let whatever is put there later take the
     // network.
-    if (result != 0) {
+    if (!result || !support::exit_codes::IsSuccess(*result)) {
         exitCode_ = result ? *result : support::exit_codes::kInstallerNotStarted;
         services_.log.Write(L"No firewall entries: the product was not installed");
         return Enter(Stage::Failed);
+    }
+    exitCode_ = *result;
+    if (support::exit_codes::NeedsRestart(*result)) {
+        services_.log.Write(L"The installer succeeded; Windows must restart to complete the installation");
     }
     Enter(Stage::Registering);
     RegisterFirewallEntries();
@@ -167,14 +171,20 @@ void InstallRun::Finish(std::optional<std::int32_t> result) {
 }
 
 void InstallRun::RegisterFirewallEntries() {
+    // Incomplete until each entry is known to be in: whatever escapes a
+    // registration leaves it so.
+    firewallIncomplete_ = true;
     support::IgnoreFailures([this] {
         const std::wstring& folder = request_.folder;
+        bool added = true;
         if (RunsServer(request_.mode)) {
-            addApplicationToFirewall(L"Oru Servidor", ProgramPath(folder, ProgramKind::Server), services_.automation,
-                                     services_.log);
+            added = addApplicationToFirewall(L"Oru Servidor", ProgramPath(folder, ProgramKind::Server),
+                                             services_.automation, services_.log);
         }
-        addApplicationToFirewall(L"Oru Admin", ProgramPath(folder, ProgramKind::Admin), services_.automation,
-                                 services_.log);
+        added = addApplicationToFirewall(L"Oru Admin", ProgramPath(folder, ProgramKind::Admin), services_.automation,
+                                         services_.log) &&
+                added;
+        firewallIncomplete_ = !added;
     });
 }
 

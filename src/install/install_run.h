@@ -8,6 +8,7 @@
 #include <string>
 
 #include "install/background_runner.h"
+#include "install/install_command.h"
 #include "install/install_mode.h"
 #include "install/installer_host.h"
 #include "install/run_state.h"
@@ -36,6 +37,7 @@ struct InstallRequest {
     // As given: the installer's destination and the programs' folder.
     std::wstring folder;
     InstallMode mode = InstallMode::Local;
+    InstallerAudience audience = InstallerAudience::Wizard;
 };
 
 // Where a run is. Checking, Stopping, Writing and Running are done on the
@@ -58,7 +60,8 @@ public:
 // One installation of the carried installer: its check, then, once started,
 // the product's programs stopped, the installer written into a private
 // folder, run silently with the request's folder and type, waited for and
-// removed, and, when it succeeded, the firewall entries registered. Each
+// removed, and, when it succeeded (a restart asked for is a success), the
+// firewall entries registered. Each
 // step is written to the log. The services and the observer must outlive
 // the run, and the run the works it gave the background runner.
 class InstallRun {
@@ -78,8 +81,11 @@ public:
 
     Stage CurrentStage() const { return stage_; }
     // What the program ends with: 0, the damaged-program code, or the
-    // installer's failure.
+    // installer's own code, a success that needs a restart (3010, 1641)
+    // or a failure.
     int ExitCode() const { return exitCode_; }
+    // Once Done: a firewall entry could not be added.
+    bool FirewallIncomplete() const { return firewallIncomplete_; }
     // Which of the product's programs were found running and stopped.
     const RunState& Stopped() const { return stopped_; }
     const InstallRequest& Request() const { return request_; }
@@ -114,6 +120,7 @@ private:
     Refusal refusal_ = Refusal::NoTemporaryFolder;
     std::exception_ptr error_;
     std::optional<std::int32_t> installerResult_;
+    bool firewallIncomplete_ = false;
 };
 
 }  // namespace oru::install

@@ -17,9 +17,12 @@ public:
         (void)processId;
         Write(line);
     }
+    // The file a person can read the lines in; empty when there is none
+    // or this process does not know it.
+    virtual std::wstring Path() const { return {}; }
 };
 
-// Nothing is logged unless the command line asks for it.
+// Where no log can be written.
 class NullLog final : public Log {
 public:
     void Write(const std::wstring&) override {}

@@ -350,6 +350,12 @@ void TFrmPri::btnAvancarClick() {
     }
 }
 
+void TFrmPri::AskForRestart() {
+    Label15.SetCaption(L"O programa de instalação terminou de instalar o Oru no seu computador. " +
+                       std::wstring(kRestartSentence) +
+                       L"\r\n\r\nClique em \"Concluir\" para sair do programa de instalação.");
+}
+
 void TFrmPri::btnVoltarClick() {
     Paginas.SetActivePageIndex(Paginas.ActivePageIndex() - 1);
 }

@@ -11,6 +11,7 @@
 namespace oru::wizard {
 
 inline constexpr const wchar_t* kApplicationTitle = L"Oru - Programa de Instalação";
+inline constexpr const wchar_t* kRestartSentence = L"Reinicie o computador para concluir a instalação.";
 inline constexpr const wchar_t* kEmptyFolderMessage = L"Informe a pasta onde o Oru será instalado.";
 inline constexpr const wchar_t* kInstallRunningMessage =
     L"A instalação do Oru está em andamento. Aguarde o seu término.";
@@ -118,6 +119,8 @@ public:
     bool InstallRunning() const { return installRunning_; }
     void ShowInstallPhase(std::wstring phase);
     void EndInstallPhases();
+    // The finished page, when the installer asked for Windows to restart.
+    void AskForRestart();
 
 private:
     void LayOutBottomBar();

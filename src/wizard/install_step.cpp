@@ -1,6 +1,10 @@
 #include "wizard/install_step.h"
 
+#include <utility>
+
 #include "support/error_text.h"
+#include "support/exit_codes.h"
+#include "support/quoted_text.h"
 #include "wizard/frm_pri.h"
 
 namespace oru::wizard {
@@ -25,12 +29,9 @@ void ReturnToTermsPage(TFrmPri& form) {
 
 // The installer has ended: the finished page, behind which a failed one
 // closes the wizard.
-void ShowInstallerEnded(TFrmPri& form, std::optional<std::int32_t> exitCode) {
+void ShowInstallerEnded(TFrmPri& form, bool succeeded) {
     form.EndInstallPhases();
-    if (exitCode != 0) {
-        if (!exitCode) form.Services().messages.ShowMessage(kInstallerNotStartedMessage);
-        form.Close();
-    }
+    if (!succeeded) form.Close();
     form.Services().screen.SetCursor(ui::Cursor::Default);
     form.SetCursor(ui::Cursor::Default);
     form.Paginas.SetEnabled(true);
@@ -64,7 +65,29 @@ void InstallStepPresenter::CheckInstaller(TFrmPri& form, install::InstallerLoade
 
 void InstallStepPresenter::Run(TFrmPri& form) {
     form_ = &form;
-    run_.Start({form.edPasta.Text(), ModeOf(form.rbRede.Checked(), form.cbServ.Checked())});
+    const install::InstallRequest request{form.edPasta.Text(), ModeOf(form.rbRede.Checked(), form.cbServ.Checked())};
+    log_.Write(L"Folder: " + support::QuotedText(request.folder) + L" (chosen on the wizard)");
+    log_.Write(std::wstring(L"Mode: ") + install::ModeName(request.mode) + L" (chosen on the wizard)");
+    run_.Start(request);
+}
+
+int InstallStepPresenter::WizardExitCode() {
+    const bool installerRan = run_.InstallerResult().has_value();
+    if (run_.CurrentStage() == Stage::Done || installerRan || run_.ExitCode() != support::exit_codes::kSuccess) {
+        return run_.ExitCode();
+    }
+    LogOutcome(L"nothing installed: the wizard was left before installing");
+    return support::exit_codes::kUserExit;
+}
+
+void InstallStepPresenter::LogOutcome(const std::wstring& outcome) {
+    if (std::exchange(outcomeLogged_, true)) return;
+    log_.Write(L"Outcome: " + outcome);
+}
+
+void InstallStepPresenter::ShowFailure(const std::wstring& text) {
+    const std::wstring where = log_.Path();
+    form_->Services().messages.ShowMessage(where.empty() ? text : text + L"\n\n" + kLogIsInText + where);
 }
 
 void InstallStepPresenter::StageChanged(Stage from, Stage to) {
@@ -81,7 +104,14 @@ void InstallStepPresenter::StageChanged(Stage from, Stage to) {
         case Stage::Running:
             return form.ShowInstallPhase(PhaseText(to));
         case Stage::Registering:
-            return ShowInstallerEnded(form, 0);
+            ShowInstallerEnded(form, true);
+            if (support::exit_codes::NeedsRestart(run_.ExitCode())) form.AskForRestart();
+            return;
+        case Stage::Done:
+            return LogOutcome(run_.FirewallIncomplete() ? L"installed, but a firewall entry was not added"
+                              : support::exit_codes::NeedsRestart(run_.ExitCode())
+                                  ? L"installed; Windows must restart to complete the installation"
+                                  : L"installed");
         case Stage::Refused:
             ReturnToTermsPage(form);
             return form.Services().messages.ShowMessage(run_.WhyRefused() == install::Refusal::FolderTooLong
@@ -93,12 +123,21 @@ void InstallStepPresenter::StageChanged(Stage from, Stage to) {
             return;
     }
     if (from == Stage::Checking) {
-        form.Services().messages.ShowMessage(std::wstring(kDamagedProgramMessage) + L"\n\n(" +
-                                             support::ErrorText(run_.Error()) + L")");
+        LogOutcome(L"nothing installed: the carried installer is damaged");
+        ShowFailure(std::wstring(kDamagedProgramMessage) + L"\n\n(" + support::ErrorText(run_.Error()) + L")");
         form.Close();
         return;
     }
-    if (!run_.Error()) return ShowInstallerEnded(form, run_.InstallerResult());
+    if (!run_.Error()) {
+        form.EndInstallPhases();
+        if (!run_.InstallerResult()) {
+            LogOutcome(L"not installed: the installer could not be started");
+            ShowFailure(kInstallerNotStartedMessage);
+        } else {
+            LogOutcome(L"not installed: the installer failed");
+        }
+        return ShowInstallerEnded(form, false);
+    }
     // A failed stop leaves Timer2 armed, as when the step ran in the tick:
     // the next tick tries again. After a failed write the wizard must not
     // stay frozen behind the error, whose text reaches the user through the

@@ -13,6 +13,8 @@ inline constexpr const wchar_t* kInstallerNotStartedMessage =
     L"Não foi possível iniciar o programa de instalação do Oru.";
 inline constexpr const wchar_t* kDamagedProgramMessage =
     L"O programa de instalação está danificado e não pode continuar. Baixe-o novamente.";
+// Follows a failure's message, before the log file's path.
+inline constexpr const wchar_t* kLogIsInText = L"Detalhes no registro da instalação: ";
 
 // What the window shows while a stage runs.
 const wchar_t* PhaseText(install::Stage stage);
@@ -22,7 +24,7 @@ const wchar_t* PhaseText(install::Stage stage);
 // the terms page when it could not start. services must outlive the step.
 class InstallStepPresenter final : public InstallStep, private install::InstallObserver {
 public:
-    explicit InstallStepPresenter(install::InstallServices& services) : run_(services, *this) {}
+    explicit InstallStepPresenter(install::InstallServices& services) : log_(services.log), run_(services, *this) {}
 
     // Checks the carried installer in the background while the wizard
     // shows, so that the window appears at once. A damaged one is reported
@@ -34,11 +36,19 @@ public:
     void Run(TFrmPri& form) override;
 
     const install::InstallRun& Install() const { return run_; }
+    // Once the wizard has closed: the program's exit code, the cancel code
+    // when it was left before the installer ran, and that outcome logged.
+    int WizardExitCode();
 
 private:
     void StageChanged(install::Stage from, install::Stage to) override;
+    // A message about a failure, with where its story can be read.
+    void ShowFailure(const std::wstring& text);
+    void LogOutcome(const std::wstring& outcome);
 
+    platform::Log& log_;
     TFrmPri* form_ = nullptr;
+    bool outcomeLogged_ = false;
     install::InstallRun run_;
 };
 

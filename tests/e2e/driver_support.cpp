@@ -162,11 +162,12 @@ Program StartInFront(const std::wstring& exe) {
     return program;
 }
 
-void ExpectExit(Program& program, const std::string& how) {
+void ExpectExit(Program& program, const std::string& how, DWORD expected) {
     const DWORD waited = WaitForSingleObject(program.process.hProcess, Patience(10000));
     DWORD code = 1;
     GetExitCodeProcess(program.process.hProcess, &code);
-    Check(waited == WAIT_OBJECT_0 && code == 0, how + " ends the program with exit code 0");
+    Check(waited == WAIT_OBJECT_0 && code == expected,
+          how + " ends the program with exit code " + std::to_string(expected) + " (got " + std::to_string(code) + ")");
     if (waited != WAIT_OBJECT_0) TerminateProcess(program.process.hProcess, 1);
     const StartedProcess ended(program.process);
 }
@@ -263,8 +264,13 @@ bool AnyPrivateFolderLeft() {
         WIN32_FIND_DATAW found;
         HANDLE search = FindFirstFileW((folder + L"oru-setup-*").c_str(), &found);
         if (search == INVALID_HANDLE_VALUE) continue;
+        // The setup's logs (Oru-Setup-….log) share the name's start but for its case.
+        bool left = false;
+        do {
+            left = left || (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
+        } while (!left && FindNextFileW(search, &found));
         FindClose(search);
-        return true;
+        if (left) return true;
     }
     return false;
 }

@@ -7,9 +7,13 @@
 #include <functional>
 #include <string>
 
+#include "support/exit_codes.h"
+
 namespace e2e {
 
 inline constexpr wchar_t kTitle[] = L"Oru - Programa de Instalação";
+// The wizard's exit code when left before installing.
+inline constexpr DWORD kLeftBeforeInstalling = oru::support::exit_codes::kUserExit;
 
 // Prints "ok: what" or "FAIL: what" and counts the failures.
 void Check(bool ok, const std::string& what);
@@ -56,7 +60,9 @@ Program Start(const std::wstring& exe);
 // Starts it and makes its wizard the active window, which the system's own
 // input goes to.
 Program StartInFront(const std::wstring& exe);
-void ExpectExit(Program& program, const std::string& how);
+// Waits for the program to end with expected (ERROR_INSTALL_USEREXIT, 1602,
+// when the wizard was left before installing).
+void ExpectExit(Program& program, const std::string& how, DWORD expected = 0);
 HWND FocusOf(const Program& program);
 // A key posted to whatever control has the focus.
 void PressKey(const Program& program, WPARAM key);

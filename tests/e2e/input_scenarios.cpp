@@ -42,7 +42,7 @@ bool FocusIsVisible(const Program& program) {
 
 void Close(Program& program, const std::string& how) {
     PostMessageW(program.window, WM_CLOSE, 0, 0);
-    ExpectExit(program, how);
+    ExpectExit(program, how, kLeftBeforeInstalling);
 }
 
 void Accelerators(const std::wstring& exe) {
@@ -134,7 +134,7 @@ void ReleaseAloneOnCancelarEndsNothing(const std::wstring& exe) {
     Check(WaitForSingleObject(program.process.hProcess, 1000) == WAIT_TIMEOUT,
           "a press elsewhere released on Cancelar does not end the setup");
     ClickOn(cancel);
-    ExpectExit(program, "a click on Cancelar");
+    ExpectExit(program, "a click on Cancelar", kLeftBeforeInstalling);
 }
 
 void ClosingBeforeTheInstallWritesNothing(const std::wstring& exe) {
@@ -146,7 +146,7 @@ void ClosingBeforeTheInstallWritesNothing(const std::wstring& exe) {
     TypeKey(VK_RETURN);
     WaitFor([&] { return ShowsTerms(w); });
     ClickThenType(Child(w, L"Instalar!"), VK_F4, {VK_MENU});
-    ExpectExit(program, "Alt+F4 right after Instalar!");
+    ExpectExit(program, "Alt+F4 right after Instalar!", kLeftBeforeInstalling);
     Check(!Exists(folder) && !AnyPrivateFolderLeft(), "nothing was written");
 }
 

@@ -4,6 +4,9 @@
 
 #include <algorithm>
 #include <chrono>
+#include <iterator>
+#include <string>
+#include <utility>
 #include <vector>
 
 #include "driver_support.h"
@@ -24,19 +27,26 @@ struct Outcome {
     bool sawProgress = false;
 };
 
-// Starts the program as a deployment tool does and waits for it (a minute at
-// most), looking at its windows meanwhile; nothing is ever pressed.
-// A picture of the progress window goes to picture, when given.
-Outcome RunAsDeployed(const std::wstring& exe, const std::wstring& arguments, const std::wstring& picture = L"") {
-    Outcome outcome;
+// How the program's first window is asked to show: a deployment agent
+// running as SYSTEM starts it hidden, with no console.
+enum class Shown { Hidden, Normal };
+
+bool Launch(const std::wstring& exe, const std::wstring& arguments, Shown shown, PROCESS_INFORMATION& process) {
     std::wstring commandLine = L"\"" + exe + L"\" " + arguments;
     STARTUPINFOW startup{sizeof startup};
-    PROCESS_INFORMATION process{};
-    if (!CreateProcessW(exe.c_str(), commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup,
-                        &process)) {
-        return outcome;
+    if (shown == Shown::Hidden) {
+        startup.dwFlags = STARTF_USESHOWWINDOW;
+        startup.wShowWindow = SW_HIDE;
     }
-    const StartedProcess started(process);
+    return CreateProcessW(exe.c_str(), commandLine.data(), nullptr, nullptr, FALSE,
+                          shown == Shown::Hidden ? CREATE_NO_WINDOW : 0, nullptr, nullptr, &startup, &process) != FALSE;
+}
+
+// Waits for a started program (a minute at most), looking at its windows
+// meanwhile; nothing is ever pressed. A picture of the progress window goes
+// to picture, when given.
+Outcome WaitAsDeployed(const PROCESS_INFORMATION& process, const std::wstring& picture = L"") {
+    Outcome outcome;
     struct Look {
         DWORD pid;
         Outcome* outcome;
@@ -71,6 +81,15 @@ Outcome RunAsDeployed(const std::wstring& exe, const std::wstring& arguments, co
     return outcome;
 }
 
+// Starts the program as a deployment tool does and waits for it.
+Outcome RunAsDeployed(const std::wstring& exe, const std::wstring& arguments, Shown shown = Shown::Hidden,
+                      const std::wstring& picture = L"") {
+    PROCESS_INFORMATION process{};
+    if (!Launch(exe, arguments, shown, process)) return {};
+    const StartedProcess started(process);
+    return WaitAsDeployed(process, picture);
+}
+
 std::string Describe(const std::vector<std::wstring>& windows) {
     std::string text;
     for (const auto& w : windows) text += " [" + oru::support::WideToUtf8(w) + "]";
@@ -101,7 +120,8 @@ void VerySilentInstallsWithoutAWindow(const std::wstring& exe, const std::wstrin
              L"rbRede=1, cbServ=0",
              L"OruAdmin.exe: not running",
              L"Private folder: ",
-             L"\\\\setup_oru_.exe /dir=\\x22C:\\\\Oru Silencioso\\x22 /silent /type=Admin\"",
+             L"\\\\setup_oru_.exe /dir=\\x22C:\\\\Oru Silencioso\\x22 /silent /type=Admin /VERYSILENT "
+             L"/SUPPRESSMSGBOXES /NORESTART\"",
              L"The installer ended with exit code 0 after ",
              L"Firewall entry \"Oru Admin\" for \"C:\\\\Oru Silencioso\\\\OruAdmin.exe\": ",
              L"Outcome: installed",
@@ -140,7 +160,8 @@ void SilentShowsItsProgressAndCloses(const std::wstring& exe, const std::wstring
                                      const std::wstring& picture) {
     // Long enough for the window to be seen while the installer runs.
     SetEnvironmentVariableW(L"ORU_DEMO_SECONDS", L"3");
-    const Outcome run = RunAsDeployed(exe, L"/silent \"/dir=C:\\Oru Progresso\" \"/log=" + logFile + L"\"", picture);
+    const Outcome run =
+        RunAsDeployed(exe, L"/silent \"/dir=C:\\Oru Progresso\" \"/log=" + logFile + L"\"", Shown::Normal, picture);
     SetEnvironmentVariableW(L"ORU_DEMO_SECONDS", nullptr);
     Check(run.ended && run.exitCode == 0,
           "/silent ends by itself with exit code 0 (got " + std::to_string(run.exitCode) + ")");
@@ -180,6 +201,203 @@ void AnElevatedCopyMakesNoLogFile(const std::wstring& exe, const std::wstring& f
     Check(!Exists(log), "and no log file is made by the elevated copy");
 }
 
+// The logs written without /log=, in the user's and the system's
+// temporary folders.
+std::vector<std::wstring> DefaultLogs() {
+    wchar_t user[MAX_PATH];
+    GetTempPathW(MAX_PATH, user);
+    wchar_t windows[MAX_PATH];
+    GetSystemWindowsDirectoryW(windows, MAX_PATH);
+    std::vector<std::wstring> logs;
+    for (const std::wstring& folder : {std::wstring(user), std::wstring(windows) + L"\\Temp\\"}) {
+        WIN32_FIND_DATAW found;
+        const HANDLE search = FindFirstFileW((folder + L"Oru-Setup-*.log").c_str(), &found);
+        if (search == INVALID_HANDLE_VALUE) continue;
+        do {
+            logs.push_back(folder + found.cFileName);
+        } while (FindNextFileW(search, &found));
+        FindClose(search);
+    }
+    return logs;
+}
+
+// What the default logs made since before say, and how many there are.
+std::pair<std::wstring, std::size_t> NewDefaultLogs(const std::vector<std::wstring>& before) {
+    std::wstring text;
+    std::size_t count = 0;
+    for (const std::wstring& log : DefaultLogs()) {
+        if (std::find(before.begin(), before.end(), log) != before.end()) continue;
+        text += ReadText(log);
+        ++count;
+    }
+    return {text, count};
+}
+
+// A folder as the log writes it: quoted, with its backslashes doubled.
+std::wstring Logged(const std::wstring& folder) {
+    std::wstring text = L"\"";
+    for (const wchar_t c : folder) text += c == L'\\' ? std::wstring(L"\\\\") : std::wstring(1, c);
+    return text + L"\"";
+}
+
+std::string Said(const Outcome& run) {
+    return " (ended: " + std::string(run.ended ? "yes" : "no") + ", exit code " + std::to_string(run.exitCode) + ")";
+}
+
+// The line deployment scripts copy from every Inno Setup deployment.
+void InnoSetupsLineInstalls(const std::wstring& exe, const std::wstring& logFile) {
+    const std::wstring folder = L"C:\\Oru Inno";
+    const Outcome run = RunAsDeployed(
+        exe, L"/VERYSILENT /SUPPRESSMSGBOXES /NORESTART /SP- \"/LOG=" + logFile + L"\" \"/DIR=" + folder + L"\"");
+    Check(run.ended && run.exitCode == 0, "Inno Setup's switches install" + Said(run));
+    Check(run.windows.empty(), "with no window; seen:" + Describe(run.windows));
+    Check(Exists(folder + L"\\OruAdmin.exe"), "into the folder /DIR= names");
+    const std::wstring log = ReadText(logFile);
+    for (const std::wstring line : {
+             L"Option \"/SUPPRESSMSGBOXES\": taken: no message box is shown",
+             L"Option \"/NORESTART\": taken: this program never restarts Windows itself",
+             L"Option \"/SP-\": means nothing here: no question comes before the wizard",
+             L" /VERYSILENT /SUPPRESSMSGBOXES /NORESTART\"",
+             L"Outcome: installed",
+         }) {
+        Check(LogHas(log, line), "the /LOG= file tells: " + oru::support::WideToUtf8(line));
+    }
+}
+
+// NSIS's and Windows Installer's silences, and options begun with '-',
+// each with the log written without /log=.
+void OtherSetupProgramsSilencesInstall(const std::wstring& exe) {
+    const struct {
+        std::wstring arguments;
+        std::wstring folder;
+    } cases[] = {
+        {L"/S /D=C:\\Oru NSIS Teste", L"C:\\Oru NSIS Teste"},
+        {L"/quiet /norestart \"/dir=C:\\Oru MSI\"", L"C:\\Oru MSI"},
+        {L"-verysilent \"-dir=C:\\Oru Traco\"", L"C:\\Oru Traco"},
+    };
+    for (const auto& c : cases) {
+        const std::string name = oru::support::WideToUtf8(c.arguments);
+        const std::vector<std::wstring> before = DefaultLogs();
+        const Outcome run = RunAsDeployed(exe, c.arguments);
+        Check(run.ended && run.exitCode == 0, name + " installs" + Said(run));
+        Check(run.windows.empty(), name + ": no window; seen:" + Describe(run.windows));
+        Check(Exists(c.folder + L"\\OruAdmin.exe"), name + ": into its folder");
+        const auto [log, count] = NewDefaultLogs(before);
+        Check(count == 1, name + ": one new Oru-Setup-YYYYMMDD-HHMMSS.log in the temporary folder");
+        Check(LogHas(log, L"Folder: " + Logged(c.folder) + L" (from /dir)") && LogHas(log, L"Mode: ") &&
+                  LogHas(log, L"Outcome: installed") && LogHas(log, L"Exit code 0"),
+              name + ": which tells the folder, the mode and the outcome");
+    }
+}
+
+// A typo is refused, not guessed, and the log says to quote the folder.
+void FolderTyposAreRefused(const std::wstring& exe, const std::wstring& folder) {
+    const struct {
+        const char* name;
+        std::wstring arguments;
+        std::wstring wrongFolder;
+        std::wstring said;
+    } cases[] = {
+        {"an unquoted folder with a space", L"/verysilent /dir=C:\\Lojas\\Oru Teste", L"C:\\Lojas",
+         L"Bad command line: \"Teste\": a word right after /dir=, the rest of a folder holding a space: quote the "
+         L"folder"},
+        {"no space after the closing quote", L"/verysilent /dir=\"C:\\Oru Colado\"/mode=server", L"C:\\Oru Colado",
+         L"another option run into it: quote the folder"},
+    };
+    int n = 0;
+    for (const auto& c : cases) {
+        const std::wstring logFile = folder + L"typo-" + std::to_wstring(++n) + L".log";
+        const Outcome run = RunAsDeployed(exe, c.arguments + L" \"/log=" + logFile + L"\"");
+        Check(run.ended && run.exitCode == 160, std::string(c.name) + " ends with 160" + Said(run));
+        Check(run.windows.empty(), std::string(c.name) + ": no message box; seen:" + Describe(run.windows));
+        Check(!Exists(c.wrongFolder), std::string(c.name) + ": nothing is installed anywhere");
+        Check(LogHas(ReadText(logFile), c.said), std::string(c.name) + ": the log says to quote the folder");
+    }
+    // The backslash before the closing quote escapes it: the system hands
+    // /log= over inside the folder, and the log written without it tells.
+    const std::wstring swallowed = folder + L"swallowed.log";
+    const std::vector<std::wstring> before = DefaultLogs();
+    const Outcome run = RunAsDeployed(exe, L"/verysilent /dir=\"C:\\Oru Barra\\\" \"/log=" + swallowed + L"\"");
+    Check(run.ended && run.exitCode == 160, "a folder ending in a backslash ends with 160" + Said(run));
+    Check(!Exists(swallowed), "the system gave its /log= to the folder");
+    const auto [log, count] = NewDefaultLogs(before);
+    Check(count == 1 && LogHas(log, L"Bad command line: ") && LogHas(log, L"a backslash before a closing quote"),
+          "but the default log tells why nothing was installed");
+}
+
+// Two copies at once: the second ends at once, unattended or not.
+void OneSetupAtATime(const std::wstring& exe, const std::wstring& folder) {
+    const std::wstring firstLog = folder + L"first-copy.log";
+    const std::wstring secondLog = folder + L"second-copy.log";
+    SetEnvironmentVariableW(L"ORU_DEMO_SECONDS", std::to_wstring(Patience(15000) / 1000).c_str());
+    PROCESS_INFORMATION first{};
+    const bool started =
+        Launch(exe, L"/verysilent \"/dir=C:\\Oru Dupla\" \"/log=" + firstLog + L"\"", Shown::Hidden, first);
+    SetEnvironmentVariableW(L"ORU_DEMO_SECONDS", nullptr);
+    Check(started, "the first copy starts");
+    if (!started) return;
+    const StartedProcess firstCopy(first);
+    Check(WaitFor([&] { return LogHas(ReadText(firstLog), L"Running the installer: "); }, 60000),
+          "the first copy runs the installer");
+
+    const Outcome second = RunAsDeployed(exe, L"/verysilent \"/dir=C:\\Oru Dupla\" \"/log=" + secondLog + L"\"");
+    Check(second.ended && second.exitCode == 1618, "a second unattended copy ends with 1618" + Said(second));
+    Check(WaitForSingleObject(first.hProcess, 0) == WAIT_TIMEOUT, "while the first still installs");
+    const std::wstring told = ReadText(secondLog);
+    Check(LogHas(told, L"Another copy of the setup program is installing; nothing was installed") &&
+              !LogHas(told, L"Running the installer"),
+          "and its log says why it installed nothing");
+
+    PROCESS_INFORMATION wizard{};
+    if (Launch(exe, L"NOELEV", Shown::Normal, wizard)) {
+        const StartedProcess third(wizard);
+        HWND box = nullptr;
+        Check(WaitFor([&] { return (box = TopWindow(wizard.dwProcessId, L"#32770")) != nullptr; }, 30000) &&
+                  Shows(box, L"O programa de instalação do Oru já está em execução."),
+              "a wizard started meanwhile says another copy is running");
+        Check(TopWindow(wizard.dwProcessId, L"OruContainer") == nullptr, "and shows no wizard");
+        if (box != nullptr) PostMessageW(box, WM_COMMAND, IDOK, 0);
+        const bool ended = WaitForSingleObject(wizard.hProcess, Patience(10000)) == WAIT_OBJECT_0;
+        DWORD code = 0;
+        GetExitCodeProcess(wizard.hProcess, &code);
+        Check(ended && code == 1618, "and ends with 1618 (got " + std::to_string(code) + ")");
+        if (WaitForSingleObject(wizard.hProcess, 0) == WAIT_TIMEOUT) TerminateProcess(wizard.hProcess, 1);
+    }
+    const Outcome firstRun = WaitAsDeployed(first);
+    Check(firstRun.ended && firstRun.exitCode == 0, "the first copy installs" + Said(firstRun));
+}
+
+void CancelarEndsWithTheUserExitCode(const std::wstring& exe) {
+    const std::vector<std::wstring> before = DefaultLogs();
+    Program program = Start(exe);
+    if (program.window == nullptr) return;
+    ClickLink(Child(program.window, L"Cancelar"));
+    ExpectExit(program, "Cancelar before installing", kLeftBeforeInstalling);
+    const auto [log, count] = NewDefaultLogs(before);
+    Check(count == 1 && LogHas(log, L"Outcome: nothing installed: the wizard was left before installing") &&
+              LogHas(log, L"Exit code 1602"),
+          "the wizard's default log tells the outcome");
+}
+
+void ARestartTheInstallerAsksForIsPassedOn(const std::wstring& exe, const std::wstring& logFile) {
+    SetEnvironmentVariableW(L"ORU_DEMO_EXIT", L"3010");
+    const Outcome run =
+        RunAsDeployed(exe, L"/verysilent \"/dir=C:\\Oru Reinicio\" /mode=server \"/log=" + logFile + L"\"");
+    SetEnvironmentVariableW(L"ORU_DEMO_EXIT", nullptr);
+    Check(run.ended && run.exitCode == 3010, "an installer's 3010 is passed on" + Said(run));
+    Check(run.windows.empty(), "with no window; seen:" + Describe(run.windows));
+    const std::wstring log = ReadText(logFile);
+    for (const std::wstring line : {
+             L"The installer succeeded; Windows must restart to complete the installation",
+             L"Firewall entry \"Oru Servidor\" for \"C:\\\\Oru Reinicio\\\\OruServ.exe\": added",
+             L"Outcome: installed; Windows must restart to complete the installation",
+             L"Exit code 3010",
+         }) {
+        Check(LogHas(log, line), "the log tells: " + oru::support::WideToUtf8(line));
+    }
+    Check(!LogHas(log, L"the installer failed"), "and not that the installer failed");
+}
+
 }  // namespace
 
 void RunUnattendedScenarios(const std::wstring& exe, const std::wstring& folder) {
@@ -189,6 +407,12 @@ void RunUnattendedScenarios(const std::wstring& exe, const std::wstring& folder)
     SilentShowsItsProgressAndCloses(exe, folder + L"silent.log", folder + L"silent.bmp");
     ALogThatCannotBeWrittenStopsNothing(exe, folder);
     AnElevatedCopyMakesNoLogFile(exe, folder);
+    InnoSetupsLineInstalls(exe, folder + L"inno.log");
+    OtherSetupProgramsSilencesInstall(exe);
+    FolderTyposAreRefused(exe, folder);
+    OneSetupAtATime(exe, folder);
+    CancelarEndsWithTheUserExitCode(exe);
+    ARestartTheInstallerAsksForIsPassedOn(exe, folder + L"restart.log");
 }
 
 }  // namespace e2e

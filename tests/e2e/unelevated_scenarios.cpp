@@ -86,7 +86,7 @@ void RefusesWhenStillNotElevated(const std::wstring& exe) {
           "started with ELEV and still not elevated, it shows a message");
     if (message != nullptr) {
         Check(Shows(message,
-                    L"O instalador do program ORU só pode ser executado com usuário que tenha direito de "
+                    L"O instalador do programa ORU só pode ser executado com usuário que tenha direito de "
                     L"Administrador no Windows."),
               "the administrator-rights message");
         Check(TopWindow(process.dwProcessId, L"OruContainer") == nullptr && !ChildOf(process.dwProcessId),

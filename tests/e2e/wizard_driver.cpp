@@ -128,7 +128,7 @@ int wmain(int argc, wchar_t** argv) {
                     since(shown), since(checked), static_cast<unsigned long long>(memory.PeakPagefileUsage),
                     static_cast<unsigned long long>(memory.PeakWorkingSetSize));
         PostMessageW(program.window, WM_CLOSE, 0, 0);
-        ExpectExit(program, "closing");
+        ExpectExit(program, "closing", kLeftBeforeInstalling);
         return Summary();
     }
 
@@ -216,7 +216,8 @@ int wmain(int argc, wchar_t** argv) {
             WaitFor([&] { return open == nullptr || !IsChecked(open); });
             Press(Child(program.window, L"Concluir"));
         }
-        ExpectExit(program, "ending the installation");
+        // After a refusal's message the wizard is left before installing.
+        ExpectExit(program, "ending the installation", message != nullptr ? kLeftBeforeInstalling : 0);
         return Summary();
     }
 
@@ -387,7 +388,7 @@ int wmain(int argc, wchar_t** argv) {
         PressKey(second, VK_RETURN);
         Check(WaitFor([&] { return Shows(v, L"Termos de Serviço"); }), "Esc does nothing on page 0; Enter goes on");
         ClickLink(Child(v, L"Cancelar"));
-        ExpectExit(second, "Cancelar");
+        ExpectExit(second, "Cancelar", kLeftBeforeInstalling);
     }
 
     // The first walk installed the demo product in local mode into C:\Oru.
@@ -462,7 +463,7 @@ int wmain(int argc, wchar_t** argv) {
               }),
               "the folder dialog opens over the remembered folder");
         PostMessageW(v, WM_CLOSE, 0, 0);
-        ExpectExit(again, "closing the wizard under the folder dialog");
+        ExpectExit(again, "closing the wizard under the folder dialog", kLeftBeforeInstalling);
     }
 
     // A failing installer ends the setup program with its exit code.

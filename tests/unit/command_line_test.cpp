@@ -132,13 +132,143 @@ TEST(CommandLine, TakesOptionsAsDeploymentToolsWriteThem) {
     EXPECT_EQ(elevated.options.channel, L"oru-setup-0123456789abcdef0123456789abcdef");
 }
 
+TEST(CommandLine, TakesTheSwitchesOfOtherSetupPrograms) {
+    const struct {
+        const char* name;
+        std::vector<std::wstring> arguments;
+        Presence presence;
+        std::optional<std::wstring> folder;
+        bool noMessageBoxes;
+        std::vector<std::wstring> notes;
+    } cases[] = {
+        {"Inno Setup's line, as admins copy it",
+         {L"/VERYSILENT", L"/SUPPRESSMSGBOXES", L"/NORESTART", L"/SP-", L"/LOG=C:\\oru.log"},
+         Presence::VerySilent,
+         kNone,
+         true,
+         {L"Option \"/SUPPRESSMSGBOXES\": taken: no message box is shown",
+          L"Option \"/NORESTART\": taken: this program never restarts Windows itself",
+          L"Option \"/SP-\": means nothing here: no question comes before the wizard"}},
+        {"Inno Setup's applications switches",
+         {L"/silent", L"/NOCANCEL", L"/CLOSEAPPLICATIONS", L"/FORCECLOSEAPPLICATIONS", L"/NOCLOSEAPPLICATIONS",
+          L"/NORESTARTAPPLICATIONS", L"/RESTARTAPPLICATIONS"},
+         Presence::Silent,
+         kNone,
+         false,
+         {L"Option \"/NOCANCEL\": means nothing here: an unattended run cannot be cancelled anyway",
+          L"Option \"/CLOSEAPPLICATIONS\": taken: the product's programs are always closed first",
+          L"Option \"/FORCECLOSEAPPLICATIONS\": taken: the product's programs are always closed first",
+          L"Option \"/NOCLOSEAPPLICATIONS\": means nothing here: the product's programs are always closed first",
+          L"Option \"/NORESTARTAPPLICATIONS\": taken: an unattended run starts no program",
+          L"Option \"/RESTARTAPPLICATIONS\": means nothing here: an unattended run starts no program"}},
+        {"NSIS's silence", {L"/S"}, Presence::VerySilent, kNone, false, {L"Option \"/S\": taken as /verysilent"}},
+        // NSIS puts /D= last and unquoted: the system splits it at each space.
+        {"NSIS's folder, the rest of the line",
+         {L"/mode=admin", L"/S", L"/D=C:\\Lojas\\Oru", L"Teste"},
+         Presence::VerySilent,
+         L"C:\\Lojas\\Oru Teste",
+         false,
+         {L"Option \"/S\": taken as /verysilent", L"Option /D= taken as /dir="}},
+        {"Windows Installer's quiet",
+         {L"/quiet", L"/norestart"},
+         Presence::VerySilent,
+         kNone,
+         false,
+         {L"Option \"/quiet\": taken as /verysilent",
+          L"Option \"/norestart\": taken: this program never restarts Windows itself"}},
+        {"Windows Installer's qn",
+         {L"/qn"},
+         Presence::VerySilent,
+         kNone,
+         false,
+         {L"Option \"/qn\": taken as /verysilent"}},
+        {"Windows Installer's passive",
+         {L"/passive"},
+         Presence::Silent,
+         kNone,
+         false,
+         {L"Option \"/passive\": taken as /silent"}},
+        {"options begun with '-'",
+         {L"-verysilent", L"-dir=D:\\Oru", L"-SUPPRESSMSGBOXES"},
+         Presence::VerySilent,
+         L"D:\\Oru",
+         true,
+         {L"Option \"-SUPPRESSMSGBOXES\": taken: no message box is shown"}},
+        {"/LOG alone: the default log",
+         {L"/LOG"},
+         Presence::Wizard,
+         kNone,
+         false,
+         {L"Option /log without a file: the log goes to the default file"}},
+        {"words are told",
+         {L"afterinst", L"mais"},
+         Presence::Wizard,
+         kNone,
+         false,
+         {L"Word \"afterinst\": the start-up's first argument", L"Word \"mais\": ignored"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const ParsedCommandLine parsed = ParseCommandLine(c.arguments);
+        EXPECT_EQ(parsed.error, L"");
+        EXPECT_EQ(parsed.options.presence, c.presence);
+        EXPECT_EQ(parsed.options.folder, c.folder);
+        EXPECT_EQ(parsed.options.NoMessageBoxes(), c.noMessageBoxes || parsed.options.Unattended());
+        EXPECT_EQ(parsed.options.suppressMessageBoxes, c.noMessageBoxes);
+        EXPECT_EQ(parsed.notes, c.notes);
+    }
+    EXPECT_EQ(ParseCommandLine(std::vector<std::wstring>{L"/LOG=C:\\oru.log"}).options.logFile, L"C:\\oru.log");
+    EXPECT_EQ(ParseCommandLine(std::vector<std::wstring>{L"/log=C:\\oru.log", L"/LOG"}).options.logFile, kNone)
+        << "the last counts";
+}
+
+TEST(CommandLine, RefusesAFolderTheSystemSplitOrRanIntoAnotherOption) {
+    const struct {
+        const char* name;
+        std::vector<std::wstring> arguments;
+        std::wstring badArgument;
+        std::wstring error;
+    } cases[] = {
+        {"an unquoted folder with a space",
+         {L"/verysilent", L"/dir=C:\\Lojas\\Oru", L"Teste"},
+         L"Teste",
+         L"a word right after /dir=, the rest of a folder holding a space: quote the folder, as "
+         L"/dir=\"C:\\Lojas\\Oru Teste\""},
+        {"a closing quote with no space before the next option",
+         {L"/dir=C:\\x/mode=server"},
+         L"/dir=C:\\x/mode=server",
+         L"the folder holds \"/\", another option run into it: quote the folder, as /dir=\"C:\\Lojas\\Oru Teste\", "
+         L"with a space before the next option"},
+        {"a backslash that escaped the closing quote",
+         {L"/dir=C:\\Oru\" /log=C:\\oru.log"},
+         L"/dir=C:\\Oru\" /log=C:\\oru.log",
+         L"the folder holds a quote: a backslash before a closing quote escapes it, so write /dir=\"C:\\Oru\" "
+         L"without the last backslash"},
+        {"an option after NSIS's folder",
+         {L"/S", L"/D=C:\\Oru", L"/mode=admin"},
+         L"/D=C:\\Oru",
+         L"the folder holds \"/\", another option run into it: quote the folder, as /dir=\"C:\\Lojas\\Oru Teste\", "
+         L"with a space before the next option"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const ParsedCommandLine parsed = ParseCommandLine(c.arguments);
+        EXPECT_EQ(parsed.badArgument, c.badArgument);
+        EXPECT_EQ(parsed.error, c.error);
+    }
+    // A word after another option keeps its old meaning: none.
+    EXPECT_EQ(ParseCommandLine(std::vector<std::wstring>{L"/mode=admin", L"Teste"}).error, L"");
+}
+
 TEST(CommandLine, RefusesWhatItCannotTakeAndSaysWhich) {
     const struct {
         const char* name;
         std::vector<std::wstring> arguments;
         std::wstring badArgument;
     } cases[] = {
-        {"an unknown option", {L"/silent", L"/quiet", L"/mode=admin"}, L"/quiet"},
+        {"an unknown option", {L"/silent", L"/quietly", L"/mode=admin"}, L"/quietly"},
+        {"an unknown option begun with '-'", {L"-x"}, L"-x"},
+        {"another setup program's switch takes no value", {L"/SP-=1"}, L"/SP-=1"},
         {"an option's name must be whole", {L"/silentx"}, L"/silentx"},
         {"a flag takes no value", {L"/silent=yes"}, L"/silent=yes"},
         {"an unknown mode", {L"/verysilent", L"/mode=servidor"}, L"/mode=servidor"},
@@ -220,9 +350,10 @@ TEST(CommandLine, TheElevatedCopyGetsTheOptionsAndNothingMore) {
         {{L"/verysilent", L"/dir=C:\\Pasta com espaços\\", L"/mode=ADMIN", L"/log=C:\\logs\\oru.log"},
          L"ELEV /verysilent \"/dir=C:\\Pasta com espaços\\\\\" /mode=admin"},
         // A value that looks like more options stays one value.
-        {{L"/silent", L"/dir=C:\\x /mode=server /log=C:\\Windows\\win.ini"},
-         L"ELEV /silent \"/dir=C:\\x /mode=server /log=C:\\Windows\\win.ini\""},
+        {{L"/silent", L"/dir=C:\\x -mode=server -log=C:\\Windows\\win.ini"},
+         L"ELEV /silent \"/dir=C:\\x -mode=server -log=C:\\Windows\\win.ini\""},
         {{L"/mode=local", L"/help"}, L"ELEV /mode=local"},
+        {{L"/SUPPRESSMSGBOXES", L"/NORESTART"}, L"ELEV /SUPPRESSMSGBOXES"},
     };
     for (const auto& c : cases) {
         const ParsedCommandLine parsed = ParseCommandLine(c.arguments);

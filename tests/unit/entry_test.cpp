@@ -21,6 +21,12 @@ struct FakeChecks final : ElevationChecks {
 // Records what the entry did; the runs and the copy end as told.
 struct FakeSystem final : EntrySystem {
     void ShowMessage(const std::wstring& text) override { shown.push_back(text); }
+    bool TakeSetupLock() override {
+        did.push_back(L"take the lock");
+        return !otherCopyInstalling;
+    }
+    void ShowRunningCopy() override { did.push_back(L"show the running copy"); }
+    std::wstring InstallerVersion() const override { return L"4.0.1"; }
     int RunWizard(const CommandLineOptions&) override {
         did.push_back(L"wizard");
         return 0;
@@ -36,6 +42,7 @@ struct FakeSystem final : EntrySystem {
     std::vector<std::wstring> shown;
     std::vector<std::wstring> did;
     std::optional<int> copyExitCode = 7;
+    bool otherCopyInstalling = false;
 };
 
 struct Outcome {
@@ -44,12 +51,14 @@ struct Outcome {
     platform::fake::RecordingLog log;
 };
 
-Outcome Start(std::vector<std::wstring> arguments, bool uac, bool elevated, std::optional<int> copyExitCode = 7) {
+Outcome Start(std::vector<std::wstring> arguments, bool uac, bool elevated, std::optional<int> copyExitCode = 7,
+              bool otherCopyInstalling = false) {
     Outcome outcome{};
     FakeChecks checks;
     checks.uac = uac;
     checks.elevated = elevated;
     outcome.system.copyExitCode = copyExitCode;
+    outcome.system.otherCopyInstalling = otherCopyInstalling;
     outcome.exitCode = RunEntry(ParseCommandLine(arguments), checks, outcome.system, outcome.log);
     return outcome;
 }
@@ -66,9 +75,9 @@ TEST(Entry, WhatEachStartDoesAndEndsWith) {
         std::vector<std::wstring> did;
         std::vector<std::wstring> shown;
     } cases[] = {
-        {"the wizard, without UAC", {}, false, false, 7, 0, {L"wizard"}, {}},
-        {"the wizard, elevated", {L"ELEV"}, true, true, 7, 0, {L"wizard"}, {}},
-        {"unattended, in this process", {L"/verysilent"}, true, true, 7, 3, {L"unattended"}, {}},
+        {"the wizard, without UAC", {}, false, false, 7, 0, {L"take the lock", L"wizard"}, {}},
+        {"the wizard, elevated", {L"ELEV"}, true, true, 7, 0, {L"take the lock", L"wizard"}, {}},
+        {"unattended, in this process", {L"/verysilent"}, true, true, 7, 3, {L"take the lock", L"unattended"}, {}},
         {"the wizard's relaunch waits for the copy and ends with its exit code",
          {L"afterinst", L"/dir=C:\\Oru"},
          true,
@@ -117,7 +126,7 @@ TEST(Entry, WhatEachStartDoesAndEndsWith) {
          7,
          support::exit_codes::kBadArguments,
          {},
-         {BadArgumentText(L"/mode=x")}},
+         {BadArgumentText(L"/mode=x", L"4.0.1")}},
         {"a bad option in a silent run is not",
          {L"/silent", L"/mode=x"},
          true,
@@ -126,7 +135,17 @@ TEST(Entry, WhatEachStartDoesAndEndsWith) {
          support::exit_codes::kBadArguments,
          {},
          {}},
-        {"the options' help", {L"/?"}, true, false, 7, 0, {}, {UsageText()}},
+        {"a bad option with another setup program's silence is not",
+         {L"/mode=x", L"/SUPPRESSMSGBOXES"},
+         true,
+         false,
+         7,
+         support::exit_codes::kBadArguments,
+         {},
+         {}},
+        {"the options' help", {L"/?"}, true, false, 7, 0, {}, {UsageText(L"4.0.1")}},
+        {"the options' help with NSIS's silence goes to the log", {L"/?", L"/S"}, true, false, 7, 0, {}, {}},
+        {"the refusal with no message boxes is none", {L"ELEV", L"/SUPPRESSMSGBOXES"}, true, false, 7, 0, {}, {}},
         {"the options' help in a silent run goes to the log", {L"/?", L"/verysilent"}, true, false, 7, 0, {}, {}},
     };
     for (const auto& c : cases) {
@@ -136,6 +155,47 @@ TEST(Entry, WhatEachStartDoesAndEndsWith) {
         EXPECT_EQ(outcome.system.did, c.did);
         EXPECT_EQ(outcome.system.shown, c.shown);
     }
+}
+
+TEST(Entry, OneSetupAtATime) {
+    const struct {
+        const char* name;
+        std::vector<std::wstring> arguments;
+        std::vector<std::wstring> did;
+        std::vector<std::wstring> shown;
+    } cases[] = {
+        {"an unattended copy ends at once", {L"/verysilent"}, {L"take the lock"}, {}},
+        {"and with the other setup programs' silence", {L"/SUPPRESSMSGBOXES"}, {L"take the lock"}, {}},
+        {"the wizard says so and shows the running copy",
+         {},
+         {L"take the lock", L"show the running copy"},
+         {kAlreadyRunningMessage}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Outcome outcome = Start(c.arguments, false, false, 7, true);
+        EXPECT_EQ(outcome.exitCode, support::exit_codes::kAlreadyRunning);
+        EXPECT_EQ(outcome.system.did, c.did);
+        EXPECT_EQ(outcome.system.shown, c.shown);
+        EXPECT_TRUE(outcome.log.Has(L"Another copy of the setup program is installing; nothing was installed"));
+    }
+    // The copy that only waits for its elevated one holds nothing: the
+    // elevated copy takes the lock.
+    const Outcome relaunch = Start({L"/verysilent"}, true, false, 0, true);
+    EXPECT_EQ(relaunch.system.did, std::vector<std::wstring>{L"relaunch and wait ELEV /verysilent"});
+    EXPECT_EQ(relaunch.exitCode, 0);
+}
+
+TEST(Entry, TheLogTellsWhatWasMadeOfEachWord) {
+    const Outcome outcome = Start({L"afterinst", L"/VERYSILENT", L"/SP-", L"mais"}, false, false);
+    EXPECT_TRUE(outcome.log.Has(L"Word \"afterinst\": the start-up's first argument"));
+    EXPECT_TRUE(outcome.log.Has(L"Option \"/SP-\": means nothing here: no question comes before the wizard"));
+    EXPECT_TRUE(outcome.log.Has(L"Word \"mais\": ignored"));
+    const Outcome typo = Start({L"/verysilent", L"/dir=C:\\Lojas\\Oru", L"Teste"}, false, false);
+    EXPECT_EQ(typo.exitCode, support::exit_codes::kBadArguments);
+    EXPECT_TRUE(
+        typo.log.Has(L"Bad command line: \"Teste\": a word right after /dir=, the rest of a folder holding a "
+                     L"space: quote the folder, as /dir=\"C:\\Lojas\\Oru Teste\"; nothing was installed"));
 }
 
 TEST(Entry, TheLogTellsTheDecisionAndTheRelaunch) {

@@ -55,7 +55,7 @@ struct FakeAutomation final : platform::Automation {
 TEST(Firewall, SetsThePropertiesInOrderAndReleasesEverything) {
     FakeAutomation automation;
     platform::fake::RecordingLog log;
-    addApplicationToFirewall(L"Oru Servidor", L"C:\\Oru\\OruServ.exe", automation, log);
+    EXPECT_TRUE(addApplicationToFirewall(L"Oru Servidor", L"C:\\Oru\\OruServ.exe", automation, log));
     EXPECT_EQ(log.lines,
               std::vector<std::wstring>{L"Firewall entry \"Oru Servidor\" for \"C:\\\\Oru\\\\OruServ.exe\": added"});
     EXPECT_EQ(automation.calls, (std::vector<std::wstring>{
@@ -82,7 +82,9 @@ TEST(Firewall, AnOrdinaryErrorEndsTheCallQuietlyAndTheNextEntryIsStillTried) {
     FakeAutomation automation;
     automation.failAt = L"HNetCfg.FwAuthorizedApplication.Scope=0";
     platform::fake::RecordingLog log;
-    EXPECT_NO_THROW(addApplicationToFirewall(L"Oru Servidor", L"C:\\Oru\\OruServ.exe", automation, log));
+    bool added = true;
+    EXPECT_NO_THROW(added = addApplicationToFirewall(L"Oru Servidor", L"C:\\Oru\\OruServ.exe", automation, log));
+    EXPECT_FALSE(added) << "whoever registers it is told";
     EXPECT_EQ(log.lines, std::vector<std::wstring>{
                              L"Firewall entry \"Oru Servidor\" for \"C:\\\\Oru\\\\OruServ.exe\": not added: refused"});
     const auto failedAt = std::find(automation.calls.begin(), automation.calls.end(), automation.failAt);

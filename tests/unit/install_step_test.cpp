@@ -194,6 +194,75 @@ TEST_F(InstallStep, AFailedInstallerEndsTheProgramWithItsExitCode) {
     }
 }
 
+TEST_F(InstallStep, ARestartTheInstallerAsksForIsASuccessShownOnTheFinishedPage) {
+    for (const std::int32_t code : {support::exit_codes::kRestartRequired, support::exit_codes::kRestartInitiated}) {
+        Scenario scenario;
+        scenario.world.exitCode = code;
+        scenario.Install(true, false, L"D:\\Oru Lojas");
+        EXPECT_EQ(scenario.world.log, SuccessfulRun(L"/type=Admin", false)) << "the firewall entries too";
+        EXPECT_EQ(scenario.form.Paginas.ActivePageIndex(), 3);
+        EXPECT_FALSE(scenario.form.Closed());
+        EXPECT_NE(scenario.form.Label15.Caption().find(wizard::kRestartSentence), std::wstring::npos);
+        EXPECT_TRUE(scenario.log.Has(L"Outcome: installed; Windows must restart to complete the installation"));
+        EXPECT_TRUE(scenario.form.Close());
+        EXPECT_EQ(scenario.step.WizardExitCode(), code);
+    }
+    Install(true, false, L"D:\\Oru Lojas");
+    EXPECT_EQ(form.Label15.Caption().find(wizard::kRestartSentence), std::wstring::npos) << "only when asked for";
+}
+
+TEST_F(InstallStep, LeftBeforeInstallingEndsWithTheCancelCode) {
+    form.btnCancelar.Click();
+    EXPECT_TRUE(form.Closed());
+    EXPECT_EQ(step.WizardExitCode(), support::exit_codes::kUserExit);
+    EXPECT_TRUE(log.Has(L"Outcome: nothing installed: the wizard was left before installing"));
+
+    Scenario refused;
+    refused.world.parentFolder = std::nullopt;
+    refused.Install(false, true, L"C:\\Oru");
+    refused.form.btnCancelar.Click();
+    EXPECT_EQ(refused.step.WizardExitCode(), support::exit_codes::kUserExit) << "after a refusal too";
+
+    Scenario installed;
+    installed.Install(false, true, L"C:\\Oru");
+    installed.form.btnAvancar.Click();
+    EXPECT_EQ(installed.step.WizardExitCode(), 0);
+    EXPECT_FALSE(installed.log.Has(L"Outcome: nothing installed: the wizard was left before installing"));
+}
+
+TEST_F(InstallStep, TheLogTellsTheFolderTheModeAndTheOutcome) {
+    Install(true, false, L"D:\\Oru Lojas");
+    EXPECT_TRUE(log.Has(L"Folder: \"D:\\\\Oru Lojas\" (chosen on the wizard)"));
+    EXPECT_TRUE(log.Has(L"Mode: admin (chosen on the wizard)"));
+    EXPECT_TRUE(log.Has(L"Outcome: installed"));
+
+    Scenario failed;
+    failed.world.exitCode = 3;
+    failed.Install(false, true, L"C:\\Oru");
+    EXPECT_TRUE(failed.log.Has(L"Mode: local (chosen on the wizard)"));
+    EXPECT_TRUE(failed.log.Has(L"Outcome: not installed: the installer failed"));
+    EXPECT_EQ(failed.step.WizardExitCode(), 3);
+}
+
+TEST_F(InstallStep, AFirewallEntryNotAddedIsLoggedAndTheInstallationStands) {
+    world.failFirewall = true;
+    Install(false, true, L"C:\\Oru");
+    EXPECT_EQ(form.Paginas.ActivePageIndex(), 3);
+    EXPECT_TRUE(log.Has(L"Outcome: installed, but a firewall entry was not added"));
+    EXPECT_EQ(step.WizardExitCode(), 0);
+}
+
+TEST_F(InstallStep, AFailureMessageNamesTheLog) {
+    log.path = L"C:\\Temp\\Oru-Setup-20261213-101500.log";
+    world.exitCode = std::nullopt;
+    Install(false, true, L"C:\\Oru");
+    EXPECT_TRUE(log.Has(L"Outcome: not installed: the installer could not be started"));
+    EXPECT_EQ(std::count(world.log.begin(), world.log.end(),
+                         L"message " + std::wstring(kInstallerNotStartedMessage) + L"\n\n" + wizard::kLogIsInText +
+                             L"C:\\Temp\\Oru-Setup-20261213-101500.log"),
+              1);
+}
+
 TEST_F(InstallStep, AFailedWriteLeavesAUsableWizard) {
     world.failWrite = true;
     EXPECT_THROW(Install(false, true, L"C:\\Oru"), payload::FileCreateError);

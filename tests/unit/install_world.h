@@ -3,6 +3,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <stdexcept>
 #include <string>
 #include <utility>
 #include <vector>
@@ -24,6 +25,7 @@ struct World final : platform::Automation, InstallerHost, ui::MessageBoxes, wiza
     std::optional<std::wstring> parentFolder = L"C:\\Temp\\";
     std::optional<std::int32_t> exitCode = 0;  // nothing: the installer is not started
     bool failWrite = false;
+    bool failFirewall = false;  // as on a PC whose firewall service is off
 
     struct Entry final : platform::AutomationObject {
         explicit Entry(World& w) : world(w) {}
@@ -38,6 +40,7 @@ struct World final : platform::Automation, InstallerHost, ui::MessageBoxes, wiza
         void PutBool(const std::wstring&, bool) override {}
         void CallWithObject(const std::wstring&, platform::AutomationObject& a) override {
             auto& entry = static_cast<Entry&>(a);
+            if (world.failFirewall) throw std::runtime_error("the firewall service is not running");
             world.log.push_back(L"firewall " + entry.name + L" " + entry.path);
         }
         World& world;

@@ -59,15 +59,18 @@ class Unattended : public ::testing::Test, protected UnattendedScenario {};
 TEST_F(Unattended, InstallsWithTheOptionsAndTellsTheLogEachStep) {
     world.processes.Start("OruAdmin.exe");
     Start({L"/verysilent", L"/dir=D:\\Oru Lojas", L"/mode=admin"});
-    EXPECT_EQ(world.log,
-              (std::vector<std::wstring>{
-                  L"close OruAdmin.exe",
-                  L"sleep 500",
-                  L"write " + kInstaller + L" 0 bytes",
-                  L"run " + kInstaller + L" /dir=\"D:\\Oru Lojas\" /silent /type=Admin (program " + kInstaller + L")",
-                  L"remove " + kInstaller,
-                  L"firewall Oru Admin D:\\Oru Lojas\\OruAdmin.exe",
-              }));
+    EXPECT_EQ(
+        world.log,
+        (std::vector<std::wstring>{
+            L"close OruAdmin.exe",
+            L"sleep 500",
+            L"write " + kInstaller + L" 0 bytes",
+            L"run " + kInstaller +
+                L" /dir=\"D:\\Oru Lojas\" /silent /type=Admin /VERYSILENT /SUPPRESSMSGBOXES /NORESTART (program " +
+                kInstaller + L")",
+            L"remove " + kInstaller,
+            L"firewall Oru Admin D:\\Oru Lojas\\OruAdmin.exe",
+        }));
     EXPECT_EQ(Remembered(L"rbRede"), 1u);
     EXPECT_EQ(Remembered(L"cbServ"), 0u);
     EXPECT_TRUE(window.Closed()) << "the run ends by itself";
@@ -80,7 +83,9 @@ TEST_F(Unattended, InstallsWithTheOptionsAndTellsTheLogEachStep) {
         L"view): rbRede=1, cbServ=0",
         L"OruAdmin.exe: copy 1 of 1 asked to close",
         L"Private folder: \"C:\\\\Temp\\\\oru-setup-0000000000abcdef\"",
-        L"Running the installer: " + support::QuotedText(kInstaller + L" /dir=\"D:\\Oru Lojas\" /silent /type=Admin"),
+        L"Running the installer: " +
+            support::QuotedText(
+                kInstaller + L" /dir=\"D:\\Oru Lojas\" /silent /type=Admin /VERYSILENT /SUPPRESSMSGBOXES /NORESTART"),
         L"Firewall entry \"Oru Admin\" for \"D:\\\\Oru Lojas\\\\OruAdmin.exe\": added",
         L"Outcome: installed",
     };
@@ -188,6 +193,53 @@ TEST_F(Unattended, AFailedInstallerGivesItsCodeAndTheLogShowsIt) {
         })) << "no entries for programs that were not installed";
         EXPECT_TRUE(scenario.Logged(L"No firewall entries: the product was not installed"));
     }
+}
+
+TEST_F(Unattended, TheInstallerAsksNoOneEither) {
+    const struct {
+        const wchar_t* presence;
+        std::wstring options;
+    } cases[] = {
+        {L"/silent", L" /silent /type=Servidor /SUPPRESSMSGBOXES /NORESTART"},
+        {L"/verysilent", L" /silent /type=Servidor /VERYSILENT /SUPPRESSMSGBOXES /NORESTART"},
+    };
+    for (const auto& c : cases) {
+        UnattendedScenario scenario;
+        scenario.Start({c.presence, L"/dir=C:\\Oru"});
+        EXPECT_TRUE(scenario.Logged(L"Running the installer: " +
+                                    support::QuotedText(kInstaller + L" /dir=\"C:\\Oru\"" + c.options)))
+            << testing::PrintToString(c.presence);
+    }
+}
+
+TEST_F(Unattended, ARestartTheInstallerAsksForIsASuccessPassedOn) {
+    for (const std::int32_t code : {support::exit_codes::kRestartRequired, support::exit_codes::kRestartInitiated}) {
+        UnattendedScenario scenario;
+        scenario.world.exitCode = code;
+        scenario.Start({L"/verysilent", L"/dir=C:\\Oru", L"/mode=server"});
+        EXPECT_EQ(scenario.run.ExitCode(), code);
+        EXPECT_TRUE(scenario.Logged(L"The installer succeeded; Windows must restart to complete the installation"));
+        EXPECT_TRUE(scenario.Logged(L"Outcome: installed; Windows must restart to complete the installation"));
+        EXPECT_FALSE(scenario.Logged(L"No firewall entries: the product was not installed"));
+        EXPECT_EQ(scenario.world.log.back(), L"firewall Oru Admin C:\\Oru\\OruAdmin.exe");
+        EXPECT_NE(std::find(scenario.world.log.begin(), scenario.world.log.end(),
+                            L"firewall Oru Servidor C:\\Oru\\OruServ.exe"),
+                  scenario.world.log.end());
+    }
+}
+
+TEST_F(Unattended, AFirewallEntryNotAddedFailsTheRunAfterTheInstall) {
+    world.failFirewall = true;
+    Start({L"/verysilent", L"/dir=C:\\Oru", L"/mode=server"});
+    EXPECT_EQ(run.ExitCode(), support::exit_codes::kInstallFailure);
+    EXPECT_TRUE(
+        Logged(L"Firewall entry \"Oru Servidor\" for \"C:\\\\Oru\\\\OruServ.exe\": not added: the firewall "
+               L"service is not running"));
+    EXPECT_TRUE(
+        Logged(L"Firewall entry \"Oru Admin\" for \"C:\\\\Oru\\\\OruAdmin.exe\": not added: the firewall "
+               L"service is not running"))
+        << "the other entry is still tried";
+    EXPECT_TRUE(Logged(L"Outcome: installed, but a firewall entry was not added"));
 }
 
 TEST_F(Unattended, WhatStopsItBeforeInstallingEndsWithADocumentedCode) {

@@ -8,7 +8,11 @@
 #include "app/elevated_copy_link.h"
 #include "app/elevation_utils.h"
 #include "app/entry.h"
+#include "app/win32/default_log.h"
+#include "app/win32/installer_version.h"
 #include "app/win32/runs.h"
+#include "app/win32/setup_lock.h"
+#include "install/install_command.h"
 #include "platform/win32/copy_channel.h"
 #include "platform/win32/file_log.h"
 #include "platform/win32/user_launcher.h"
@@ -27,12 +31,15 @@ public:
 
 class SystemEntry final : public app::EntrySystem {
 public:
-    SystemEntry(HINSTANCE instance, platform::Log& log, wizard::ProductStarter& starter)
-        : instance_(instance), log_(log), starter_(starter) {}
+    SystemEntry(HINSTANCE instance, platform::Log& log, wizard::ProductStarter& starter, std::wstring installerVersion)
+        : instance_(instance), log_(log), starter_(starter), installerVersion_(std::move(installerVersion)) {}
 
     void ShowMessage(const std::wstring& text) override {
         MessageBoxW(nullptr, text.c_str(), wizard::kApplicationTitle, MB_OK);
     }
+    bool TakeSetupLock() override { return lock_.Take(); }
+    void ShowRunningCopy() override { app::BringRunningCopyToFront(); }
+    std::wstring InstallerVersion() const override { return installerVersion_; }
     int RunWizard(const app::CommandLineOptions& options) override {
         return app::RunWizard(instance_, options, log_, starter_);
     }
@@ -67,6 +74,8 @@ private:
     HINSTANCE instance_;
     platform::Log& log_;
     wizard::ProductStarter& starter_;
+    std::wstring installerVersion_;
+    app::SetupLock lock_;
 };
 
 // A setup program is often started from a downloads folder, where a planted
@@ -115,11 +124,16 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int) {
         relayedLog.emplace(*toStarter);
     } else if (parsed.options.logFile) {
         fileLog.emplace(*parsed.options.logFile);
+    } else {
+        app::OpenDefaultLog(fileLog);
     }
     platform::Log& log = relayedLog ? static_cast<platform::Log&>(*relayedLog)
                          : fileLog  ? static_cast<platform::Log&>(*fileLog)
                                     : noLog;
     log.Write(L"Oru setup " ORU_SETUP_VERSION L", command line: " + support::QuotedText(GetCommandLineW()));
+    const std::wstring installerVersion = app::win32::InstallerVersion(instance);
+    log.Write(std::wstring(L"Carried installer: ") + install::kInstallerFileName + L", version " +
+              (installerVersion.empty() ? L"unknown" : support::QuotedText(installerVersion)));
     if (parsed.options.logIgnored) {
         log.Write(
             L"Ignored /log: the elevated copy opens no log path it is given; its lines go to the copy that "
@@ -134,7 +148,7 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int) {
         relayedStarter ? static_cast<wizard::ProductStarter&>(*relayedStarter) : userStarter;
 
     SystemElevationChecks checks;
-    SystemEntry system(instance, log, starter);
+    SystemEntry system(instance, log, starter, installerVersion);
     const int exitCode = app::RunEntry(parsed, checks, system, log);
     log.Write(L"Exit code " + std::to_wstring(exitCode));
     if (SUCCEEDED(com)) CoUninitialize();

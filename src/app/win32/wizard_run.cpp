@@ -38,7 +38,7 @@ int RunWizard(HINSTANCE instance, const CommandLineOptions& options, platform::L
     installStep.CheckInstaller(form, [instance] { return EmbeddedInstaller(instance); });
     ui.RunUntilClosed(form);
     system.Join();
-    return installStep.Install().ExitCode();
+    return installStep.WizardExitCode();
 }
 
 }  // namespace oru::app

@@ -15,8 +15,10 @@ struct RecordingLog final : Log {
     void WriteRelayed(unsigned long processId, const std::wstring& line) override {
         lines.push_back(L"[" + std::to_wstring(processId) + L"] " + line);
     }
+    std::wstring Path() const override { return path; }
     bool Has(const std::wstring& line) const { return std::find(lines.begin(), lines.end(), line) != lines.end(); }
     std::vector<std::wstring> lines;
+    std::wstring path;
 };
 
 }  // namespace oru::platform::fake

@@ -17,10 +17,14 @@ bool IsPlainFileWithOneName(HANDLE file) {
 
 }  // namespace
 
-FileLog::FileLog(const std::wstring& path) {
-    // Appending only: each line lands whole at the end, whichever process writes it.
+FileLog::FileLog(const std::wstring& path, Opening opening) : path_(path) {
+    // Appending only: each line lands whole at the end, whichever process
+    // writes it. A new file is made in a folder others may write to (the
+    // temporary folder): whatever is already there under its name, a link
+    // planted beforehand among them, is left alone.
     UniqueHandle file(CreateFileW(path.c_str(), FILE_APPEND_DATA | FILE_READ_ATTRIBUTES,
-                                  FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_ALWAYS,
+                                  FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                                  opening == Opening::CreateNew ? CREATE_NEW : OPEN_ALWAYS,
                                   FILE_ATTRIBUTE_NORMAL | FILE_FLAG_OPEN_REPARSE_POINT, nullptr));
     if (file && IsPlainFileWithOneName(file.get())) file_ = std::move(file);
 }

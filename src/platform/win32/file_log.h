@@ -18,15 +18,22 @@ namespace oru::platform::win32 {
 // that started it.
 class FileLog final : public Log {
 public:
-    explicit FileLog(const std::wstring& path);
+    enum class Opening {
+        Append,    // the file /log= names, made when missing
+        CreateNew  // a file of the program's own naming: never one that is there already
+    };
+    explicit FileLog(const std::wstring& path, Opening opening = Opening::Append);
     ~FileLog() override;
     FileLog(const FileLog&) = delete;
     FileLog& operator=(const FileLog&) = delete;
 
     void Write(const std::wstring& line) override;
     void WriteRelayed(unsigned long processId, const std::wstring& line) override;
+    std::wstring Path() const override { return file_ ? path_ : std::wstring(); }
+    bool IsOpen() const { return static_cast<bool>(file_); }
 
 private:
+    std::wstring path_;
     UniqueHandle file_;
 };
 
