@@ -117,7 +117,7 @@ void CancelarByKeyboard(const std::wstring& exe, const std::wstring& shots) {
         Check(WaitFor([&] { return PixelsOf(cancel) != unfocused; }), "which shows a focus rectangle");
         if (key == VK_RETURN) SaveScreenshot(program.window, shots + L"keyboard-cancel.bmp");
         TypeKey(key);
-        ExpectExit(program, name + " on Cancelar");
+        ExpectExit(program, name + " on Cancelar", kLeftBeforeInstalling);
     }
     Program program = StartInFront(exe);
     if (program.window == nullptr) return;
@@ -127,7 +127,7 @@ void CancelarByKeyboard(const std::wstring& exe, const std::wstring& shots) {
     TypeKey(VK_ESCAPE);
     Check(WaitFor([&] { return Shows(program.window, kWelcome); }), "Esc on Cancelar still presses Voltar");
     PostMessageW(program.window, WM_CLOSE, 0, 0);
-    ExpectExit(program, "closing after Esc");
+    ExpectExit(program, "closing after Esc", kLeftBeforeInstalling);
 }
 
 }  // namespace
