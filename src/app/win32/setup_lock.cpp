@@ -27,7 +27,7 @@ bool SetupLock::Take() {
 
 void BringRunningCopyToFront() {
     EnumWindows(
-        [](HWND window, LPARAM) -> BOOL {
+        [](HWND window, LPARAM) CALLBACK -> BOOL {
             DWORD owner = 0;
             GetWindowThreadProcessId(window, &owner);
             wchar_t windowClass[32] = {};

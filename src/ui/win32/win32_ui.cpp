@@ -278,7 +278,7 @@ void Win32Ui::CloseMessages() {
     if (form_ == nullptr) return;
     EnumThreadWindows(
         GetCurrentThreadId(),
-        [](HWND window, LPARAM owner) -> BOOL {
+        [](HWND window, LPARAM owner) CALLBACK -> BOOL {
             if (GetWindow(window, GW_OWNER) == reinterpret_cast<HWND>(owner) && ClassOf(window) == L"#32770") {
                 EndDialog(window, IDOK);
             }
