@@ -398,6 +398,48 @@ void ARestartTheInstallerAsksForIsPassedOn(const std::wstring& exe, const std::w
     Check(!LogHas(log, L"the installer failed"), "and not that the installer failed");
 }
 
+// As on a PC whose firewall component is missing: the automation object the
+// entries are added through is not registered. Put back when the run ends.
+class FirewallUnregistered {
+public:
+    FirewallUnregistered() {
+        wchar_t classId[64] = {};
+        DWORD size = sizeof classId;
+        if (RegGetValueW(HKEY_LOCAL_MACHINE, kClassKey, nullptr, RRF_RT_REG_SZ, nullptr, classId, &size) ==
+            ERROR_SUCCESS) {
+            classId_ = classId;
+            Check(RegDeleteTreeW(HKEY_LOCAL_MACHINE, kProgIdKey) == ERROR_SUCCESS, "the firewall is unregistered");
+        }
+    }
+    ~FirewallUnregistered() {
+        if (classId_.empty()) return;
+        RegSetKeyValueW(HKEY_LOCAL_MACHINE, kClassKey, nullptr, REG_SZ, classId_.c_str(),
+                        static_cast<DWORD>((classId_.size() + 1) * sizeof(wchar_t)));
+    }
+    FirewallUnregistered(const FirewallUnregistered&) = delete;
+    FirewallUnregistered& operator=(const FirewallUnregistered&) = delete;
+
+private:
+    static constexpr const wchar_t* kProgIdKey = L"Software\\Classes\\HNetCfg.FwMgr";
+    static constexpr const wchar_t* kClassKey = L"Software\\Classes\\HNetCfg.FwMgr\\CLSID";
+    std::wstring classId_;
+};
+
+void AFirewallEntryNotAddedFailsTheRun(const std::wstring& exe, const std::wstring& logFile) {
+    Outcome run;
+    {
+        const FirewallUnregistered unregistered;
+        run = RunAsDeployed(exe, L"/verysilent \"/dir=C:\\Oru Sem Firewall\" /mode=admin \"/log=" + logFile + L"\"");
+    }
+    Check(run.ended && run.exitCode == 1603, "a firewall entry not added ends with 1603" + Said(run));
+    Check(Exists(L"C:\\Oru Sem Firewall\\OruAdmin.exe"), "after the installation");
+    const std::wstring log = ReadText(logFile);
+    Check(LogHas(log, L"Firewall entry \"Oru Admin\" for \"C:\\\\Oru Sem Firewall\\\\OruAdmin.exe\": not added: "),
+          "the log names the entry and the error");
+    Check(LogHas(log, L"Outcome: installed, but a firewall entry was not added") && LogHas(log, L"Exit code 1603"),
+          "and the outcome");
+}
+
 }  // namespace
 
 void RunUnattendedScenarios(const std::wstring& exe, const std::wstring& folder) {
@@ -413,6 +455,7 @@ void RunUnattendedScenarios(const std::wstring& exe, const std::wstring& folder)
     OneSetupAtATime(exe, folder);
     CancelarEndsWithTheUserExitCode(exe);
     ARestartTheInstallerAsksForIsPassedOn(exe, folder + L"restart.log");
+    AFirewallEntryNotAddedFailsTheRun(exe, folder + L"no-firewall.log");
 }
 
 }  // namespace e2e
