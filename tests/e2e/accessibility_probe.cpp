@@ -8,13 +8,11 @@
 #include <oleacc.h>
 #include <windows.h>
 
-#include <chrono>
 #include <string>
 #include <vector>
 
 #include "driver_support.h"
-#include "platform/fake/memory_registry.h"
-#include "platform/win32/win32_folders.h"
+#include "shown_wizard.h"
 #include "ui/win32/handle_of.h"
 #include "ui/win32/win32_ui.h"
 #include "wizard/frm_pri.h"
@@ -30,31 +28,6 @@ constexpr IID kAccessibleInterface = {0x618736E0, 0x3C3D, 0x11CF, {0x81, 0x0C, 0
 
 // EVENT_OBJECT_LIVEREGIONCHANGED, which the headers declare for Windows 8 on.
 constexpr DWORD kLiveRegionChanged = 0x8019;
-
-struct Silence final : platform::Sound {
-    void DefaultBeep() override {}
-};
-
-struct NoLaunch final : wizard::ProductStarter {
-    void Start(wizard::ProgramKind, const std::wstring&) override {}
-};
-
-struct NoInstall final : wizard::InstallStep {
-    bool Ready() const override { return false; }
-    void Run(wizard::TFrmPri&) override {}
-};
-
-void Pump(int milliseconds) {
-    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(milliseconds);
-    while (std::chrono::steady_clock::now() < end) {
-        MSG message;
-        while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
-            TranslateMessage(&message);
-            DispatchMessageW(&message);
-        }
-        Sleep(20);
-    }
-}
 
 std::string Narrow(const std::wstring& text) {
     const int size = WideCharToMultiByte(CP_UTF8, 0, text.c_str(), -1, nullptr, 0, nullptr, nullptr);
@@ -207,17 +180,8 @@ int Count(const std::vector<HWND>& events, HWND hwnd) {
 
 int wmain() {
     CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
-    ui::Screen screen;
-    ui::win32::Win32Ui ui(GetModuleHandleW(nullptr), screen, wizard::kApplicationTitle);
-    Silence sound;
-    NoLaunch launcher;
-    platform::fake::MemoryRegistry registry;
-    platform::win32::Win32Folders folders;
-    NoInstall install;
-    platform::NullLog log;
-    wizard::TFrmPri form({screen, ui, sound, launcher, registry, folders, ui, install, log});
-    form.FormCreate();
-    ui.Show(form, {});
+    ShownWizard shown;
+    wizard::TFrmPri& form = shown.form;
     const HWINEVENTHOOK hook = SetWinEventHook(EVENT_OBJECT_DESCRIPTIONCHANGE, kLiveRegionChanged, nullptr, OnEvent,
                                                GetCurrentProcessId(), 0, WINEVENT_OUTOFCONTEXT);
     Check(hook != nullptr, "events can be followed");

@@ -12,6 +12,12 @@
 namespace e2e {
 
 inline constexpr wchar_t kTitle[] = L"Oru - Programa de Instalação";
+// Texts of the wizard the scenarios look for.
+inline constexpr wchar_t kWelcome[] = L"Bem-vindo ao Assistente de Instalação do ORU - versão 401";
+inline constexpr wchar_t kLocal[] = L"Quero usar o ORU apenas nesse computador.";
+inline constexpr wchar_t kNetwork[] = L"Quero usar o ORU em rede (em mais de um computador)";
+inline constexpr wchar_t kServer[] = L"Essa máquina é meu servidor.";
+inline constexpr wchar_t kFinished[] = L"Instalação concluída com sucesso!";
 // The wizard's exit code when left before installing.
 inline constexpr DWORD kLeftBeforeInstalling = oru::support::exit_codes::kUserExit;
 

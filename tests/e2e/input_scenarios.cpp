@@ -11,12 +11,6 @@
 namespace e2e {
 namespace {
 
-constexpr wchar_t kWelcome[] = L"Bem-vindo ao Assistente de Instalação do ORU - versão 401";
-constexpr wchar_t kLocal[] = L"Quero usar o ORU apenas nesse computador.";
-constexpr wchar_t kNetwork[] = L"Quero usar o ORU em rede (em mais de um computador)";
-constexpr wchar_t kServer[] = L"Essa máquina é meu servidor.";
-constexpr wchar_t kFinished[] = L"Instalação concluída com sucesso!";
-
 bool ShowsDestination(HWND window) {
     return Shows(window, L"Onde instalar");
 }

@@ -13,11 +13,6 @@ namespace e2e {
 namespace {
 
 constexpr wchar_t kFolder[] = L"C:\\Oru Teclado";
-constexpr wchar_t kWelcome[] = L"Bem-vindo ao Assistente de Instalação do ORU - versão 401";
-constexpr wchar_t kLocal[] = L"Quero usar o ORU apenas nesse computador.";
-constexpr wchar_t kNetwork[] = L"Quero usar o ORU em rede (em mais de um computador)";
-constexpr wchar_t kServer[] = L"Essa máquina é meu servidor.";
-constexpr wchar_t kFinished[] = L"Instalação concluída com sucesso!";
 
 // Tab, at most a round of any page's stops, until target has the focus.
 bool TabTo(const Program& program, HWND target) {

@@ -5,12 +5,10 @@
 // Prints one line per check and exits 0 only when all passed.
 #include <windows.h>
 
-#include <chrono>
 #include <string>
 
 #include "driver_support.h"
-#include "platform/fake/memory_registry.h"
-#include "platform/win32/win32_folders.h"
+#include "shown_wizard.h"
 #include "text_checks.h"
 #include "ui/win32/win32_ui.h"
 #include "wizard/frm_pri.h"
@@ -20,19 +18,6 @@ namespace {
 using namespace e2e;
 using namespace oru;
 
-struct Silence final : platform::Sound {
-    void DefaultBeep() override {}
-};
-
-struct NoLaunch final : wizard::ProductStarter {
-    void Start(wizard::ProgramKind, const std::wstring&) override {}
-};
-
-struct NoInstall final : wizard::InstallStep {
-    bool Ready() const override { return false; }
-    void Run(wizard::TFrmPri&) override {}
-};
-
 // As the program is: its own DPI on every monitor.
 void BecomeDpiAware() {
     using SetContext = BOOL(WINAPI*)(HANDLE);
@@ -40,18 +25,6 @@ void BecomeDpiAware() {
         reinterpret_cast<void*>(GetProcAddress(GetModuleHandleW(L"user32.dll"), "SetProcessDpiAwarenessContext")));
     const HANDLE perMonitorV2 = reinterpret_cast<HANDLE>(static_cast<LONG_PTR>(-4));
     if (set == nullptr || !set(perMonitorV2)) SetProcessDPIAware();
-}
-
-void Pump(int milliseconds) {
-    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(milliseconds);
-    while (std::chrono::steady_clock::now() < end) {
-        MSG message;
-        while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
-            TranslateMessage(&message);
-            DispatchMessageW(&message);
-        }
-        Sleep(20);
-    }
 }
 
 std::wstring shots;
@@ -77,17 +50,8 @@ int wmain(int argc, wchar_t** argv) {
     BecomeDpiAware();
     at = " at " + std::to_string(GetDeviceCaps(GetDC(nullptr), LOGPIXELSY)) + " dpi";
 
-    ui::Screen screen;
-    ui::win32::Win32Ui ui(GetModuleHandleW(nullptr), screen, L"Oru - Programa de Instalação");
-    Silence sound;
-    NoLaunch launcher;
-    platform::fake::MemoryRegistry registry;
-    platform::win32::Win32Folders folders;
-    NoInstall install;
-    platform::NullLog log;
-    wizard::TFrmPri form({screen, ui, sound, launcher, registry, folders, ui, install, log});
-    form.FormCreate();
-    ui.Show(form, {});
+    ShownWizard shown;
+    wizard::TFrmPri& form = shown.form;
     HWND window = TopWindow(GetCurrentProcessId(), L"OruContainer");
 
     for (int page = 0; page < 4; ++page) {

@@ -1,0 +1,63 @@
+#pragma once
+
+// The wizard's real form shown in the probe's own process, with services
+// that do nothing, for probes that read or measure what it shows.
+#include <windows.h>
+
+#include <string>
+
+#include "platform/fake/memory_registry.h"
+#include "platform/log.h"
+#include "platform/win32/win32_folders.h"
+#include "ui/win32/win32_ui.h"
+#include "wizard/frm_pri.h"
+
+namespace e2e {
+
+class ShownWizard {
+    struct Silence final : oru::platform::Sound {
+        void DefaultBeep() override {}
+    };
+    struct NoLaunch final : oru::wizard::ProductStarter {
+        void Start(oru::wizard::ProgramKind, const std::wstring&) override {}
+    };
+    struct NoInstall final : oru::wizard::InstallStep {
+        bool Ready() const override { return false; }
+        void Run(oru::wizard::TFrmPri&) override {}
+    };
+
+public:
+    ShownWizard() {
+        form.FormCreate();
+        ui.Show(form, {});
+    }
+
+    oru::ui::Screen screen;
+    oru::ui::win32::Win32Ui ui{GetModuleHandleW(nullptr), screen, oru::wizard::kApplicationTitle};
+
+private:
+    Silence sound_;
+    NoLaunch launcher_;
+    oru::platform::fake::MemoryRegistry registry_;
+    oru::platform::win32::Win32Folders folders_;
+    NoInstall install_;
+    oru::platform::NullLog log_;
+
+public:
+    oru::wizard::TFrmPri form{{screen, ui, sound_, launcher_, registry_, folders_, ui, install_, log_}};
+};
+
+// Handles this thread's messages for a while, as the program's loop would.
+inline void Pump(int milliseconds) {
+    const DWORD end = GetTickCount() + static_cast<DWORD>(milliseconds);
+    while (static_cast<LONG>(end - GetTickCount()) > 0) {
+        MSG message;
+        while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
+            TranslateMessage(&message);
+            DispatchMessageW(&message);
+        }
+        Sleep(20);
+    }
+}
+
+}  // namespace e2e
