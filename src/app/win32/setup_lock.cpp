@@ -2,14 +2,13 @@
 
 #include <string>
 
+#include "ui/win32/container_window.h"
 #include "wizard/frm_pri.h"
 
 namespace oru::app {
 namespace {
 
 constexpr wchar_t kLockName[] = L"Global\\Oru-Setup-Installing";
-// The class of the program's top-level windows.
-constexpr wchar_t kWindowClass[] = L"OruContainer";
 
 }  // namespace
 
@@ -35,7 +34,8 @@ void BringRunningCopyToFront() {
             GetClassNameW(window, windowClass, static_cast<int>(std::size(windowClass)));
             GetWindowTextW(window, title, static_cast<int>(std::size(title)));
             if (owner == GetCurrentProcessId() || !IsWindowVisible(window) ||
-                std::wstring(windowClass) != kWindowClass || std::wstring(title) != wizard::kApplicationTitle) {
+                std::wstring(windowClass) != ui::win32::kContainerClass ||
+                std::wstring(title) != wizard::kApplicationTitle) {
                 return TRUE;
             }
             if (IsIconic(window)) ShowWindow(window, SW_RESTORE);

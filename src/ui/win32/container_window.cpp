@@ -8,8 +8,6 @@ LRESULT CALLBACK ContainerProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lP
 
 namespace {
 
-constexpr wchar_t kContainerClass[] = L"OruContainer";
-
 void RegisterContainerClass(HINSTANCE instance) {
     WNDCLASSEXW existing{sizeof existing};
     if (GetClassInfoExW(instance, kContainerClass, &existing)) return;

@@ -4,6 +4,9 @@
 
 namespace oru::ui::win32 {
 
+// The class of the program's own windows, the form among them.
+inline constexpr wchar_t kContainerClass[] = L"OruContainer";
+
 // A window of our own class that holds other controls: a panel, a page
 // control, a tab sheet, and the base of the form and the picture. It paints
 // its background, colours its children and hands their notifications to
