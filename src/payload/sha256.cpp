@@ -1,5 +1,6 @@
 #include "payload/sha256.h"
 
+#include <algorithm>
 #include <bit>
 #include <cstring>
 
@@ -22,32 +23,6 @@ alignas(16) constexpr std::uint32_t kRoundConstants[64] = {
     0xa2bfe8a1, 0xa81a664b, 0xc24b8b70, 0xc76c51a3, 0xd192e819, 0xd6990624, 0xf40e3585, 0x106aa070,
     0x19a4c116, 0x1e376c08, 0x2748774c, 0x34b0bcb5, 0x391c0cb3, 0x4ed8aa4a, 0x5b9cca4f, 0x682e6ff3,
     0x748f82ee, 0x78a5636f, 0x84c87814, 0x8cc70208, 0x90befffa, 0xa4506ceb, 0xbef9a3f7, 0xc67178f2};
-
-// Runs count 64-byte blocks through the compression function, updating state.
-using Compressor = void (*)(std::uint32_t state[8], const std::uint8_t* blocks, std::size_t count);
-
-Sha256Digest Digest(std::span<const std::uint8_t> bytes, Compressor compress) {
-    std::uint32_t state[8] = {0x6a09e667, 0xbb67ae85, 0x3c6ef372, 0xa54ff53a,
-                              0x510e527f, 0x9b05688c, 0x1f83d9ab, 0x5be0cd19};
-    const std::size_t whole = bytes.size() / kBlockSize;
-    compress(state, bytes.data(), whole);
-
-    // The rest, the 0x80 marker, zeros, and the length in bits, big-endian.
-    std::uint8_t tail[2 * kBlockSize] = {};
-    const std::size_t rest = bytes.size() - whole * kBlockSize;
-    if (rest > 0) std::memcpy(tail, bytes.data() + whole * kBlockSize, rest);
-    tail[rest] = 0x80;
-    const std::size_t tailSize = rest + 1 + 8 <= kBlockSize ? kBlockSize : 2 * kBlockSize;
-    const std::uint64_t bits = static_cast<std::uint64_t>(bytes.size()) * 8;
-    for (std::size_t i = 0; i < 8; ++i) tail[tailSize - 1 - i] = static_cast<std::uint8_t>(bits >> (8 * i));
-    compress(state, tail, tailSize / kBlockSize);
-
-    Sha256Digest digest;
-    for (std::size_t i = 0; i < 8; ++i) {
-        for (std::size_t j = 0; j < 4; ++j) digest[4 * i + j] = static_cast<std::uint8_t>(state[i] >> (24 - 8 * j));
-    }
-    return digest;
-}
 
 void CompressPortable(std::uint32_t state[8], const std::uint8_t* blocks, std::size_t count) {
     for (; count > 0; --count, blocks += kBlockSize) {
@@ -141,31 +116,80 @@ __attribute__((target("sha,sse4.1"))) void CompressOnProcessor(std::uint32_t sta
     _mm_storeu_si128(reinterpret_cast<__m128i*>(&state[4]), _mm_alignr_epi8(dchg, feba, 8));
 }
 
-}  // namespace
-
-std::optional<Sha256Digest> Sha256OnProcessor(std::span<const std::uint8_t> bytes) {
+// The processor's compression function, or null where it has no SHA extensions.
+Sha256Hasher::Compressor OnProcessor() {
     static const bool available = ProcessorHasShaExtensions();
-    if (!available) return std::nullopt;
-    return Digest(bytes, CompressOnProcessor);
+    return available ? CompressOnProcessor : nullptr;
 }
 
 #else
 
-}  // namespace
-
-std::optional<Sha256Digest> Sha256OnProcessor(std::span<const std::uint8_t>) {
-    return std::nullopt;
+Sha256Hasher::Compressor OnProcessor() {
+    return nullptr;
 }
 
 #endif
+
+Sha256Digest Digest(std::span<const std::uint8_t> bytes, Sha256Hasher::Compressor compress) {
+    Sha256Hasher hasher(compress);
+    hasher.Update(bytes);
+    return hasher.Finish();
+}
+
+}  // namespace
+
+Sha256Hasher::Sha256Hasher() : Sha256Hasher(OnProcessor() != nullptr ? OnProcessor() : CompressPortable) {}
+
+Sha256Hasher::Sha256Hasher(Compressor compress) : compress_(compress) {}
+
+void Sha256Hasher::Update(std::span<const std::uint8_t> bytes) {
+    length_ += bytes.size();
+    if (pendingSize_ > 0) {
+        const std::size_t taken = std::min(bytes.size(), kBlockSize - pendingSize_);
+        std::memcpy(pending_ + pendingSize_, bytes.data(), taken);
+        pendingSize_ += taken;
+        bytes = bytes.subspan(taken);
+        if (pendingSize_ < kBlockSize) return;
+        compress_(state_, pending_, 1);
+        pendingSize_ = 0;
+    }
+    const std::size_t whole = bytes.size() / kBlockSize;
+    compress_(state_, bytes.data(), whole);
+    pendingSize_ = bytes.size() - whole * kBlockSize;
+    if (pendingSize_ > 0) std::memcpy(pending_, bytes.data() + whole * kBlockSize, pendingSize_);
+}
+
+Sha256Digest Sha256Hasher::Finish() {
+    // The rest, the 0x80 marker, zeros, and the length in bits, big-endian.
+    std::uint8_t tail[2 * kBlockSize] = {};
+    if (pendingSize_ > 0) std::memcpy(tail, pending_, pendingSize_);
+    tail[pendingSize_] = 0x80;
+    const std::size_t tailSize = pendingSize_ + 1 + 8 <= kBlockSize ? kBlockSize : 2 * kBlockSize;
+    const std::uint64_t bits = length_ * 8;
+    for (std::size_t i = 0; i < 8; ++i) tail[tailSize - 1 - i] = static_cast<std::uint8_t>(bits >> (8 * i));
+    compress_(state_, tail, tailSize / kBlockSize);
+
+    Sha256Digest digest;
+    for (std::size_t i = 0; i < 8; ++i) {
+        for (std::size_t j = 0; j < 4; ++j) digest[4 * i + j] = static_cast<std::uint8_t>(state_[i] >> (24 - 8 * j));
+    }
+    return digest;
+}
+
+std::optional<Sha256Digest> Sha256OnProcessor(std::span<const std::uint8_t> bytes) {
+    const Sha256Hasher::Compressor compress = OnProcessor();
+    if (compress == nullptr) return std::nullopt;
+    return Digest(bytes, compress);
+}
 
 Sha256Digest Sha256Portable(std::span<const std::uint8_t> bytes) {
     return Digest(bytes, CompressPortable);
 }
 
 Sha256Digest Sha256(std::span<const std::uint8_t> bytes) {
-    const std::optional<Sha256Digest> onProcessor = Sha256OnProcessor(bytes);
-    return onProcessor ? *onProcessor : Sha256Portable(bytes);
+    Sha256Hasher hasher;
+    hasher.Update(bytes);
+    return hasher.Finish();
 }
 
 std::string ToHex(const Sha256Digest& digest) {

@@ -79,6 +79,33 @@ TEST_P(Sha256Test, AgreesWithSha256sumAtEveryTailLength) {
     }
 }
 
+// The decoder hands its output over a block at a time, in pieces of any size.
+TEST(Sha256Hasher, PiecesGiveTheDigestOfTheWhole) {
+    std::mt19937 random(11);
+    std::vector<std::uint8_t> bytes(70000);
+    for (auto& b : bytes) b = static_cast<std::uint8_t>(random());
+    const std::string whole = HexBySha256sum(bytes);
+    const struct {
+        const char* name;
+        std::vector<std::size_t> pieces;  // sizes; the rest comes last
+    } cases[] = {
+        {"byte by byte at first", std::vector<std::size_t>(65, 1)},
+        {"a block less one, then across block ends", {63, 2, 127, 65, 0, 64}},
+        {"decoder blocks", {32781, 32781}},
+        {"nothing, then all", {0}},
+    };
+    for (const auto& c : cases) {
+        Sha256Hasher hasher;
+        std::size_t at = 0;
+        for (const std::size_t size : c.pieces) {
+            hasher.Update({bytes.data() + at, size});
+            at += size;
+        }
+        hasher.Update({bytes.data() + at, bytes.size() - at});
+        EXPECT_EQ(ToHex(hasher.Finish()), whole) << c.name;
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(Sha256, Sha256Test, testing::ValuesIn(kImplementations),
                          [](const testing::TestParamInfo<Implementation>& parameter) { return parameter.param.name; });
 
