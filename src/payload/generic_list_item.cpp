@@ -21,7 +21,8 @@ MemoryStream ReadExactly(Stream& stream, std::size_t count) {
     return data;
 }
 
-MemoryStream ReadStoredData(Stream& stream) {
+// The size field of stored data, checked against what the record still holds.
+std::uint32_t ReadStoredSize(Stream& stream) {
     const std::int64_t offset = stream.Position();
     // The field is signed: what reads as negative is a size over 2 GiB.
     const std::uint32_t size = ReadUInt32LE(stream);
@@ -35,7 +36,11 @@ MemoryStream ReadStoredData(Stream& stream) {
                               "): " + std::to_string(size) + " bytes declared, " + std::to_string(stream.Remaining()) +
                               " there");
     }
-    return ReadExactly(stream, size);
+    return size;
+}
+
+MemoryStream ReadStoredData(Stream& stream) {
+    return ReadExactly(stream, ReadStoredSize(stream));
 }
 
 MemoryStream ReadCompressedData(Stream& stream) {
@@ -62,6 +67,20 @@ void TLMDGenericListItem::ReadRecord(Stream& stream) {
     if ((flags & kItemHasData) != 0) data = Compressed() ? ReadCompressedData(stream) : ReadStoredData(stream);
     std::wstring fileName = ReadShortText(stream);
     FMemoryStream = std::move(data);
+    FFilename = std::move(fileName);
+}
+
+void TLMDGenericListItem::ReadRecordInto(Stream& stream, Stream& destination) {
+    const std::uint8_t flags = ReadRecordHeader(stream);
+    if ((flags & kItemHasData) != 0) {
+        if (Compressed()) {
+            ReadBlockStream(stream, destination);
+        } else {
+            CopyBytes(stream, destination, ReadStoredSize(stream));
+        }
+    }
+    std::wstring fileName = ReadShortText(stream);
+    FMemoryStream.Clear();
     FFilename = std::move(fileName);
 }
 

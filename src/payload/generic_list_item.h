@@ -19,6 +19,10 @@ public:
 
     bool Empty() const override { return FMemoryStream.Size() == 0; }
     void ReadRecord(Stream& stream) override;
+    // As ReadRecord, but the data goes on to destination as it is read or
+    // decoded, a block at a time, and the item keeps none: for checking a
+    // record without holding its bytes.
+    void ReadRecordInto(Stream& stream, Stream& destination);
     void WriteRecord(Stream& stream) override;
     std::uint8_t GetItemFlags() const override;
     void FreeData() override;

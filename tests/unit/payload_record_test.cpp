@@ -1,8 +1,10 @@
 #include <filesystem>
 
+#include "payload/digest_stream.h"
 #include "payload/errors.h"
 #include "payload/generic_list.h"
 #include "payload/generic_list_item.h"
+#include "payload/sha256.h"
 #include "payload/stream.h"
 #include "support/ansi_text.h"
 #include "test_support.h"
@@ -50,6 +52,20 @@ void ReadInto(TLMDGenericListItem& item, const Bytes& record) {
 Bytes DataOf(const TLMDGenericListItem& item) {
     return {item.Data().Bytes().begin(), item.Data().Bytes().end()};
 }
+
+// The two ways a record is read: its data kept in the item, or passed on
+// (here to a digest) as it is decoded. Both must refuse the same records.
+const struct Reader {
+    const char* name;
+    void (*read)(TLMDGenericListItem& item, Stream& record);
+} kReaders[] = {
+    {"keeping the data", [](TLMDGenericListItem& item, Stream& record) { item.ReadRecord(record); }},
+    {"passing the data on",
+     [](TLMDGenericListItem& item, Stream& record) {
+         DigestStream digest;
+         item.ReadRecordInto(record, digest);
+     }},
+};
 
 TEST(PayloadRecord, KnownRecordsWriteAndReadExactly) {
     test::TempDir dir;
@@ -122,30 +138,72 @@ TEST(PayloadRecord, RoundTripsLargeItemsBothWays) {
     }
 }
 
+// The installer is checked at start-up without being kept, and kept only
+// when it is written: both readings must agree on every byte.
+TEST(PayloadRecord, ReadingIntoAStreamPassesOnWhatReadingKeeps) {
+    test::TempDir dir;
+    const ItemShape shapes[] = {
+        {},
+        {Hex("61 62 63"), "x.bin", true, L"d", 7},
+        {Hex("61 62 63"), "x.bin", false, L"", 0},
+        {test::Concat({test::RandomBytes(70000, 1), test::StructuredBytes(70000, 2)}), "setup_oru_.exe", true, L"", 1},
+        {test::StructuredBytes(70000, 3), "setup_oru_.exe", false, L"", 1},
+    };
+    for (const auto& shape : shapes) {
+        SCOPED_TRACE(shape.fileName + (shape.compressed ? " compressed, " : " stored, ") +
+                     std::to_string(shape.data.size()) + " bytes");
+        const Bytes record = RecordOf(*MakeItem(shape, dir));
+
+        TLMDGenericListItem read;
+        MemoryStream in(record);
+        MemoryStream out;
+        read.ReadRecordInto(in, out);
+        EXPECT_EQ(in.Position(), in.Size()) << "the record ends with its file name";
+        EXPECT_EQ(Bytes(out.Bytes().begin(), out.Bytes().end()), shape.data);
+        EXPECT_TRUE(read.Empty());
+        EXPECT_EQ(read.FileName(), std::filesystem::path(shape.fileName).wstring());
+        EXPECT_EQ(read.Compressed(), shape.compressed);
+        EXPECT_EQ(read.Description(), shape.description);
+        EXPECT_EQ(read.Ident(), shape.ident);
+
+        MemoryStream again(record);
+        DigestStream digest;
+        read.ReadRecordInto(again, digest);
+        EXPECT_EQ(digest.Size(), static_cast<std::int64_t>(shape.data.size()));
+        EXPECT_EQ(digest.Finish(), Sha256(shape.data));
+    }
+}
+
 TEST(PayloadRecord, TruncationAtAnyByteIsAReadError) {
     test::TempDir dir;
-    for (const bool compressed : {true, false}) {
-        auto item =
-            MakeItem({test::StructuredBytes(40000, 4), "setup_oru_.exe", compressed, L"descri\u00e7\u00e3o", 3}, dir);
-        const Bytes record = RecordOf(*item);
-        for (std::size_t cut = 0; cut < record.size(); ++cut) {
-            TLMDGenericListItem read;
-            MemoryStream in(std::span(record.data(), cut));
-            EXPECT_THROW(read.ReadRecord(in), StreamReadError) << "cut at " << cut;
+    for (const Reader& reader : kReaders) {
+        SCOPED_TRACE(reader.name);
+        for (const bool compressed : {true, false}) {
+            auto item = MakeItem(
+                {test::StructuredBytes(40000, 4), "setup_oru_.exe", compressed, L"descri\u00e7\u00e3o", 3}, dir);
+            const Bytes record = RecordOf(*item);
+            for (std::size_t cut = 0; cut < record.size(); ++cut) {
+                TLMDGenericListItem read;
+                MemoryStream in(std::span(record.data(), cut));
+                EXPECT_THROW(reader.read(read, in), StreamReadError) << "cut at " << cut;
+            }
         }
     }
 }
 
 TEST(PayloadRecord, StoredSizeMustBeSaneBeforeAnythingIsAllocated) {
-    TLMDGenericListItem item;
-    MemoryStream overTwoGiB(Hex("08 FB FF FF FF 00"));
-    EXPECT_THROW(item.ReadRecord(overTwoGiB), MalformedRecordError);
-    // A size of almost 2 GiB over three bytes of data: refused before the
-    // reader asks for memory to hold it. The unit tests run with the
-    // sanitizer's allocator refusing requests over 256 MiB (see
-    // tests/unit/CMakeLists.txt), so asking gives bad_alloc instead.
-    MemoryStream huge(Hex("08 FF FF FF 7F 61 62 63 00"));
-    EXPECT_THROW(item.ReadRecord(huge), StreamReadError);
+    for (const Reader& reader : kReaders) {
+        SCOPED_TRACE(reader.name);
+        TLMDGenericListItem item;
+        MemoryStream overTwoGiB(Hex("08 FB FF FF FF 00"));
+        EXPECT_THROW(reader.read(item, overTwoGiB), MalformedRecordError);
+        // A size of almost 2 GiB over three bytes of data: refused before the
+        // reader asks for memory to hold it. The unit tests run with the
+        // sanitizer's allocator refusing requests over 256 MiB (see
+        // tests/unit/CMakeLists.txt), so asking gives bad_alloc instead.
+        MemoryStream huge(Hex("08 FF FF FF 7F 61 62 63 00"));
+        EXPECT_THROW(reader.read(item, huge), StreamReadError);
+    }
 }
 
 // Lets a test give an item a name no file system would accept.
