@@ -39,10 +39,10 @@ install::InstallRequest ChooseFolderAndMode(const CommandLineOptions& options, p
 
 }  // namespace
 
-void UnattendedRun::Start(CommandLineOptions options, install::InstallerLoader load) {
+void UnattendedRun::Start(CommandLineOptions options, std::shared_ptr<const install::CarriedInstaller> installer) {
     options_ = std::move(options);
     window_.ShowPhase(wizard::PhaseText(Stage::Checking));
-    run_.Check(std::move(load));
+    run_.Check(std::move(installer));
 }
 
 void UnattendedRun::End(int exitCode, const std::wstring& outcome) {

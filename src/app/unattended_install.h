@@ -23,7 +23,7 @@ public:
     UnattendedRun(platform::Registry& registry, install::InstallServices& install, wizard::TFrmProgress& window)
         : registry_(registry), log_(install.log), window_(window), run_(install, *this) {}
 
-    void Start(CommandLineOptions options, install::InstallerLoader load);
+    void Start(CommandLineOptions options, std::shared_ptr<const install::CarriedInstaller> installer);
     // Logs the outcome, keeps the exit code and closes the window, once:
     // whatever ends the run first says how it ended.
     void End(int exitCode, const std::wstring& outcome);

@@ -33,7 +33,6 @@ std::wstring Seconds(std::chrono::steady_clock::duration elapsed) {
     return text;
 }
 
-using Installer = std::shared_ptr<payload::TLMDGenericListItem>;
 using InstallerFile = std::shared_ptr<ExtractedInstaller>;
 using ExitCodeOrNone = std::optional<std::int32_t>;
 
@@ -45,23 +44,25 @@ void InstallRun::Enter(Stage stage) {
     observer_.StageChanged(from, stage);
 }
 
-void InstallRun::Check(InstallerLoader load) {
-    services_.background.Run<Installer>(std::move(load), [this](Outcome<Installer> checked) {
-        if (checked.Failed()) {
-            services_.log.Write(L"The carried installer is damaged: " + support::ErrorText(checked.Error()));
-            error_ = checked.Error();
-            exitCode_ = support::exit_codes::kDamagedProgram;
-            return Enter(Stage::Failed);
-        }
-        installer_ = std::move(checked.Value());
-        services_.log.Write(L"The carried installer is sound: " + std::to_wstring(installer_->Data().Bytes().size()) +
-                            L" bytes");
-        Enter(Stage::Ready);
-    });
+void InstallRun::Check(std::shared_ptr<const CarriedInstaller> installer) {
+    installer_ = std::move(installer);
+    services_.background.Run<std::uint64_t>(
+        [installer = installer_] { return installer->Check(); },
+        [this](Outcome<std::uint64_t> checked) {
+            if (checked.Failed()) {
+                services_.log.Write(L"The carried installer is damaged: " + support::ErrorText(checked.Error()));
+                error_ = checked.Error();
+                exitCode_ = support::exit_codes::kDamagedProgram;
+                return Enter(Stage::Failed);
+            }
+            checked_ = true;
+            services_.log.Write(L"The carried installer is sound: " + std::to_wstring(checked.Value()) + L" bytes");
+            Enter(Stage::Ready);
+        });
 }
 
 bool InstallRun::CanStart() const {
-    return installer_ && (stage_ == Stage::Ready || stage_ == Stage::Refused || (stage_ == Stage::Failed && error_));
+    return checked_ && (stage_ == Stage::Ready || stage_ == Stage::Refused || (stage_ == Stage::Failed && error_));
 }
 
 void InstallRun::Refuse(Refusal why) {
@@ -117,8 +118,11 @@ void InstallRun::Start(InstallRequest request) {
 void InstallRun::WriteInstaller() {
     Enter(Stage::Writing);
     services_.background.Run<InstallerFile>(
-        [&host = services_.host, &log = services_.log, folder = folder_, bytes = installer_->Data().Bytes()] {
+        [&host = services_.host, &log = services_.log, folder = folder_, installer = installer_] {
             log.Write(L"Private folder: " + support::QuotedText(folder));
+            // Its bytes are held only while they are written.
+            const std::unique_ptr<payload::TLMDGenericListItem> loaded = installer->Load();
+            const std::span<const std::uint8_t> bytes = loaded->Data().Bytes();
             InstallerFile file = host.Extract(folder, kInstallerFileName, bytes);
             log.Write(L"Wrote the installer: " + support::QuotedText(file->Path()) + L" (" +
                       std::to_wstring(bytes.size()) + L" bytes)");

@@ -8,12 +8,12 @@
 #include <string>
 
 #include "install/background_runner.h"
+#include "install/carried_installer.h"
 #include "install/install_command.h"
 #include "install/install_mode.h"
 #include "install/installer_host.h"
 #include "install/run_state.h"
 #include "install/stop_running_program.h"
-#include "payload/generic_list_item.h"
 #include "platform/automation.h"
 #include "platform/log.h"
 
@@ -27,10 +27,6 @@ struct InstallServices {
     BackgroundRunner& background;
     platform::Log& log;
 };
-
-// Verifies and decodes the carried installer; throws std::exception with a
-// reason in Portuguese (UTF-8) when it is damaged.
-using InstallerLoader = std::function<std::unique_ptr<payload::TLMDGenericListItem>()>;
 
 // What is installed, and where.
 struct InstallRequest {
@@ -72,7 +68,7 @@ public:
 
     // Checks the carried installer: Ready when it is sound, Failed with the
     // damaged-program exit code when not.
-    void Check(InstallerLoader load);
+    void Check(std::shared_ptr<const CarriedInstaller> installer);
     // The installer is checked and no installation is under way.
     bool CanStart() const;
     // Installs request; refused (Refused) before anything is stopped or
@@ -110,8 +106,8 @@ private:
     InstallServices& services_;
     InstallObserver& observer_;
     Stage stage_ = Stage::Checking;
-    // The checked installer; its bytes stay while the run lasts.
-    std::shared_ptr<payload::TLMDGenericListItem> installer_;
+    std::shared_ptr<const CarriedInstaller> installer_;
+    bool checked_ = false;
     InstallRequest request_;
     std::wstring folder_;
     std::wstring commandLine_;

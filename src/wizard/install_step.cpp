@@ -58,9 +58,9 @@ const wchar_t* PhaseText(Stage stage) {
     }
 }
 
-void InstallStepPresenter::CheckInstaller(TFrmPri& form, install::InstallerLoader load) {
+void InstallStepPresenter::CheckInstaller(TFrmPri& form, std::shared_ptr<const install::CarriedInstaller> installer) {
     form_ = &form;
-    run_.Check(std::move(load));
+    run_.Check(std::move(installer));
 }
 
 void InstallStepPresenter::Run(TFrmPri& form) {

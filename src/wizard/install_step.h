@@ -30,7 +30,7 @@ public:
     // shows, so that the window appears at once. A damaged one is reported
     // over the wizard, which then closes, before anything could be stopped
     // or written. form must outlive the step.
-    void CheckInstaller(TFrmPri& form, install::InstallerLoader load);
+    void CheckInstaller(TFrmPri& form, std::shared_ptr<const install::CarriedInstaller> installer);
     bool Ready() const override { return run_.CanStart(); }
     // Installs with the wizard's choices.
     void Run(TFrmPri& form) override;

@@ -20,9 +20,9 @@ using wizard::kNoTemporaryFolderMessage;
 
 // A wizard with its own recorded world, carrying an empty installer.
 struct Scenario {
-    Scenario() {
+    explicit Scenario(std::shared_ptr<const CarriedInstaller> installer = SoundInstaller()) {
         form.FormCreate();
-        step.CheckInstaller(form, SoundInstaller);
+        step.CheckInstaller(form, std::move(installer));
     }
     // Walks to "Instalar!" in a mode and folder, and lets Timer2 tick.
     void Install(bool network, bool server, const std::wstring& folder) {
@@ -277,6 +277,22 @@ TEST_F(InstallStep, AFailedWriteLeavesAUsableWizard) {
               0);
     EXPECT_FALSE(form.lbFase.Visible() || form.InstallRunning()) << "the phases end with the step";
     EXPECT_TRUE(form.Close());
+}
+
+// Checked at start-up, the installer is decoded and checked again to be
+// written; what fails that check is not written, let alone run.
+TEST(InstallStepLoad, AnInstallerDamagedSinceItsCheckIsNeitherWrittenNorRun) {
+    Scenario s(std::make_shared<TestInstaller>(
+        TestInstaller::Damage{{}, "o instalador do produto não confere com a sua soma de verificação"}));
+    ASSERT_TRUE(s.step.Ready());
+    EXPECT_THROW(s.Install(false, true, L"C:\\Oru"), std::runtime_error);
+    EXPECT_EQ(s.step.Install().CurrentStage(), Stage::Failed);
+    EXPECT_EQ(std::count_if(s.world.log.begin(), s.world.log.end(),
+                            [](const std::wstring& l) { return l.rfind(L"write", 0) == 0 || l.rfind(L"run", 0) == 0; }),
+              0);
+    EXPECT_TRUE(
+        s.log.Has(L"Failed while writing the installer: o instalador do produto não confere com a sua soma "
+                  L"de verificação"));
 }
 
 TEST_F(InstallStep, WhileItRunsTheWindowShowsEachPhaseAndCannotBeClosed) {

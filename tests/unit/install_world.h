@@ -81,9 +81,35 @@ struct World final : platform::Automation, InstallerHost, ui::MessageBoxes, wiza
     void Start(wizard::ProgramKind, const std::wstring&) override {}
 };
 
-// A sound carried installer, empty.
-inline std::unique_ptr<payload::TLMDGenericListItem> SoundInstaller() {
-    return std::make_unique<payload::TLMDGenericListItem>();
+// A carried installer, empty, that fails its check, or only its load, with
+// the reason given.
+class TestInstaller final : public CarriedInstaller {
+public:
+    struct Damage {
+        std::string atCheck;
+        std::string atLoad;
+    };
+    explicit TestInstaller(Damage damage = {}) : damage_(std::move(damage)) {}
+
+    std::uint64_t Check() const override {
+        if (!damage_.atCheck.empty()) throw std::runtime_error(damage_.atCheck);
+        return 0;
+    }
+    std::unique_ptr<payload::TLMDGenericListItem> Load() const override {
+        if (!damage_.atLoad.empty()) throw std::runtime_error(damage_.atLoad);
+        return std::make_unique<payload::TLMDGenericListItem>();
+    }
+
+private:
+    Damage damage_;
+};
+
+inline std::shared_ptr<const CarriedInstaller> SoundInstaller() {
+    return std::make_shared<TestInstaller>();
+}
+
+inline std::shared_ptr<const CarriedInstaller> DamagedInstaller(std::string reason) {
+    return std::make_shared<TestInstaller>(TestInstaller::Damage{std::move(reason), {}});
 }
 
 // The install services over a world, each long step run by runner.

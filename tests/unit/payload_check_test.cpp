@@ -9,15 +9,15 @@
 namespace oru::wizard {
 namespace {
 
-using install::InstallerLoader;
-
 // The wizard shown at once, its carried installer still being checked.
 struct Scenario : wizard::test::FakeServices {
     Scenario() {
         form.FormCreate();
         background.held = true;
     }
-    void Check(InstallerLoader load) { CheckInstaller(form, std::move(load)); }
+    void Check(std::shared_ptr<const install::CarriedInstaller> installer) {
+        CheckInstaller(form, std::move(installer));
+    }
     // Walks to "Instalar!", presses it, and lets Timer2 tick.
     void PressInstall() {
         while (form.Paginas.ActivePageIndex() < 2) form.btnAvancar.Click();
@@ -32,13 +32,9 @@ struct Scenario : wizard::test::FakeServices {
 
 const std::wstring kOruKey = L"Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\Oru";
 
-std::unique_ptr<payload::TLMDGenericListItem> Sound() {
-    return std::make_unique<payload::TLMDGenericListItem>();
-}
-
 TEST(PayloadCheck, InstalarWaitsForTheCheckShowingWhy) {
     Scenario s;
-    s.Check(Sound);
+    s.Check(install::SoundInstaller());
     s.PressInstall();
     EXPECT_EQ(s.installStep.runs, 0) << "no install before the check";
     EXPECT_FALSE(s.registry.HasKey(kOruKey)) << "nor the mode remembered";
@@ -67,9 +63,7 @@ TEST(PayloadCheck, ADamagedInstallerIsReportedAndNeverReachesTheInstall) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.when);
         Scenario fixture;
-        fixture.Check([]() -> std::unique_ptr<payload::TLMDGenericListItem> {
-            throw std::runtime_error("o instalador do produto não confere com a sua soma de verificação");
-        });
+        fixture.Check(install::DamagedInstaller("o instalador do produto não confere com a sua soma de verificação"));
         if (c.installPressedFirst) fixture.PressInstall();
         ASSERT_TRUE(fixture.background.Next());
         ASSERT_EQ(fixture.messages.shown.size(), 1u);

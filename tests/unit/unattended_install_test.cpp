@@ -15,7 +15,8 @@
 namespace oru::app {
 namespace {
 
-using install::InstallerLoader;
+using install::CarriedInstaller;
+using install::DamagedInstaller;
 using install::SoundInstaller;
 using platform::fake::MemoryRegistry;
 
@@ -25,10 +26,11 @@ const std::wstring kInstaller = L"C:\\Temp\\oru-setup-0000000000abcdef\\setup_or
 
 // An unattended run over a recorded world, with no one at the keyboard.
 struct UnattendedScenario {
-    void Start(std::vector<std::wstring> arguments, InstallerLoader load = SoundInstaller) {
+    void Start(std::vector<std::wstring> arguments,
+               std::shared_ptr<const CarriedInstaller> installer = SoundInstaller()) {
         const ParsedCommandLine parsed = ParseCommandLine(arguments);
         ASSERT_TRUE(parsed.error.empty());
-        run.Start(parsed.options, std::move(load));
+        run.Start(parsed.options, std::move(installer));
     }
     bool Logged(const std::wstring& line) const { return log.Has(line); }
     // The steps the world saw that change something: stop, write, run, firewall.
@@ -293,10 +295,7 @@ TEST_F(Unattended, WhatStopsItBeforeInstallingEndsWithADocumentedCode) {
         const bool damaged = c.exitCode == support::exit_codes::kDamagedProgram;
         std::vector<std::wstring> arguments = {L"/verysilent", L"/mode=admin"};
         arguments.insert(arguments.end(), c.arguments.begin(), c.arguments.end());
-        scenario.Start(arguments, damaged ? InstallerLoader([]() -> std::unique_ptr<payload::TLMDGenericListItem> {
-                           throw std::runtime_error("checksum");
-                       })
-                                          : InstallerLoader(SoundInstaller));
+        scenario.Start(arguments, damaged ? DamagedInstaller("checksum") : SoundInstaller());
         EXPECT_EQ(scenario.run.ExitCode(), c.exitCode);
         EXPECT_TRUE(scenario.window.Closed());
         EXPECT_TRUE(scenario.Logged(c.outcome));
@@ -329,7 +328,7 @@ TEST_F(Unattended, AModeThatCannotBeRememberedDoesNotStopTheInstallation) {
     MemoryRegistry unelevated(false);
     UnattendedRun limited{unelevated, services.install, window};
     const ParsedCommandLine parsed = ParseCommandLine(std::vector<std::wstring>{L"/verysilent", L"/mode=server"});
-    limited.Start(parsed.options, SoundInstaller);
+    limited.Start(parsed.options, SoundInstaller());
     EXPECT_TRUE(std::any_of(log.lines.begin(), log.lines.end(), [](const std::wstring& l) {
         return l.starts_with(L"Could not remember the mode in HKLM");
     }));

@@ -77,8 +77,9 @@ struct FakeServices {
         return {screen, messages, sound, launcher, registry, folders, dialogs, installStep, log};
     }
     // Checks the carried installer for form; at once unless the runner is held.
-    void CheckInstaller(TFrmPri& form, install::InstallerLoader load = install::SoundInstaller) {
-        presenter.CheckInstaller(form, std::move(load));
+    void CheckInstaller(TFrmPri& form,
+                        std::shared_ptr<const install::CarriedInstaller> installer = install::SoundInstaller()) {
+        presenter.CheckInstaller(form, std::move(installer));
     }
 
     // What the user perceived, in order.

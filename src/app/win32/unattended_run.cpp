@@ -1,7 +1,7 @@
 #include <windows.h>
 
-#include "app/embedded_payload.h"
 #include "app/unattended_install.h"
+#include "app/win32/embedded_installer.h"
 #include "app/win32/runs.h"
 #include "app/win32/system_install_services.h"
 #include "platform/win32/win32_registry.h"
@@ -41,7 +41,7 @@ int RunUnattendedInstall(HINSTANCE instance, const CommandLineOptions& options, 
     LoggedMessages messages(run);
     ui.SendMessagesTo(messages);
     if (options.presence == Presence::Silent) ui.Show(window, {});
-    run.Start(options, [instance] { return EmbeddedInstaller(instance); });
+    run.Start(options, std::make_shared<EmbeddedInstaller>(instance));
     ui.RunUntilClosed(window);
     system.Join();
     // Told to quit (Windows shutting down) before the end: whatever was

@@ -1,6 +1,6 @@
 #include <windows.h>
 
-#include "app/embedded_payload.h"
+#include "app/win32/embedded_installer.h"
 #include "app/win32/runs.h"
 #include "app/win32/system_install_services.h"
 #include "platform/win32/win32_folders.h"
@@ -35,7 +35,7 @@ int RunWizard(HINSTANCE instance, const CommandLineOptions& options, platform::L
     // The window first: started earlier, the check slows the making of the
     // window (under Wine, by some 30-50 ms). A damaged installer is reported
     // over the window before anything is installed.
-    installStep.CheckInstaller(form, [instance] { return EmbeddedInstaller(instance); });
+    installStep.CheckInstaller(form, std::make_shared<EmbeddedInstaller>(instance));
     ui.RunUntilClosed(form);
     system.Join();
     return installStep.WizardExitCode();
