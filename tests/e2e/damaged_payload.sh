@@ -2,7 +2,9 @@
 # Copies of OruSetup.exe whose payload went wrong in one way each must refuse
 # to run, with the damaged-program message and exit code; a copy repacked
 # without a fault must still run, which shows that the repacking itself
-# damages nothing. Needs a display: run it through tests/win/with_display.sh.
+# damages nothing; and a sound copy whose file is replaced by a damaged one
+# once it runs installs what it carries. Needs a display: run it through
+# tests/win/with_display.sh.
 #   damaged_payload.sh wizard_driver.exe OruSetup.exe replace_resource.exe oru-pack PAYLOAD_RECORD WORK_FOLDER
 set -euo pipefail
 driver=$1
@@ -72,4 +74,15 @@ for entry in "${cases[@]}"; do
     exit 1
   fi
 done
-echo "damaged payload: every fault refused, the unchanged repack ran"
+# The program reads its payload through its file where it can; the file at
+# its path may not be the one running, and is no reason to refuse a sound
+# payload.
+name=path_replaced
+mkdir -p "$work/$name"
+cp "$program" "$work/$name/OruSetup.exe"
+echo "--- $name: expecting --install, the file at its path replaced by a damaged copy once it runs"
+bash "$(dirname "$0")/wizard_e2e.sh" "$driver" "$work/$name/OruSetup.exe" "$work/$name/screenshots" --install 'C:\Oru' \
+  --replaced-by "$(windows_path "$work/record_byte_changed/OruSetup.exe")" || { echo "FAIL: $name"; exit 1; }
+grep -q '^outcome=finished' <(tr -d '\r' <"$work/$name/screenshots/driver.log") ||
+  { echo "FAIL: $name: the installation did not finish"; exit 1; }
+echo "damaged payload: every fault refused, the unchanged repack ran, a replaced file changed nothing"

@@ -139,14 +139,21 @@ void SaveScreenshot(HWND window, const std::wstring& path) {
     ReleaseDC(nullptr, screen);
 }
 
-Program Start(const std::wstring& exe) {
+Program Start(const std::wstring& exe, const std::wstring& replacement) {
     Program program;
     std::wstring commandLine = L"\"" + exe + L"\" NOELEV";
     STARTUPINFOW startup{sizeof startup};
-    if (!CreateProcessW(exe.c_str(), commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup,
+    const DWORD flags = replacement.empty() ? 0 : CREATE_SUSPENDED;
+    if (!CreateProcessW(exe.c_str(), commandLine.data(), nullptr, nullptr, FALSE, flags, nullptr, nullptr, &startup,
                         &program.process)) {
         Check(false, "OruSetup.exe starts");
         return program;
+    }
+    if (!replacement.empty()) {
+        Check(MoveFileExW(exe.c_str(), (exe + L".started").c_str(), MOVEFILE_REPLACE_EXISTING) &&
+                  CopyFileW(replacement.c_str(), exe.c_str(), FALSE),
+              "the file at the running program's path is replaced");
+        ResumeThread(program.process.hThread);
     }
     WaitFor([&] { return (program.window = TopWindow(program.process.dwProcessId, L"OruContainer")) != nullptr; },
             30000);

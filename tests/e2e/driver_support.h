@@ -62,7 +62,9 @@ struct Program {
 };
 
 // Starts the setup program with NOELEV and waits for its wizard window.
-Program Start(const std::wstring& exe);
+// With a replacement, the file at exe's path is moved aside once the program
+// is loaded and before it runs, and a copy of replacement put there.
+Program Start(const std::wstring& exe, const std::wstring& replacement = {});
 // Starts it and makes its wizard the active window, which the system's own
 // input goes to.
 Program StartInFront(const std::wstring& exe);

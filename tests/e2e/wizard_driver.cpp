@@ -2,8 +2,9 @@
 // texts of its controls, presses its buttons, and saves a picture of each
 // page. Runs inside Wine next to the program.
 //   wizard_driver OruSetup.exe SCREENSHOT_FOLDER
-//                 [--startup | --damaged | --foreign INSTALLER_CAPTION_START | --install FOLDER | --input
-//                  | --keyboard | --unelevated | --long-install | --unattended]
+//                 [--startup | --damaged | --foreign INSTALLER_CAPTION_START
+//                  | --install FOLDER [--replaced-by PROGRAM] | --input | --keyboard | --unelevated
+//                  | --long-install | --unattended]
 // Prints one line per check and exits 0 only when all passed.
 #include <windows.h>
 
@@ -191,9 +192,11 @@ int wmain(int argc, wchar_t** argv) {
     }
 
     // One installation in local mode, whatever happens around it: prints
-    // "outcome=finished" or "outcome=message", then ends the program.
+    // "outcome=finished" or "outcome=message", then ends the program. With
+    // --replaced-by, the file at the program's path is another once it runs.
     if (argc > 4 && std::wstring(argv[3]) == L"--install") {
-        Program program = Start(exe);
+        const bool replaced = argc > 6 && std::wstring(argv[5]) == L"--replaced-by";
+        Program program = Start(exe, replaced ? argv[6] : L"");
         if (program.window == nullptr) return 1;
         InstallIn(program, argv[4], false, true);
         HWND message = nullptr;

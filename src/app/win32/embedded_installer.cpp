@@ -4,7 +4,9 @@
 #include <functional>
 #include <span>
 #include <string>
+#include <vector>
 
+#include "app/win32/program_file_record.h"
 #include "payload/digest_stream.h"
 #include "payload/sha256.h"
 #include "payload/stream.h"
@@ -63,10 +65,10 @@ struct Decoded {
 };
 
 // Decoding, with the installer's checksum, takes about as long as the
-// record's checksum, so decode runs on a second core while the record's
-// checksum runs here. Nothing decoded counts before the record's checksum
-// matched.
-Decoded Verified(HINSTANCE instance, std::span<const std::uint8_t> record, const std::function<Decoded()>& decode) {
+// record's checksum, so decode runs on a second core while recordDigest runs
+// here. Nothing decoded counts before the record's checksum matched.
+Decoded Verified(HINSTANCE instance, const std::function<payload::Sha256Digest()>& recordDigest,
+                 const std::function<Decoded()>& decode) {
     Decoded decoded;
     std::exception_ptr decodingFault;
     Aside decoding([&] {
@@ -76,9 +78,9 @@ Decoded Verified(HINSTANCE instance, std::span<const std::uint8_t> record, const
             decodingFault = std::current_exception();
         }
     });
-    const payload::Sha256Digest recordDigest = payload::Sha256(record);
+    const payload::Sha256Digest recordChecksum = recordDigest();
     decoding.Wait();
-    ExpectChecksum(instance, recordDigest, L"PAYLOAD_SHA256",
+    ExpectChecksum(instance, recordChecksum, L"PAYLOAD_SHA256",
                    "o instalador do produto não confere com a sua soma de verificação");
     if (decodingFault) std::rethrow_exception(decodingFault);
     ExpectChecksum(instance, decoded.digest, L"INSTALLER_SHA256",
@@ -86,42 +88,73 @@ Decoded Verified(HINSTANCE instance, std::span<const std::uint8_t> record, const
     return decoded;
 }
 
-// Reads a byte of every page. On a virtual machine that maps each page for
-// the guest on its first touch, that touch costs about as much as hashing
-// the page; spread over both threads it is paid in half the time.
-void TouchPages(std::span<const std::uint8_t> bytes) {
-    SYSTEM_INFO system;
-    GetSystemInfo(&system);
-    const volatile std::uint8_t* const pages = bytes.data();
-    for (std::size_t at = 0; at < bytes.size(); at += system.dwPageSize) static_cast<void>(pages[at]);
+payload::Sha256Digest DigestOf(payload::Stream& stream) {
+    std::vector<std::uint8_t> chunk(256 * 1024);
+    payload::Sha256Hasher hasher;
+    while (const std::size_t n = stream.Read(chunk.data(), chunk.size())) hasher.Update({chunk.data(), n});
+    return hasher.Finish();
+}
+
+// The digest of the installer that the record read from source decodes to,
+// its bytes held no longer than a block.
+Decoded DecodedDigest(payload::Stream& source) {
+    payload::DigestStream installer;
+    payload::TLMDGenericListItem item;
+    item.ReadRecordInto(source, installer);
+    const auto size = static_cast<std::uint64_t>(installer.Size());
+    return {installer.Finish(), size};
+}
+
+// Both checks on the record as the program's file holds it.
+Decoded VerifiedInFile(HINSTANCE instance, const ProgramFileRecord& file) {
+    return Verified(
+        instance,
+        [&file] {
+            ProgramFileStream stream(file);
+            return DigestOf(stream);
+        },
+        [&file] {
+            ProgramFileStream stream(file);
+            return DecodedDigest(stream);
+        });
+}
+
+// Both checks on the record as the running program holds it.
+Decoded VerifiedInMemory(HINSTANCE instance, std::span<const std::uint8_t> record) {
+    return Verified(
+        instance, [record] { return payload::Sha256(record); },
+        [record] {
+            payload::ReadOnlyMemoryStream stream(record);
+            return DecodedDigest(stream);
+        });
 }
 
 }  // namespace
 
 std::uint64_t EmbeddedInstaller::Check() const {
     const std::span<const std::uint8_t> record = Resource(instance_, L"PAYLOAD");
-    return Verified(instance_, record,
-                    [record] {
-                        // The record's checksum brings in the first half meanwhile.
-                        TouchPages(record.subspan(record.size() / 2));
-                        payload::ReadOnlyMemoryStream stream(record);
-                        payload::DigestStream installer;
-                        payload::TLMDGenericListItem item;
-                        item.ReadRecordInto(stream, installer);
-                        return Decoded{installer.Finish(), static_cast<std::uint64_t>(installer.Size())};
-                    })
-        .size;
+    if (const std::optional<ProgramFileRecord> file = ProgramFileRecord::Open(instance_, record)) {
+        try {
+            return VerifiedInFile(instance_, *file).size;
+        } catch (const std::exception&) {
+            // The file at the program's path may have been replaced since
+            // the program started: the record the program carries decides.
+        }
+    }
+    return VerifiedInMemory(instance_, record).size;
 }
 
 std::unique_ptr<payload::TLMDGenericListItem> EmbeddedInstaller::Load() const {
     const std::span<const std::uint8_t> record = Resource(instance_, L"PAYLOAD");
     auto installer = std::make_unique<payload::TLMDGenericListItem>();
     // The bytes returned are the very ones checksummed: nothing else writes them.
-    Verified(instance_, record, [&] {
-        payload::ReadOnlyMemoryStream stream(record);
-        installer->ReadRecord(stream);
-        return Decoded{payload::Sha256(installer->Data().Bytes()), installer->Data().Bytes().size()};
-    });
+    Verified(
+        instance_, [record] { return payload::Sha256(record); },
+        [&] {
+            payload::ReadOnlyMemoryStream stream(record);
+            installer->ReadRecord(stream);
+            return Decoded{payload::Sha256(installer->Data().Bytes()), installer->Data().Bytes().size()};
+        });
     return installer;
 }
 
