@@ -39,7 +39,6 @@ for kind in tiny big; do
   eval "${kind}_ms=$ms ${kind}_checked=$checked ${kind}_private=$private"
 done
 added_mb=$(awk "BEGIN {print ($big_private - $tiny_private) / 1e6}")
-printf 'payload of 53.5 MB adds %d ms before the window [goal <= 30] and %d ms until checked [goal: no more\n' \
-  $((big_ms - tiny_ms)) $((big_checked - tiny_checked))
-printf 'than when the check stood before the window, 241 ms here], and %.1f MB [goal <= 64.2, 1.2 x the payload]\n' \
-  "$added_mb"
+printf 'payload of 53.5 MB: adds %d ms before the window [goal <= 30], is checked %d ms after its window\n' \
+  $((big_ms - tiny_ms)) $((big_checked - big_ms))
+printf '[goal <= 120], and adds %.1f MB of private memory [goal <= 64.2, 1.2 x the payload]\n' "$added_mb"

@@ -102,7 +102,7 @@ void InstallByKeyboardOnly(const std::wstring& exe, const std::wstring& shots) {
 
 // A link, reached with Tab like a button and pressed with Enter or Space.
 void CancelarByKeyboard(const std::wstring& exe, const std::wstring& shots) {
-    for (const WORD key : {VK_RETURN, VK_SPACE}) {
+    for (const WORD key : {WORD{VK_RETURN}, WORD{VK_SPACE}}) {
         const std::string name = key == VK_RETURN ? "Enter" : "Space";
         Program program = StartInFront(exe);
         if (program.window == nullptr) return;
