@@ -52,7 +52,7 @@ std::size_t ProgramFileRecord::ReadAt(std::uint64_t position, void* buffer, std:
     where.Offset = static_cast<DWORD>(at);
     where.OffsetHigh = static_cast<DWORD>(at >> 32);
     DWORD read = 0;
-    if (!ReadFile(file_->get(), buffer, wanted, &read, &where) || read != wanted) throw payload::StreamReadError();
+    if (!ReadFile(file_.get(), buffer, wanted, &read, &where) || read != wanted) throw payload::StreamReadError();
     return read;
 }
 

@@ -3,7 +3,6 @@
 #include <windows.h>
 
 #include <cstdint>
-#include <memory>
 #include <optional>
 #include <span>
 #include <vector>
@@ -33,9 +32,9 @@ public:
 
 private:
     ProgramFileRecord(platform::win32::UniqueHandle file, std::uint64_t offset, std::uint64_t size)
-        : file_(std::make_shared<platform::win32::UniqueHandle>(std::move(file))), offset_(offset), size_(size) {}
+        : file_(std::move(file)), offset_(offset), size_(size) {}
 
-    std::shared_ptr<platform::win32::UniqueHandle> file_;
+    platform::win32::UniqueHandle file_;
     std::uint64_t offset_;
     std::uint64_t size_;
 };
