@@ -1,6 +1,7 @@
 cmake_minimum_required(VERSION 3.25)
 # Checks a Windows executable's headers: cmake -DOBJDUMP=... -DWINDRES=... -DFILE=...
-# -DFORMAT=pei-i386|pei-x86-64 -DSUBSYSTEM=2|3 [-DDEPENDENT_LOAD_FLAGS=0x800] [-DVERSION=4.0.1] -P check_pe.cmake.
+# -DFORMAT=pei-i386|pei-x86-64 -DSUBSYSTEM=2|3 [-DDEPENDENT_LOAD_FLAGS=0x800] [-DVERSION=4.0.1]
+# [-DTERMINAL_SERVER_AWARE=ON] -P check_pe.cmake.
 # The loader resolves load-time imports before the program's first line runs, looking for most
 # DLLs beside the program first, where anyone can put a file in a Downloads folder. Only KnownDLLs
 # always come from the system folder, so those are all an executable may import.
@@ -22,6 +23,19 @@ endif()
 string(REGEX MATCH "Subsystem[ \t]+0*([0-9]+)" subsystem "${headers}")
 if(NOT CMAKE_MATCH_1 STREQUAL SUBSYSTEM)
   message(FATAL_ERROR "${FILE}: subsystem ${CMAKE_MATCH_1}, expected ${SUBSYSTEM}")
+endif()
+
+# On a Remote Desktop host, a program that does not say it is terminal-server aware is given a
+# per-user folder for the Windows folder, and the system's temporary folder with it.
+if(TERMINAL_SERVER_AWARE)
+  string(REGEX MATCH "DllCharacteristics[ \t]+([0-9a-fA-F]+)" characteristics "${headers}")
+  if(NOT characteristics)
+    message(FATAL_ERROR "${FILE}: objdump shows no DllCharacteristics")
+  endif()
+  math(EXPR aware "0x${CMAKE_MATCH_1} & 0x8000")
+  if(aware EQUAL 0)
+    message(FATAL_ERROR "${FILE}: DllCharacteristics 0x${CMAKE_MATCH_1} lacks TERMINAL_SERVER_AWARE (0x8000)")
+  endif()
 endif()
 
 # comctl32 is safe only where the manifest sends the loader to the system's side-by-side
