@@ -2,8 +2,6 @@
 
 #include "install/win32/win32_installer_host.h"
 
-#include <ntsecapi.h>
-
 #include <cstring>
 #include <vector>
 
@@ -12,6 +10,8 @@
 #include "install/win32/run_and_wait.h"
 #include "payload/errors.h"
 #include "platform/win32/final_path.h"
+#include "platform/win32/random_number.h"
+#include "platform/win32/temporary_folders.h"
 #include "platform/win32/unique_handle.h"
 #include "support/file_error_text.h"
 #include "support/utf8_text.h"
@@ -23,24 +23,6 @@ using platform::win32::UniqueHandle;
 
 [[noreturn]] void FailCreate(const std::wstring& path, DWORD error) {
     throw payload::FileCreateError(support::WideToUtf8(path), support::SystemErrorText(error));
-}
-
-// Ordinary users may add to the system's temporary folder but not remove or
-// rename what others put there, unlike their own temporary folder.
-std::optional<std::wstring> SystemTemporaryFolder() {
-    wchar_t windows[MAX_PATH];
-    const UINT length = GetSystemWindowsDirectoryW(windows, MAX_PATH);
-    if (length == 0 || length >= MAX_PATH) return std::nullopt;
-    return std::wstring(windows, length) + L"\\Temp";
-}
-
-// Nothing when the system has no answer, or one too long for it to give,
-// as when TEMP names a path longer than MAX_PATH.
-std::optional<std::wstring> UserTemporaryFolder() {
-    wchar_t buffer[MAX_PATH + 1];
-    const DWORD length = GetTempPathW(MAX_PATH + 1, buffer);
-    if (length == 0 || length > MAX_PATH) return std::nullopt;
-    return std::wstring(buffer, length);
 }
 
 // Writes bytes to path, which must not exist yet. On failure nothing is left.
@@ -117,7 +99,8 @@ private:
 }  // namespace
 
 std::optional<std::wstring> Win32InstallerHost::PrivateFolderParent() {
-    const std::optional<std::wstring> temporary = elevated_ ? SystemTemporaryFolder() : UserTemporaryFolder();
+    const std::optional<std::wstring> temporary =
+        elevated_ ? platform::win32::SystemTemporaryFolder() : platform::win32::UserTemporaryFolder();
     if (!temporary) return std::nullopt;
     // Named as the system names it when asked by handle (long names, links
     // resolved), so that the installer's path can be checked that way.
@@ -129,11 +112,7 @@ std::optional<std::wstring> Win32InstallerHost::PrivateFolderParent() {
 }
 
 std::uint64_t Win32InstallerHost::UniqueNumber() {
-    std::uint64_t number = 0;
-    if (!RtlGenRandom(&number, sizeof number)) {
-        number = (static_cast<std::uint64_t>(GetTickCount()) << 32) ^ GetCurrentProcessId();
-    }
-    return number;
+    return platform::win32::RandomNumber();
 }
 
 std::unique_ptr<ExtractedInstaller> Win32InstallerHost::Extract(const std::wstring& folder,
