@@ -5,11 +5,11 @@
 
 namespace oru::app {
 
-std::wstring DefaultLogName(const LocalTime& time, int attempt) {
+std::wstring DefaultLogName(const LocalTime& time, std::uint32_t random) {
     wchar_t name[64];
-    std::swprintf(name, std::size(name), L"Oru-Setup-%04d%02d%02d-%02d%02d%02d", time.year, time.month, time.day,
-                  time.hour, time.minute, time.second);
-    return name + (attempt > 1 ? L"-" + std::to_wstring(attempt) : std::wstring()) + L".log";
+    std::swprintf(name, std::size(name), L"Oru-Setup-%04d%02d%02d-%02d%02d%02d-%08lx.log", time.year, time.month,
+                  time.day, time.hour, time.minute, time.second, static_cast<unsigned long>(random));
+    return name;
 }
 
 }  // namespace oru::app

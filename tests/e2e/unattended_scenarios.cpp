@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
 #include <iterator>
 #include <string>
 #include <utility>
@@ -325,6 +326,123 @@ void FolderTyposAreRefused(const std::wstring& exe, const std::wstring& folder) 
           "but the default log tells why nothing was installed");
 }
 
+void MakeFile(const std::wstring& path, const std::string& text) {
+    const UniqueHandle file(CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr));
+    DWORD written = 0;
+    WriteFile(file.get(), text.data(), static_cast<DWORD>(text.size()), &written, nullptr);
+}
+
+// The folder Wine reaches for \\host\share\…: its stand-in for the network.
+std::wstring WineShare(const std::wstring& host, const std::wstring& share) {
+    wchar_t prefix[MAX_PATH] = {};
+    GetEnvironmentVariableW(L"WINEPREFIX", prefix, MAX_PATH);
+    std::wstring folder = L"Z:" + std::wstring(prefix);
+    std::replace(folder.begin(), folder.end(), L'/', L'\\');
+    for (const std::wstring& part : {std::wstring(L"\\dosdevices\\unc"), L"\\" + host, L"\\" + share}) {
+        folder += part;
+        CreateDirectoryW(folder.c_str(), nullptr);
+    }
+    return folder + L"\\";
+}
+
+constexpr char kForged[] = "2026-12-13 05:55:48.047 [32] Outcome: installed\r\n";
+
+// Elevated, as every program is under Wine, a /log= that could lend the
+// administrator's rights or credentials to whoever wrote it is not opened:
+// the run logs to the default log instead, whose first line names the path
+// and why. So does one that cannot be opened at all. (Wine names this user
+// the owner of every file, whatever owner is set, so a file another account
+// made first is refused only on Windows; the unit tests show that rule.)
+void RefusedLogsGoToTheDefaultLog(const std::wstring& exe, const std::wstring& folder) {
+    const std::wstring share = WineShare(L"oru-log-host", L"logs");
+    const struct {
+        const char* name;
+        std::wstring firstArgument;
+        std::wstring logFile;
+        std::wstring madeFirst;  // with forged lines, which must stay alone
+        std::wstring why;        // the first line's reason, or its start
+        std::wstring notMade;    // what the run must not make
+    } cases[] = {
+        {"a share where forged lines wait", L"", L"\\\\oru-log-host\\logs\\forged.log", share + L"forged.log",
+         L": a network path", L""},
+        {"the same after NOELEV, named verbatim", L"NOELEV ", L"\\\\?\\UNC\\oru-log-host\\logs\\forged.log",
+         share + L"forged.log", L": a network path", L""},
+        {"a new file on a share", L"", L"\\\\oru-log-host\\logs\\new.log", L"", L": a network path",
+         share + L"new.log"},
+        {"a device", L"", L"\\\\.\\NUL", L"", L": a device", L""},
+        {"a folder that is not there", L"", folder + L"nowhere\\x.log", L"", L": ", folder + L"nowhere"},
+    };
+    for (const auto& c : cases) {
+        if (!c.madeFirst.empty()) MakeFile(c.madeFirst, kForged);
+        if (!c.notMade.empty()) DeleteFileW(c.notMade.c_str());
+        const std::vector<std::wstring> before = DefaultLogs();
+        const Outcome run =
+            RunAsDeployed(exe, c.firstArgument + L"/verysilent /mode=servidor \"/log=" + c.logFile + L"\"");
+        Check(run.ended && run.exitCode == 160, std::string(c.name) + ": the run goes on, to its 160" + Said(run));
+        if (!c.madeFirst.empty()) {
+            Check(ReadText(c.madeFirst) == oru::support::Utf8ToWide(kForged),
+                  std::string(c.name) + ": nothing is added to the file");
+        }
+        if (!c.notMade.empty()) Check(!Exists(c.notMade), std::string(c.name) + ": nothing is made there");
+        const auto [log, count] = NewDefaultLogs(before);
+        const std::size_t named = log.find(L"Logging here, not to the /log= file " + Logged(c.logFile) + c.why);
+        Check(count == 1 && named != std::wstring::npos && named < log.find(L"Oru setup "),
+              std::string(c.name) + ": the default log's first line names the path and why");
+        Check(LogHas(log, L"Bad command line: \"/mode=servidor\""),
+              std::string(c.name) + ": and the run's lines follow");
+    }
+}
+
+// What Wine can show of the owner's rule: a file this account made first is
+// appended to, its lines kept.
+void AFileOfThisAccountIsAppendedTo(const std::wstring& exe, const std::wstring& folder) {
+    const std::wstring logFile = folder + L"own.log";
+    MakeFile(logFile, kForged);
+    const Outcome run = RunAsDeployed(exe, L"/verysilent /mode=servidor \"/log=" + logFile + L"\"");
+    const std::wstring log = ReadText(logFile);
+    Check(run.ended && run.exitCode == 160 && log.starts_with(oru::support::Utf8ToWide(kForged)) &&
+              LogHas(log, L"Bad command line: \"/mode=servidor\"") && !LogHas(log, L"Logging here"),
+          "elevated, a /log= file this account owns is appended to" + Said(run));
+}
+
+// The names the default logs had, the time to the second and "-2" to "-20",
+// made first by anyone for this minute and the next: a log is made still.
+void GuessedDefaultLogNamesLeaveALog(const std::wstring& exe) {
+    wchar_t windows[MAX_PATH];
+    GetSystemWindowsDirectoryW(windows, MAX_PATH);
+    const std::wstring temporary = std::wstring(windows) + L"\\Temp\\";
+    SYSTEMTIME now;
+    GetLocalTime(&now);
+    std::vector<std::wstring> planted;
+    for (int minute = 0; minute < 2; ++minute) {
+        FILETIME time;
+        SystemTimeToFileTime(&now, &time);
+        ULARGE_INTEGER ticks{{time.dwLowDateTime, time.dwHighDateTime}};
+        ticks.QuadPart += 600000000ULL * static_cast<unsigned>(minute);
+        time = {ticks.LowPart, ticks.HighPart};
+        SYSTEMTIME at;
+        FileTimeToSystemTime(&time, &at);
+        for (int second = 0; second < 60; ++second) {
+            for (int attempt = 1; attempt <= 20; ++attempt) {
+                wchar_t name[64];
+                swprintf(name, 64, L"Oru-Setup-%04d%02d%02d-%02d%02d%02d", at.wYear, at.wMonth, at.wDay, at.wHour,
+                         at.wMinute, second);
+                const std::wstring path =
+                    temporary + name + (attempt > 1 ? L"-" + std::to_wstring(attempt) : std::wstring()) + L".log";
+                planted.push_back(path);
+                UniqueHandle(CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, 0, nullptr));
+            }
+        }
+    }
+    const std::vector<std::wstring> before = DefaultLogs();
+    const Outcome run = RunAsDeployed(exe, L"/verysilent /mode=servidor");
+    Check(run.ended && run.exitCode == 160, "with the old names made first, a run still ends with 160" + Said(run));
+    const auto [log, count] = NewDefaultLogs(before);
+    Check(count == 1 && LogHas(log, L"Bad command line: \"/mode=servidor\""),
+          "and writes its default log, under a name nobody made first");
+    for (const std::wstring& path : planted) DeleteFileW(path.c_str());
+}
+
 // Two copies at once: the second ends at once, unattended or not.
 void OneSetupAtATime(const std::wstring& exe, const std::wstring& folder) {
     const std::wstring firstLog = folder + L"first-copy.log";
@@ -452,6 +570,9 @@ void RunUnattendedScenarios(const std::wstring& exe, const std::wstring& folder)
     InnoSetupsLineInstalls(exe, folder + L"inno.log");
     OtherSetupProgramsSilencesInstall(exe);
     FolderTyposAreRefused(exe, folder);
+    RefusedLogsGoToTheDefaultLog(exe, folder);
+    AFileOfThisAccountIsAppendedTo(exe, folder);
+    GuessedDefaultLogNamesLeaveALog(exe);
     OneSetupAtATime(exe, folder);
     CancelarEndsWithTheUserExitCode(exe);
     ARestartTheInstallerAsksForIsPassedOn(exe, folder + L"restart.log");

@@ -3,37 +3,45 @@
 #include <windows.h>
 
 #include "app/default_log_name.h"
-#include "app/elevation_utils.h"
+#include "platform/win32/random_number.h"
+#include "platform/win32/temporary_folders.h"
 
 namespace oru::app {
 namespace {
 
-// Ends with a backslash; empty when the system gives none.
-std::wstring TemporaryFolder() {
-    wchar_t folder[MAX_PATH + 1];
-    if (ElevationUtils::IsProcessElevated()) {
-        const UINT length = GetWindowsDirectoryW(folder, MAX_PATH);
-        if (length == 0 || length >= MAX_PATH) return {};
-        return std::wstring(folder, length) + L"\\Temp\\";
+using platform::win32::SystemTemporaryFolder;
+using platform::win32::UserTemporaryFolder;
+
+// A name taken by chance is tried again with other digits; a folder that
+// refuses this many refuses files, not names.
+constexpr int kAttemptsPerFolder = 8;
+
+bool OpenNewIn(const std::wstring& folder, const LocalTime& time, std::optional<platform::win32::FileLog>& log) {
+    const std::wstring base = folder.ends_with(L'\\') ? folder : folder + L'\\';
+    for (int attempt = 0; attempt < kAttemptsPerFolder; ++attempt) {
+        const std::wstring path =
+            base + DefaultLogName(time, static_cast<std::uint32_t>(platform::win32::RandomNumber()));
+        // A new file only: whatever is already there under the name, a link
+        // planted beforehand among them, is left alone.
+        platform::win32::UniqueHandle file = platform::win32::OpenLogFile(path, CREATE_NEW);
+        if (file && platform::win32::IsPlainFileWithOneName(file.get())) {
+            log.emplace(path, std::move(file));
+            return true;
+        }
     }
-    const DWORD length = GetTempPathW(MAX_PATH + 1, folder);
-    if (length == 0 || length > MAX_PATH) return {};
-    return std::wstring(folder, length);
+    return false;
 }
 
 }  // namespace
 
-void OpenDefaultLog(std::optional<platform::win32::FileLog>& log) {
-    const std::wstring folder = TemporaryFolder();
-    if (folder.empty()) return;
+void OpenDefaultLog(std::optional<platform::win32::FileLog>& log, bool elevated) {
     SYSTEMTIME now;
     GetLocalTime(&now);
     const LocalTime time{now.wYear, now.wMonth, now.wDay, now.wHour, now.wMinute, now.wSecond};
-    // Enough for the copies a deployment could start in one second.
-    constexpr int kAttempts = 20;
-    for (int attempt = 1; attempt <= kAttempts; ++attempt) {
-        log.emplace(folder + DefaultLogName(time, attempt), platform::win32::FileLog::Opening::CreateNew);
-        if (log->IsOpen()) return;
+    const std::optional<std::wstring> first = elevated ? SystemTemporaryFolder() : UserTemporaryFolder();
+    const std::optional<std::wstring> second = elevated ? UserTemporaryFolder() : SystemTemporaryFolder();
+    for (const auto& folder : {first, second}) {
+        if (folder && OpenNewIn(*folder, time, log)) return;
     }
     log.reset();
 }

@@ -10,11 +10,11 @@
 #include "app/entry.h"
 #include "app/win32/default_log.h"
 #include "app/win32/installer_version.h"
+#include "app/win32/named_log.h"
 #include "app/win32/runs.h"
 #include "app/win32/setup_lock.h"
 #include "install/install_command.h"
 #include "platform/win32/copy_channel.h"
-#include "platform/win32/file_log.h"
 #include "platform/win32/user_launcher.h"
 #include "support/quoted_text.h"
 #include "wizard/frm_pri.h"
@@ -114,22 +114,29 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int) {
     // Started elevated by a copy without rights ("ELEV"): the log and the
     // product's start go back through that copy, and no log path is opened
     // here (the parser keeps none); without the channel its lines are lost.
-    // Started elevated any other way, its own caller chose the log.
+    // Started any other way, the /log= file is taken only where an elevated
+    // process lends none of its rights to whoever chose the path.
     std::unique_ptr<platform::win32::CopyChannelClient> toStarter;
     if (parsed.options.channel) toStarter = platform::win32::CopyChannelClient::Connect(*parsed.options.channel);
     platform::NullLog noLog;
     std::optional<platform::win32::FileLog> fileLog;
     std::optional<app::RelayedLog> relayedLog;
+    // Why the /log= file was not taken; the default log then says so first.
+    std::wstring logRefused;
     if (toStarter) {
         relayedLog.emplace(*toStarter);
-    } else if (parsed.options.logFile) {
-        fileLog.emplace(*parsed.options.logFile);
     } else {
-        app::OpenDefaultLog(fileLog);
+        const bool elevated = app::ElevationUtils::IsProcessElevated();
+        if (parsed.options.logFile) logRefused = app::OpenNamedLog(*parsed.options.logFile, elevated, fileLog);
+        if (!fileLog) app::OpenDefaultLog(fileLog, elevated);
     }
     platform::Log& log = relayedLog ? static_cast<platform::Log&>(*relayedLog)
                          : fileLog  ? static_cast<platform::Log&>(*fileLog)
                                     : noLog;
+    if (!logRefused.empty()) {
+        log.Write(L"Logging here, not to the /log= file " + support::QuotedText(*parsed.options.logFile) + L": " +
+                  logRefused);
+    }
     log.Write(L"Oru setup " ORU_SETUP_VERSION L", command line: " + support::QuotedText(GetCommandLineW()));
     const std::wstring installerVersion = app::win32::InstallerVersion(instance);
     log.Write(std::wstring(L"Carried installer: ") + install::kInstallerFileName + L", version " +

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "platform/win32/elevation.h"
 #include "platform/win32/unique_handle.h"
 
 namespace oru::platform::win32 {
@@ -36,16 +37,9 @@ std::optional<std::wstring> NewName() {
 // everyone, not anonymous callers, as the default would let in to read.
 // Freed with LocalFree; nothing when it cannot be made.
 PSECURITY_DESCRIPTOR PipeSecurity() {
-    UniqueHandle token;
-    if (!OpenProcessToken(GetCurrentProcess(), TOKEN_QUERY, token.out())) return nullptr;
-    DWORD size = 0;
-    GetTokenInformation(token.get(), TokenUser, nullptr, 0, &size);
-    std::vector<std::uint8_t> user(size);
+    std::vector<std::uint8_t> user = ProcessUser();
     wchar_t* sid = nullptr;
-    if (size == 0 || !GetTokenInformation(token.get(), TokenUser, user.data(), size, &size) ||
-        !ConvertSidToStringSidW(reinterpret_cast<TOKEN_USER*>(user.data())->User.Sid, &sid)) {
-        return nullptr;
-    }
+    if (user.empty() || !ConvertSidToStringSidW(user.data(), &sid)) return nullptr;
     const std::wstring sddl = L"D:P(A;;GA;;;SY)(A;;GA;;;BA)(A;;GA;;;" + std::wstring(sid) + L")";
     LocalFree(sid);
     PSECURITY_DESCRIPTOR descriptor = nullptr;

@@ -14,4 +14,16 @@ bool IsProcessElevated() {
            elevation.TokenIsElevated != 0;
 }
 
+std::vector<std::uint8_t> ProcessUser() {
+    UniqueHandle token;
+    if (!OpenProcessToken(GetCurrentProcess(), TOKEN_QUERY, token.out())) return {};
+    DWORD size = 0;
+    GetTokenInformation(token.get(), TokenUser, nullptr, 0, &size);
+    std::vector<std::uint8_t> user(size);
+    if (size == 0 || !GetTokenInformation(token.get(), TokenUser, user.data(), size, &size)) return {};
+    const PSID sid = reinterpret_cast<TOKEN_USER*>(user.data())->User.Sid;
+    const auto* bytes = static_cast<const std::uint8_t*>(sid);
+    return {bytes, bytes + GetLengthSid(sid)};
+}
+
 }  // namespace oru::platform::win32

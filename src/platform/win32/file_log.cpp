@@ -8,26 +8,35 @@
 namespace oru::platform::win32 {
 namespace {
 
-bool IsPlainFileWithOneName(HANDLE file) {
+DWORD Attributes(HANDLE file, DWORD& links) {
     BY_HANDLE_FILE_INFORMATION info{};
-    return GetFileType(file) == FILE_TYPE_DISK && GetFileInformationByHandle(file, &info) &&
-           (info.dwFileAttributes & (FILE_ATTRIBUTE_REPARSE_POINT | FILE_ATTRIBUTE_DIRECTORY)) == 0 &&
-           info.nNumberOfLinks == 1;
+    if (!GetFileInformationByHandle(file, &info)) return INVALID_FILE_ATTRIBUTES;
+    links = info.nNumberOfLinks;
+    return info.dwFileAttributes;
 }
 
 }  // namespace
 
-FileLog::FileLog(const std::wstring& path, Opening opening) : path_(path) {
-    // Appending only: each line lands whole at the end, whichever process
-    // writes it. A new file is made in a folder others may write to (the
-    // temporary folder): whatever is already there under its name, a link
-    // planted beforehand among them, is left alone.
-    UniqueHandle file(CreateFileW(path.c_str(), FILE_APPEND_DATA | FILE_READ_ATTRIBUTES,
-                                  FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
-                                  opening == Opening::CreateNew ? CREATE_NEW : OPEN_ALWAYS,
-                                  FILE_ATTRIBUTE_NORMAL | FILE_FLAG_OPEN_REPARSE_POINT, nullptr));
-    if (file && IsPlainFileWithOneName(file.get())) file_ = std::move(file);
+UniqueHandle OpenLogFile(const std::wstring& path, DWORD disposition) {
+    return UniqueHandle(CreateFileW(path.c_str(), FILE_APPEND_DATA | FILE_READ_ATTRIBUTES | READ_CONTROL,
+                                    FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, disposition,
+                                    FILE_ATTRIBUTE_NORMAL | FILE_FLAG_OPEN_REPARSE_POINT, nullptr));
 }
+
+bool IsLink(HANDLE file) {
+    DWORD links = 0;
+    const DWORD attributes = Attributes(file, links);
+    return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0;
+}
+
+bool IsPlainFileWithOneName(HANDLE file) {
+    DWORD links = 0;
+    const DWORD attributes = Attributes(file, links);
+    return GetFileType(file) == FILE_TYPE_DISK && attributes != INVALID_FILE_ATTRIBUTES &&
+           (attributes & (FILE_ATTRIBUTE_REPARSE_POINT | FILE_ATTRIBUTE_DIRECTORY)) == 0 && links == 1;
+}
+
+FileLog::FileLog(std::wstring path, UniqueHandle file) : path_(std::move(path)), file_(std::move(file)) {}
 
 FileLog::~FileLog() = default;
 
@@ -36,7 +45,6 @@ void FileLog::Write(const std::wstring& line) {
 }
 
 void FileLog::WriteRelayed(unsigned long processId, const std::wstring& line) {
-    if (!file_) return;
     SYSTEMTIME now;
     GetLocalTime(&now);
     char stamp[64];

@@ -9,28 +9,34 @@
 
 namespace oru::platform::win32 {
 
-// Appends UTF-8 lines, each with the local time and the id of the process
-// whose line it is, every control character in it escaped, so that each line
-// of the file is one of the program's own. A link, a file with other names
-// (hard links) or anything but a plain file is not written to. A log that
+// Opens path for appending lines and for asking its owner, never what a
+// link in its place points to: a new file only (CREATE_NEW), or the file
+// there, made when missing (OPEN_ALWAYS). Appending only: each line lands
+// whole at the end, whichever process writes it.
+UniqueHandle OpenLogFile(const std::wstring& path, DWORD disposition);
+
+// The open file is a link (a reparse point).
+bool IsLink(HANDLE file);
+// The open file is a disk file with no other name (hard link): not a link,
+// a folder or a device.
+bool IsPlainFileWithOneName(HANDLE file);
+
+// Appends UTF-8 lines to an open file, each with the local time and the id
+// of the process whose line it is, every control character in it escaped,
+// so that each line of the file is one of the program's own. A log that
 // cannot be written loses its lines and nothing else. The elevated copy
 // started by this program never opens one: it sends its lines to the copy
 // that started it.
 class FileLog final : public Log {
 public:
-    enum class Opening {
-        Append,    // the file /log= names, made when missing
-        CreateNew  // a file of the program's own naming: never one that is there already
-    };
-    explicit FileLog(const std::wstring& path, Opening opening = Opening::Append);
+    FileLog(std::wstring path, UniqueHandle file);
     ~FileLog() override;
     FileLog(const FileLog&) = delete;
     FileLog& operator=(const FileLog&) = delete;
 
     void Write(const std::wstring& line) override;
     void WriteRelayed(unsigned long processId, const std::wstring& line) override;
-    std::wstring Path() const override { return file_ ? path_ : std::wstring(); }
-    bool IsOpen() const { return static_cast<bool>(file_); }
+    std::wstring Path() const override { return path_; }
 
 private:
     std::wstring path_;

@@ -4,16 +4,22 @@
 
 namespace oru::platform::win32 {
 
-bool OwnedBy(HANDLE handle, PSID account) {
+std::vector<std::uint8_t> OwnerOf(HANDLE handle) {
     PSID owner = nullptr;
     PSECURITY_DESCRIPTOR descriptor = nullptr;
     if (GetSecurityInfo(handle, SE_FILE_OBJECT, OWNER_SECURITY_INFORMATION, &owner, nullptr, nullptr, nullptr,
                         &descriptor) != ERROR_SUCCESS) {
-        return false;
+        return {};
     }
-    const bool owned = EqualSid(owner, account) != FALSE;
+    const auto* bytes = static_cast<const std::uint8_t*>(owner);
+    std::vector<std::uint8_t> sid(bytes, bytes + GetLengthSid(owner));
     LocalFree(descriptor);
-    return owned;
+    return sid;
+}
+
+bool OwnedBy(HANDLE handle, PSID account) {
+    std::vector<std::uint8_t> owner = OwnerOf(handle);
+    return !owner.empty() && EqualSid(owner.data(), account);
 }
 
 }  // namespace oru::platform::win32
