@@ -113,7 +113,7 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int) {
     if (parsed.options.logFile) parsed.options.logFile = FullPath(*parsed.options.logFile);
     // Started elevated by a copy without rights ("ELEV"): the log and the
     // product's start go back through that copy, and no log path is opened
-    // here (the parser keeps none); without the channel its lines are lost.
+    // here (the parser keeps none); without the channel, the default log.
     // Started any other way, the /log= file is taken only where an elevated
     // process lends none of its rights to whoever chose the path.
     std::unique_ptr<platform::win32::CopyChannelClient> toStarter;
