@@ -284,7 +284,7 @@ void OtherSetupProgramsSilencesInstall(const std::wstring& exe) {
         Check(run.windows.empty(), name + ": no window; seen:" + Describe(run.windows));
         Check(Exists(c.folder + L"\\OruAdmin.exe"), name + ": into its folder");
         const auto [log, count] = NewDefaultLogs(before);
-        Check(count == 1, name + ": one new Oru-Setup-YYYYMMDD-HHMMSS.log in the temporary folder");
+        Check(count == 1, name + ": one new Oru-Setup-YYYYMMDD-HHMMSS-xxxxxxxx.log in the temporary folder");
         Check(LogHas(log, L"Folder: " + Logged(c.folder) + L" (from /dir)") && LogHas(log, L"Mode: ") &&
                   LogHas(log, L"Outcome: installed") && LogHas(log, L"Exit code 0"),
               name + ": which tells the folder, the mode and the outcome");

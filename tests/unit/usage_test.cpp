@@ -32,8 +32,9 @@ TEST(Usage, EndsWithEveryExitCodeAndWhatItMeans) {
 TEST(Usage, SaysWhereTheLogsGoAndWhenTheVersionIsUnknown) {
     const std::wstring usage = UsageText(L"");
     EXPECT_NE(usage.find(L"Instalador do Oru contido neste programa: versão desconhecida\n"), std::wstring::npos);
-    EXPECT_NE(usage.find(L"Sem ela, o registro vai para um arquivo novo Oru-Setup-AAAAMMDD-HHMMSS.log na pasta "
-                         L"temporária do usuário, ou em %windir%\\Temp com direitos de administrador."),
+    EXPECT_NE(usage.find(L"Sem ela, o registro vai para um arquivo novo Oru-Setup-AAAAMMDD-HHMMSS-XXXXXXXX.log (X: "
+                         L"dígitos ao acaso) na pasta temporária do usuário, ou em %windir%\\Temp com direitos de "
+                         L"administrador; para lá vai também quando o arquivo dado não pode ser usado, e diz por quê."),
               std::wstring::npos);
 }
 
