@@ -173,24 +173,6 @@ void SilentShowsItsProgressAndCloses(const std::wstring& exe, const std::wstring
     Check(ReadText(L"C:\\Oru Progresso\\tipo.txt") == L"Admin", "without /mode, the mode an earlier run remembered");
 }
 
-// The log's path comes from the command line of an elevated program: a file
-// with another name elsewhere (a hard link) must not be written through.
-void ALogThatCannotBeWrittenStopsNothing(const std::wstring& exe, const std::wstring& folder) {
-    const std::wstring victim = folder + L"victim.txt";
-    const std::wstring link = folder + L"linked.log";
-    {
-        const UniqueHandle file(CreateFileW(victim.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr));
-        DWORD written = 0;
-        WriteFile(file.get(), "intact", 6, &written, nullptr);
-    }
-    Check(CreateHardLinkW(link.c_str(), victim.c_str(), nullptr) != FALSE, "a hard link to another file is made");
-    const Outcome run =
-        RunAsDeployed(exe, L"/verysilent \"/dir=C:\\Oru Silencioso\" /mode=admin \"/log=" + link + L"\"");
-    Check(run.ended && run.exitCode == 0,
-          "a log that cannot be written stops nothing (got " + std::to_string(run.exitCode) + ")");
-    Check(ReadText(victim) == L"intact", "and the file behind the hard link is not written to");
-}
-
 // A copy started with "ELEV" was started elevated by one without rights,
 // whose caller chose the path: it makes no file there, so that the log cannot
 // create a file only an administrator may (a script in the Startup folder).
@@ -243,6 +225,30 @@ std::wstring Logged(const std::wstring& folder) {
 
 std::string Said(const Outcome& run) {
     return " (ended: " + std::string(run.ended ? "yes" : "no") + ", exit code " + std::to_string(run.exitCode) + ")";
+}
+
+// The log's path comes from the command line of an elevated program: a file
+// with another name elsewhere (a hard link) must not be written through; the
+// default log says so.
+void ALogThatCannotBeWrittenStopsNothing(const std::wstring& exe, const std::wstring& folder) {
+    const std::wstring victim = folder + L"victim.txt";
+    const std::wstring link = folder + L"linked.log";
+    {
+        const UniqueHandle file(CreateFileW(victim.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr));
+        DWORD written = 0;
+        WriteFile(file.get(), "intact", 6, &written, nullptr);
+    }
+    Check(CreateHardLinkW(link.c_str(), victim.c_str(), nullptr) != FALSE, "a hard link to another file is made");
+    const std::vector<std::wstring> before = DefaultLogs();
+    const Outcome run =
+        RunAsDeployed(exe, L"/verysilent \"/dir=C:\\Oru Silencioso\" /mode=admin \"/log=" + link + L"\"");
+    Check(run.ended && run.exitCode == 0,
+          "a log that cannot be written stops nothing (got " + std::to_string(run.exitCode) + ")");
+    Check(ReadText(victim) == L"intact", "and the file behind the hard link is not written to");
+    const auto [log, count] = NewDefaultLogs(before);
+    const std::wstring told = L"Logging here, not to the /log= file " + Logged(link) + L": not a plain file";
+    Check(count == 1 && LogHas(log, told) && LogHas(log, L"Outcome: installed"),
+          "the default log tells why and what happened");
 }
 
 // The line deployment scripts copy from every Inno Setup deployment.
