@@ -5,6 +5,7 @@
 
 #include "install/firewall.h"
 #include "install/install_command.h"
+#include "install/prepare_destination.h"
 #include "install/product_programs.h"
 #include "support/error_text.h"
 #include "support/exit_codes.h"
@@ -118,7 +119,9 @@ void InstallRun::Start(InstallRequest request) {
 void InstallRun::WriteInstaller() {
     Enter(Stage::Writing);
     services_.background.Run<InstallerFile>(
-        [&host = services_.host, &log = services_.log, folder = folder_, installer = installer_] {
+        [&host = services_.host, &log = services_.log, folder = folder_, destination = request_.folder,
+         installer = installer_] {
+            PrepareDestination(host, destination, log);
             log.Write(L"Private folder: " + support::QuotedText(folder));
             // Its bytes are held only while they are written.
             const std::unique_ptr<payload::TLMDGenericListItem> loaded = installer->Load();

@@ -54,11 +54,11 @@ public:
 };
 
 // One installation of the carried installer: its check, then, once started,
-// the product's programs stopped, the installer written into a private
-// folder, run silently with the request's folder and type, waited for and
-// removed, and, when it succeeded (a restart asked for is a success), the
-// firewall entries registered. Each
-// step is written to the log. The services and the observer must outlive
+// the product's programs stopped, the destination made for administrators
+// only (PrepareDestination), the installer written into a private folder,
+// run silently with the request's folder and type, waited for and removed,
+// and, when it succeeded (a restart asked for is a success), the firewall
+// entries registered. Each step is written to the log. The services and the observer must outlive
 // the run, and the run the works it gave the background runner.
 class InstallRun {
 public:

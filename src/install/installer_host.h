@@ -6,7 +6,17 @@
 #include <span>
 #include <string>
 
+#include "install/folder_access.h"
+
 namespace oru::install {
+
+// What became of a folder the host was asked to make.
+struct FolderMaking {
+    enum class Result { Made, AlreadyThere, ParentMissing, Failed };
+    Result result = Result::Made;
+    // The system's reason, when it was not made.
+    std::string reason;
+};
 
 // The installer written for one run; removing the object removes the file
 // and its folder. While it exists, no other process can write, replace or
@@ -35,6 +45,16 @@ public:
     // there as fileName. Throws on failure.
     virtual std::unique_ptr<ExtractedInstaller> Extract(const std::wstring& folder, const std::wstring& fileName,
                                                         std::span<const std::uint8_t> bytes) = 0;
+
+    // Whether this process, and so the installer, runs with administrator rights.
+    virtual bool Elevated() const = 0;
+    // Makes folder with access, in one step, failing when anything is
+    // already there.
+    virtual FolderMaking MakeFolder(const std::wstring& folder, const FolderAccess& access) = 0;
+    // The owner and access list of what is at path, itself and not what a
+    // link there leads to. Throws, with the system's reason, when they
+    // cannot be read.
+    virtual FolderAccess ReadAccess(const std::wstring& path) = 0;
 };
 
 }  // namespace oru::install

@@ -1,10 +1,13 @@
 #include "wizard/install_step.h"
 
+#include <optional>
 #include <utility>
 
+#include "install/prepare_destination.h"
 #include "support/error_text.h"
 #include "support/exit_codes.h"
 #include "support/quoted_text.h"
+#include "support/utf8_text.h"
 #include "wizard/frm_pri.h"
 
 namespace oru::wizard {
@@ -41,7 +44,23 @@ void ShowInstallerEnded(TFrmPri& form, bool succeeded) {
     form.btnAvancar.SetFocus();
 }
 
+// The user's text for a destination that could not be made; nothing for another error.
+std::optional<std::wstring> UnmadeDestination(const std::exception_ptr& error) {
+    try {
+        std::rethrow_exception(error);
+    } catch (const install::DestinationFolderError& unmade) {
+        return DestinationNotMadeMessage(unmade.Folder(), support::Utf8ToWide(unmade.Reason()));
+    } catch (...) {
+        return std::nullopt;
+    }
+}
+
 }  // namespace
+
+std::wstring DestinationNotMadeMessage(const std::wstring& folder, const std::wstring& reason) {
+    return L"Não foi possível criar a pasta de instalação \"" + folder + L"\":\n" + reason +
+           L"\n\nEscolha outra pasta ou tente de novo.";
+}
 
 const wchar_t* PhaseText(Stage stage) {
     switch (stage) {
@@ -141,9 +160,11 @@ void InstallStepPresenter::StageChanged(Stage from, Stage to) {
     // A failed stop leaves Timer2 armed, as when the step ran in the tick:
     // the next tick tries again. After a failed write the wizard must not
     // stay frozen behind the error, whose text reaches the user through the
-    // default handler.
+    // default handler, or here when it is the destination that could not be
+    // made.
     if (from == Stage::Writing) {
         ReturnToTermsPage(form);
+        if (const auto unmade = UnmadeDestination(run_.Error())) return ShowFailure(*unmade);
     } else {
         form.EndInstallPhases();
     }

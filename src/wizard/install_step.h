@@ -1,5 +1,7 @@
 #pragma once
 
+#include <string>
+
 #include "install/install_run.h"
 #include "wizard/wizard_services.h"
 
@@ -13,6 +15,8 @@ inline constexpr const wchar_t* kInstallerNotStartedMessage =
     L"Não foi possível iniciar o programa de instalação do Oru.";
 inline constexpr const wchar_t* kDamagedProgramMessage =
     L"O programa de instalação está danificado e não pode continuar. Baixe-o novamente.";
+// The destination could not be made, for the system's reason.
+std::wstring DestinationNotMadeMessage(const std::wstring& folder, const std::wstring& reason);
 // Follows a failure's message, before the log file's path.
 inline constexpr const wchar_t* kLogIsInText = L"Detalhes no registro da instalação: ";
 

@@ -21,13 +21,14 @@ size=$(stat -c %s "$work/installer.exe")
 chunk=32781
 
 # Puts installer into the copy as a consistently rebuilt record: the record's
-# own checksum matches it, as a packer's fault would leave it.
+# own checksum and its chunks' match it, as a packer's fault would leave them.
 repack() {
   local installer=$1 copy=$2
   "$pack" pack "$installer" "$copy.rec" --name setup_oru_.exe >/dev/null
   sha256sum "$copy.rec" | head -c 64 >"$copy.sha256"
+  split -b 1048576 --filter='sha256sum | head -c 64' "$copy.rec" >"$copy.chunks"
   timeout 60 "$WINE" "$replace" "$(windows_path "$copy")" PAYLOAD "$(windows_path "$copy.rec")" \
-    PAYLOAD_SHA256 "$(windows_path "$copy.sha256")"
+    PAYLOAD_SHA256 "$(windows_path "$copy.sha256")" PAYLOAD_CHUNKS "$(windows_path "$copy.chunks")"
 }
 
 # One byte of the file changed, at offset.

@@ -2,6 +2,9 @@
 
 #include <windows.h>
 
+#include <aclapi.h>
+#include <sddl.h>
+
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -564,10 +567,103 @@ void AFirewallEntryNotAddedFailsTheRun(const std::wstring& exe, const std::wstri
           "and the outcome");
 }
 
+// The rights a path's access list grants to accounts every signed-in user
+// is in (Users, Authenticated Users, Everyone, Interactive); each in
+// everyUser, Everyone's own in everyone. False when it cannot be read.
+bool GrantedToEveryUser(const std::wstring& path, DWORD& everyUser, DWORD& everyone) {
+    PACL list = nullptr;
+    PSECURITY_DESCRIPTOR descriptor = nullptr;
+    if (GetNamedSecurityInfoW(path.c_str(), SE_FILE_OBJECT, DACL_SECURITY_INFORMATION, nullptr, nullptr, &list, nullptr,
+                              &descriptor) != ERROR_SUCCESS) {
+        return false;
+    }
+    everyUser = everyone = 0;
+    for (DWORD index = 0; list != nullptr && index < list->AceCount; ++index) {
+        void* ace = nullptr;
+        if (!GetAce(list, index, &ace) || static_cast<ACE_HEADER*>(ace)->AceType != ACCESS_ALLOWED_ACE_TYPE) continue;
+        const auto* allowed = static_cast<ACCESS_ALLOWED_ACE*>(ace);
+        for (const wchar_t* account : {L"BU", L"AU", L"WD", L"IU"}) {
+            PSID sid = nullptr;
+            ConvertStringSidToSidW(account, &sid);
+            if (EqualSid(sid, const_cast<DWORD*>(&allowed->SidStart))) {
+                everyUser |= allowed->Mask;
+                if (std::wstring(account) == L"WD") everyone |= allowed->Mask;
+            }
+            LocalFree(sid);
+        }
+    }
+    LocalFree(descriptor);
+    return true;
+}
+
+constexpr DWORD kChangingRights = FILE_WRITE_DATA | FILE_APPEND_DATA | FILE_DELETE_CHILD | DELETE | WRITE_DAC |
+                                  WRITE_OWNER | GENERIC_WRITE | GENERIC_ALL;
+
+// The elevated setup makes a missing destination, and the folder missing
+// above it, before the installer fills it, with an access list of its own
+// that lets no ordinary user change it. Wine keeps no access list for a file:
+// it maps the one given to the Unix mode and answers from that, so there the
+// descriptor shows as nothing at all for everyone (a folder the installer
+// made would let everyone read), and its protection cannot be read back.
+void ANewDestinationIsClosedToUsers(const std::wstring& exe, const std::wstring& logFile) {
+    const std::wstring above = L"C:\\Oru Fechada";
+    const std::wstring folder = above + L"\\Caixa";
+    const Outcome run =
+        RunAsDeployed(exe, L"/verysilent \"/dir=" + folder + L"\" /mode=server \"/log=" + logFile + L"\"");
+    Check(run.ended && run.exitCode == 0, "an install into a new folder" + Said(run));
+    Check(Exists(folder + L"\\OruServ.exe"), "fills it");
+    const std::wstring log = ReadText(logFile);
+    Check(LogHas(log, L"Made the missing folder " + Logged(above) + L" above the destination") &&
+              LogHas(log, L"Made the destination folder " + Logged(folder) +
+                              L"; only the administrators and the system may change it"),
+          "the log says the setup made both folders");
+    Check(log.find(L"Made the destination folder") < log.find(L"Running the installer: "), "before the installer ran");
+    for (const std::wstring& made : {above, folder}) {
+        DWORD everyUser = 0;
+        DWORD everyone = 0;
+        Check(GrantedToEveryUser(made, everyUser, everyone), "its access list can be read");
+        Check((everyUser & kChangingRights) == 0, "no ordinary user may change " + oru::support::WideToUtf8(made));
+        Check(everyone == 0, "and everyone gets nothing: the setup's descriptor, not the default");
+    }
+}
+
+// A destination already there that every user may change is installed into
+// as before; the log says who may change it, and its permissions stay.
+void AnOpenDestinationIsToldAndLeftAsItIs(const std::wstring& exe, const std::wstring& logFile) {
+    const std::wstring folder = L"C:\\Oru Aberta";
+    CreateDirectoryW(folder.c_str(), nullptr);
+    PSECURITY_DESCRIPTOR open = nullptr;
+    ConvertStringSecurityDescriptorToSecurityDescriptorW(L"D:(A;OICI;FA;;;WD)", SDDL_REVISION_1, &open, nullptr);
+    BOOL present = FALSE;
+    BOOL defaulted = FALSE;
+    PACL list = nullptr;
+    GetSecurityDescriptorDacl(open, &present, &list, &defaulted);
+    SetNamedSecurityInfoW(const_cast<wchar_t*>(folder.c_str()), SE_FILE_OBJECT, DACL_SECURITY_INFORMATION, nullptr,
+                          nullptr, list, nullptr);
+    LocalFree(open);
+    DWORD everyUser = 0;
+    DWORD everyone = 0;
+    Check(GrantedToEveryUser(folder, everyUser, everyone) && (everyone & FILE_WRITE_DATA) != 0,
+          "everyone may add files to the folder before the run");
+
+    const Outcome run =
+        RunAsDeployed(exe, L"/verysilent \"/dir=" + folder + L"\" /mode=admin \"/log=" + logFile + L"\"");
+    Check(run.ended && run.exitCode == 0, "an install into an open folder goes on" + Said(run));
+    const std::wstring log = ReadText(logFile);
+    Check(LogHas(log, L"The destination folder " + Logged(folder) +
+                          L" exists and others than the administrators may change it") &&
+              LogHas(log, L"Everyone (S-1-1-0): ") && LogHas(log, L"; its permissions are left as they are"),
+          "the log names everyone among those who may change it");
+    Check(GrantedToEveryUser(folder, everyUser, everyone) && (everyone & FILE_WRITE_DATA) != 0,
+          "and its permissions are not changed on a guess");
+}
+
 }  // namespace
 
 void RunUnattendedScenarios(const std::wstring& exe, const std::wstring& folder) {
     VerySilentInstallsWithoutAWindow(exe, folder + L"verysilent.log");
+    ANewDestinationIsClosedToUsers(exe, folder + L"closed.log");
+    AnOpenDestinationIsToldAndLeftAsItIs(exe, folder + L"open.log");
     AFailingInstallerGivesItsCode(exe, folder + L"failing.log");
     ABadModeInstallsNothing(exe, folder + L"bad-mode.log");
     SilentShowsItsProgressAndCloses(exe, folder + L"silent.log", folder + L"silent.bmp");

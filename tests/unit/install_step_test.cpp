@@ -57,7 +57,7 @@ const std::wstring kInstaller = kFolder + L"\\setup_oru_.exe";
 // What a successful run into D:\Oru Lojas does, with nothing running.
 std::vector<std::wstring> SuccessfulRun(const std::wstring& typeOption, bool serverEntry) {
     std::vector<std::wstring> log = {
-        L"sleep 500", L"write " + kInstaller + L" 0 bytes",
+        L"sleep 500", L"make folder D:\\Oru Lojas", L"write " + kInstaller + L" 0 bytes",
         L"run " + kInstaller + L" /dir=\"D:\\Oru Lojas\" /silent " + typeOption + L" (program " + kInstaller + L")",
         L"remove " + kInstaller};
     if (serverEntry) log.push_back(L"firewall Oru Servidor D:\\Oru Lojas\\OruServ.exe");
@@ -158,8 +158,8 @@ TEST_F(InstallStep, ACommandLineOf512FitsAnd513IsRefusedBeforeAnythingHappens) {
     form.edPasta.SetText(L"C:\\" + std::wstring(kMaxCommandLine - fixed - 3, L'x'));
     form.btnAvancar.Click();
     step.Run(form);
-    ASSERT_GE(world.log.size(), 3u);
-    EXPECT_EQ(world.log.at(3).find(L"run "), 0u);
+    ASSERT_GE(world.log.size(), 5u);
+    EXPECT_EQ(world.log.at(4).find(L"run "), 0u) << "after stopping, waiting, making the folder and writing";
     EXPECT_EQ(form.Paginas.ActivePageIndex(), 3);
 }
 
@@ -277,6 +277,27 @@ TEST_F(InstallStep, AFailedWriteLeavesAUsableWizard) {
               0);
     EXPECT_FALSE(form.lbFase.Visible() || form.InstallRunning()) << "the phases end with the step";
     EXPECT_TRUE(form.Close());
+}
+
+// The installer is not written, let alone run, when its destination cannot
+// be made; the wizard tells why and stays usable.
+TEST_F(InstallStep, ADestinationThatCannotBeMadeIsToldAndLeavesAUsableWizard) {
+    world.folderRefusal = "Acesso negado.";
+    log.path = L"C:\\Temp\\Oru-Setup.log";
+    Install(false, true, L"C:\\Oru");
+    EXPECT_EQ(world.log.back(),
+              L"message Não foi possível criar a pasta de instalação \"C:\\Oru\":\nAcesso negado."
+              L"\n\nEscolha outra pasta ou tente de novo.\n\n" +
+                  std::wstring(wizard::kLogIsInText) + L"C:\\Temp\\Oru-Setup.log");
+    EXPECT_EQ(std::count_if(world.log.begin(), world.log.end(),
+                            [](const std::wstring& l) { return l.starts_with(L"write ") || l.starts_with(L"run "); }),
+              0);
+    EXPECT_TRUE(
+        log.Has(L"Failed while writing the installer: Could not make the destination folder \"C:\\\\Oru\": \"Acesso "
+                L"negado.\""));
+    EXPECT_EQ(form.Paginas.ActivePageIndex(), 2);
+    EXPECT_TRUE(form.btnAvancar.Enabled() && form.btnVoltar.Enabled() && form.Paginas.Enabled());
+    EXPECT_FALSE(form.lbFase.Visible() || form.InstallRunning());
 }
 
 // Checked at start-up, the installer is decoded and checked again to be

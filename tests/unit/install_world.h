@@ -1,6 +1,7 @@
 #pragma once
 
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <stdexcept>
@@ -25,6 +26,11 @@ struct World final : platform::Automation, InstallerHost, ui::MessageBoxes, wiza
     std::optional<std::wstring> parentFolder = L"C:\\Temp\\";
     std::optional<std::int32_t> exitCode = 0;  // nothing: the installer is not started
     bool failWrite = false;
+    bool elevated = true;
+    // The folders there are, each with who may change it; a drive's root is always there.
+    std::map<std::wstring, FolderAccess> folders;
+    // The system's reason for refusing to make any folder, when it does.
+    std::string folderRefusal;
     bool failFirewall = false;  // as on a PC whose firewall service is off
 
     struct Entry final : platform::AutomationObject {
@@ -70,6 +76,18 @@ struct World final : platform::Automation, InstallerHost, ui::MessageBoxes, wiza
         log.push_back(L"write " + folder + L"\\" + fileName + L" " + std::to_wstring(bytes.size()) + L" bytes");
         return std::make_unique<File>(*this, folder + L"\\" + fileName);
     }
+
+    bool Elevated() const override { return elevated; }
+    FolderMaking MakeFolder(const std::wstring& folder, const FolderAccess& access) override {
+        if (!folderRefusal.empty()) return {FolderMaking::Result::Failed, folderRefusal};
+        if (folders.contains(folder)) return {FolderMaking::Result::AlreadyThere, "Já existe."};
+        const std::wstring above = folder.substr(0, folder.rfind(L'\\'));
+        if (above.size() > 2 && !folders.contains(above)) return {FolderMaking::Result::ParentMissing, "Não achado."};
+        log.push_back(L"make folder " + folder);
+        folders[folder] = access;
+        return {};
+    }
+    FolderAccess ReadAccess(const std::wstring& path) override { return folders.at(path); }
 
     void ShowMessage(const std::wstring& text) override {
         log.push_back(L"message " + text);

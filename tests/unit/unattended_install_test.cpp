@@ -66,6 +66,7 @@ TEST_F(Unattended, InstallsWithTheOptionsAndTellsTheLogEachStep) {
         (std::vector<std::wstring>{
             L"close OruAdmin.exe",
             L"sleep 500",
+            L"make folder D:\\Oru Lojas",
             L"write " + kInstaller + L" 0 bytes",
             L"run " + kInstaller +
                 L" /dir=\"D:\\Oru Lojas\" /silent /type=Admin /VERYSILENT /SUPPRESSMSGBOXES /NORESTART (program " +
@@ -280,6 +281,12 @@ TEST_F(Unattended, WhatStopsItBeforeInstallingEndsWithADocumentedCode) {
          support::exit_codes::kInstallFailure,
          L"Outcome: nothing installed: the folder is too long",
          false},
+        {"the destination cannot be made",
+         {},
+         [](UnattendedScenario& u) { u.world.folderRefusal = "Acesso negado."; },
+         support::exit_codes::kInstallFailure,
+         L"Outcome: not installed: the installation could not go on",
+         true},
         {"the installer cannot be written",
          {},
          [](UnattendedScenario& u) { u.world.failWrite = true; },

@@ -3,10 +3,11 @@
 #include <exception>
 #include <functional>
 #include <span>
+#include <stdexcept>
 #include <string>
-#include <vector>
 
 #include "app/win32/program_file_record.h"
+#include "payload/checked_chunks.h"
 #include "payload/digest_stream.h"
 #include "payload/sha256.h"
 #include "payload/stream.h"
@@ -33,12 +34,17 @@ void ExpectChecksum(HINSTANCE instance, const payload::Sha256Digest& digest, con
     }
 }
 
-// Runs work on a thread of its own until Wait; where no thread can be had, at once.
+// Runs work on a thread of its own until Wait; where no thread can be had,
+// at once, or, for work that needs the caller going on beside it, not at all.
 class Aside {
 public:
-    explicit Aside(std::function<void()> work)
+    enum class WithoutThread { RunAtOnce, Refuse };
+
+    Aside(std::function<void()> work, WithoutThread withoutThread)
         : work_(std::move(work)), thread_(CreateThread(nullptr, 0, Run, this, 0, nullptr)) {
-        if (!thread_) work_();
+        if (thread_) return;
+        if (withoutThread == WithoutThread::Refuse) throw std::runtime_error("no thread to decode on");
+        work_();
     }
     ~Aside() { Wait(); }
     Aside(const Aside&) = delete;
@@ -58,6 +64,19 @@ private:
     platform::win32::UniqueHandle thread_;
 };
 
+// The pipe's lock and condition, on the system's slim locks.
+class SystemPipeSignal final : public payload::PipeSignal {
+public:
+    void Lock() override { AcquireSRWLockExclusive(&lock_); }
+    void Unlock() override { ReleaseSRWLockExclusive(&lock_); }
+    void Wait() override { SleepConditionVariableSRW(&condition_, &lock_, INFINITE, 0); }
+    void WakeAll() override { WakeAllConditionVariable(&condition_); }
+
+private:
+    SRWLOCK lock_ = SRWLOCK_INIT;
+    CONDITION_VARIABLE condition_ = CONDITION_VARIABLE_INIT;
+};
+
 // What decoding the record gave.
 struct Decoded {
     payload::Sha256Digest digest{};
@@ -66,18 +85,22 @@ struct Decoded {
 
 // Decoding, with the installer's checksum, takes about as long as the
 // record's checksum, so decode runs on a second core while recordDigest runs
-// here. Nothing decoded counts before the record's checksum matched.
+// here. Nothing decoded counts before the record's checksum matched; decode
+// must see only bytes it can trust, or bytes recordDigest checked first.
 Decoded Verified(HINSTANCE instance, const std::function<payload::Sha256Digest()>& recordDigest,
-                 const std::function<Decoded()>& decode) {
+                 const std::function<Decoded()>& decode,
+                 Aside::WithoutThread withoutThread = Aside::WithoutThread::RunAtOnce) {
     Decoded decoded;
     std::exception_ptr decodingFault;
-    Aside decoding([&] {
-        try {
-            decoded = decode();
-        } catch (...) {
-            decodingFault = std::current_exception();
-        }
-    });
+    Aside decoding(
+        [&] {
+            try {
+                decoded = decode();
+            } catch (...) {
+                decodingFault = std::current_exception();
+            }
+        },
+        withoutThread);
     const payload::Sha256Digest recordChecksum = recordDigest();
     decoding.Wait();
     ExpectChecksum(instance, recordChecksum, L"PAYLOAD_SHA256",
@@ -86,13 +109,6 @@ Decoded Verified(HINSTANCE instance, const std::function<payload::Sha256Digest()
     ExpectChecksum(instance, decoded.digest, L"INSTALLER_SHA256",
                    "o instalador do produto, descompactado, não confere com a sua soma de verificação");
     return decoded;
-}
-
-payload::Sha256Digest DigestOf(payload::Stream& stream) {
-    std::vector<std::uint8_t> chunk(256 * 1024);
-    payload::Sha256Hasher hasher;
-    while (const std::size_t n = stream.Read(chunk.data(), chunk.size())) hasher.Update({chunk.data(), n});
-    return hasher.Finish();
 }
 
 // The digest of the installer that the record read from source decodes to,
@@ -105,18 +121,31 @@ Decoded DecodedDigest(payload::Stream& source) {
     return {installer.Finish(), size};
 }
 
-// Both checks on the record as the program's file holds it.
+// Both checks on the record as the program's file holds it. That file may
+// have been replaced since the program started: each chunk read from it is
+// decoded only once it matched its checksum, which the running program
+// carries.
 Decoded VerifiedInFile(HINSTANCE instance, const ProgramFileRecord& file) {
+    const std::span<const std::uint8_t> table = Resource(instance, L"PAYLOAD_CHUNKS");
+    SystemPipeSignal signal;
+    payload::CheckedChunkPipe pipe(signal, file.Size(), {reinterpret_cast<const char*>(table.data()), table.size()});
     return Verified(
         instance,
-        [&file] {
-            ProgramFileStream stream(file);
-            return DigestOf(stream);
+        [&] {
+            return pipe.Feed([&file](std::uint64_t position, void* buffer, std::size_t count) {
+                return file.ReadAt(position, buffer, count);
+            });
         },
-        [&file] {
-            ProgramFileStream stream(file);
-            return DecodedDigest(stream);
-        });
+        [&pipe] {
+            // However decoding ends, the reader must not wait for it.
+            struct Abandoning {
+                payload::CheckedChunkPipe& pipe;
+                ~Abandoning() { pipe.Abandon(); }
+            } abandoning{pipe};
+            return DecodedDigest(pipe.Checked());
+        },
+        // Decoding first would wait for chunks that nothing reads.
+        Aside::WithoutThread::Refuse);
 }
 
 // Both checks on the record as the running program holds it.

@@ -1,9 +1,6 @@
 #include "app/win32/program_file_record.h"
 
 #include <algorithm>
-#include <cstring>
-#include <stdexcept>
-#include <string>
 
 #include "payload/errors.h"
 
@@ -54,39 +51,6 @@ std::size_t ProgramFileRecord::ReadAt(std::uint64_t position, void* buffer, std:
     DWORD read = 0;
     if (!ReadFile(file_.get(), buffer, wanted, &read, &where) || read != wanted) throw payload::StreamReadError();
     return read;
-}
-
-std::size_t ProgramFileStream::Read(void* buffer, std::size_t count) {
-    auto* out = static_cast<std::uint8_t*>(buffer);
-    std::size_t done = 0;
-    while (done < count) {
-        if (position_ < bufferStart_ || position_ >= bufferStart_ + bufferSize_) {
-            // A large read skips the buffer.
-            if (count - done >= buffer_.size()) {
-                const std::size_t n = record_.ReadAt(position_, out + done, count - done);
-                position_ += n;
-                return done + n;
-            }
-            bufferStart_ = position_;
-            bufferSize_ = record_.ReadAt(position_, buffer_.data(), buffer_.size());
-            if (bufferSize_ == 0) break;
-        }
-        const std::size_t from = static_cast<std::size_t>(position_ - bufferStart_);
-        const std::size_t n = std::min(count - done, bufferSize_ - from);
-        std::memcpy(out + done, buffer_.data() + from, n);
-        done += n;
-        position_ += n;
-    }
-    return done;
-}
-
-void ProgramFileStream::Write(const void*, std::size_t) {
-    throw payload::StreamWriteError();
-}
-
-void ProgramFileStream::Seek(std::int64_t position) {
-    if (position < 0) throw std::invalid_argument("ProgramFileStream::Seek: negative position");
-    position_ = static_cast<std::uint64_t>(position);
 }
 
 }  // namespace oru::app

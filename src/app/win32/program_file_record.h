@@ -5,15 +5,13 @@
 #include <cstdint>
 #include <optional>
 #include <span>
-#include <vector>
 
-#include "payload/stream.h"
 #include "platform/win32/unique_handle.h"
 
 namespace oru::app {
 
 // The bytes of a resource as the program's file holds them, read through a
-// handle into a small buffer used over and over. Reading a large resource
+// handle into small buffers used over and over. Reading a large resource
 // that way spares the process a page mapping for each of its pages, which
 // can cost more than working through the bytes (a virtual machine that maps
 // each page for its guest on its first touch). The file at the program's
@@ -37,28 +35,6 @@ private:
     platform::win32::UniqueHandle file_;
     std::uint64_t offset_;
     std::uint64_t size_;
-};
-
-// A ProgramFileRecord read in order, a buffer at a time.
-class ProgramFileStream final : public payload::Stream {
-public:
-    explicit ProgramFileStream(const ProgramFileRecord& record) : record_(record), buffer_(kBufferSize) {}
-
-    std::size_t Read(void* buffer, std::size_t count) override;
-    void Write(const void* buffer, std::size_t count) override;
-    std::int64_t Position() const override { return static_cast<std::int64_t>(position_); }
-    void Seek(std::int64_t position) override;
-    std::int64_t Size() const override { return static_cast<std::int64_t>(record_.Size()); }
-
-private:
-    static constexpr std::size_t kBufferSize = 256 * 1024;
-
-    const ProgramFileRecord& record_;
-    std::vector<std::uint8_t> buffer_;
-    // The buffer holds the record's bytes from bufferStart_, bufferSize_ of them.
-    std::uint64_t bufferStart_ = 0;
-    std::size_t bufferSize_ = 0;
-    std::uint64_t position_ = 0;
 };
 
 }  // namespace oru::app

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "install/win32/earlier_runs.h"
+#include "install/win32/folder_security.h"
 #include "install/win32/held_folder.h"
 #include "install/win32/run_and_wait.h"
 #include "payload/errors.h"
@@ -139,6 +140,14 @@ std::unique_ptr<ExtractedInstaller> Win32InstallerHost::Extract(const std::wstri
         throw payload::FileCreateError(support::WideToUtf8(path), "O arquivo foi alterado depois de gravado.");
     }
     return installer;
+}
+
+FolderMaking Win32InstallerHost::MakeFolder(const std::wstring& folder, const FolderAccess& access) {
+    return MakeFolderWith(folder, access);
+}
+
+FolderAccess Win32InstallerHost::ReadAccess(const std::wstring& path) {
+    return ReadFolderAccess(path);
 }
 
 }  // namespace oru::install::win32

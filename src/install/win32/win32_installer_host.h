@@ -13,6 +13,9 @@ public:
     std::uint64_t UniqueNumber() override;
     std::unique_ptr<ExtractedInstaller> Extract(const std::wstring& folder, const std::wstring& fileName,
                                                 std::span<const std::uint8_t> bytes) override;
+    bool Elevated() const override { return elevated_; }
+    FolderMaking MakeFolder(const std::wstring& folder, const FolderAccess& access) override;
+    FolderAccess ReadAccess(const std::wstring& path) override;
 
 private:
     bool elevated_;
