@@ -19,6 +19,21 @@ std::wstring Described(wizard::ProgramKind kind, const std::wstring& folder) {
     return support::QuotedText(wizard::ProgramPath(folder, kind)) + (parameters.empty() ? L"" : L" " + parameters);
 }
 
+// Whom the shell window belongs to, as the rule found.
+std::wstring ShellRefusalText(platform::ShellRefusal refusal) {
+    switch (refusal) {
+        case platform::ShellRefusal::ThisProcess:
+            return L"this setup process";
+        case platform::ShellRefusal::AnotherSetupCopy:
+            return L"another copy of the setup program";
+        case platform::ShellRefusal::ElevatedToken:
+            return L"a process with an elevated token";
+        case platform::ShellRefusal::IntegrityAboveMedium:
+            return L"a process above medium integrity";
+    }
+    return L"an unknown process";
+}
+
 }  // namespace
 
 std::wstring LogLineMessage(std::wstring_view line) {
@@ -38,14 +53,20 @@ std::wstring StartProductMessage(wizard::ProgramKind kind, std::wstring_view fol
 
 void UserProductStarter::Start(wizard::ProgramKind kind, const std::wstring& folder) {
     const std::wstring what = Described(kind, folder);
-    switch (launcher_.StartAsUser(wizard::ProgramPath(folder, kind), wizard::ProgramParameters(kind))) {
-        case platform::UserLaunch::Started:
+    const platform::UserLaunch launch =
+        launcher_.StartAsUser(wizard::ProgramPath(folder, kind), wizard::ProgramParameters(kind));
+    switch (launch.outcome) {
+        case platform::UserLaunch::Outcome::Started:
             log_.Write(L"Started the product for the user: " + what);
             return;
-        case platform::UserLaunch::NoDesktopShell:
+        case platform::UserLaunch::Outcome::NoDesktopShell:
             log_.Write(L"Did not start the product: no desktop shell to take the user's rights from: " + what);
             return;
-        case platform::UserLaunch::Failed:
+        case platform::UserLaunch::Outcome::ShellNotLimited:
+            log_.Write(L"Did not start the product: the desktop shell window belongs to " +
+                       ShellRefusalText(launch.refusal) + L", not to the user's shell with limited rights: " + what);
+            return;
+        case platform::UserLaunch::Outcome::Failed:
             log_.Write(L"Could not start the product: " + what);
             return;
     }

@@ -1,5 +1,7 @@
 #include "driver_support.h"
 
+#include <tlhelp32.h>
+
 #include <chrono>
 #include <cstdio>
 #include <cwchar>
@@ -139,9 +141,9 @@ void SaveScreenshot(HWND window, const std::wstring& path) {
     ReleaseDC(nullptr, screen);
 }
 
-Program Start(const std::wstring& exe, const std::wstring& replacement) {
+Program Start(const std::wstring& exe, const std::wstring& replacement, const std::wstring& arguments) {
     Program program;
-    std::wstring commandLine = L"\"" + exe + L"\" NOELEV";
+    std::wstring commandLine = L"\"" + exe + L"\" NOELEV" + (arguments.empty() ? L"" : L" " + arguments);
     STARTUPINFOW startup{sizeof startup};
     const DWORD flags = replacement.empty() ? 0 : CREATE_SUSPENDED;
     if (!CreateProcessW(exe.c_str(), commandLine.data(), nullptr, nullptr, FALSE, flags, nullptr, nullptr, &startup,
@@ -251,6 +253,22 @@ std::wstring ReadText(const std::wstring& path) {
     std::wstring text(static_cast<std::size_t>(size), L'\0');
     MultiByteToWideChar(CP_UTF8, 0, bytes.data(), static_cast<int>(bytes.size()), text.data(), size);
     return text;
+}
+
+std::vector<DWORD> ProcessesRunning(const std::wstring& path) {
+    std::vector<DWORD> found;
+    const UniqueHandle snapshot(CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0));
+    PROCESSENTRY32W entry{sizeof entry};
+    for (BOOL more = Process32FirstW(snapshot.get(), &entry); more; more = Process32NextW(snapshot.get(), &entry)) {
+        const UniqueHandle process(OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION, FALSE, entry.th32ProcessID));
+        wchar_t image[MAX_PATH];
+        DWORD length = MAX_PATH;
+        if (process && QueryFullProcessImageNameW(process.get(), 0, image, &length) &&
+            lstrcmpiW(image, path.c_str()) == 0) {
+            found.push_back(entry.th32ProcessID);
+        }
+    }
+    return found;
 }
 
 std::wstring DemoLog() {

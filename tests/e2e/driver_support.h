@@ -6,6 +6,7 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "support/exit_codes.h"
 
@@ -61,10 +62,11 @@ struct Program {
     HWND window = nullptr;
 };
 
-// Starts the setup program with NOELEV and waits for its wizard window.
-// With a replacement, the file at exe's path is moved aside once the program
-// is loaded and before it runs, and a copy of replacement put there.
-Program Start(const std::wstring& exe, const std::wstring& replacement = {});
+// Starts the setup program with NOELEV and arguments and waits for its
+// wizard window. With a replacement, the file at exe's path is moved aside
+// once the program is loaded and before it runs, and a copy of replacement
+// put there.
+Program Start(const std::wstring& exe, const std::wstring& replacement = {}, const std::wstring& arguments = {});
 // Starts it and makes its wizard the active window, which the system's own
 // input goes to.
 Program StartInFront(const std::wstring& exe);
@@ -77,6 +79,8 @@ void PressKey(const Program& program, WPARAM key);
 
 std::wstring ReadText(const std::wstring& path);
 bool Exists(const std::wstring& path);
+// The running processes whose program is the file at path.
+std::vector<DWORD> ProcessesRunning(const std::wstring& path);
 // What the demo product's stand-in programs wrote of their starts and stops.
 std::wstring DemoLog();
 // A private folder of the setup in the user's or the system's temporary folder.

@@ -466,6 +466,13 @@ void OneSetupAtATime(const std::wstring& exe, const std::wstring& folder) {
     const StartedProcess firstCopy(first);
     Check(WaitFor([&] { return LogHas(ReadText(firstLog), L"Running the installer: "); }, 60000),
           "the first copy runs the installer");
+    // Wine has no private namespaces: there every copy takes the lock under
+    // its global name, and says so.
+    Check(LogHas(ReadText(firstLog), L"Could not make or open the setup's private namespace (Windows error ") &&
+              LogHas(ReadText(firstLog),
+                     L"); one setup at a time rests on a global name, which any user can take "
+                     L"first"),
+          "the first copy's log tells that its lock is a global name");
 
     const Outcome second = RunAsDeployed(exe, L"/verysilent \"/dir=C:\\Oru Dupla\" \"/log=" + secondLog + L"\"");
     Check(second.ended && second.exitCode == 1618, "a second unattended copy ends with 1618" + Said(second));

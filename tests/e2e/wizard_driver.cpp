@@ -4,7 +4,7 @@
 //   wizard_driver OruSetup.exe SCREENSHOT_FOLDER
 //                 [--startup | --damaged | --foreign INSTALLER_CAPTION_START
 //                  | --install FOLDER [--replaced-by PROGRAM] | --input | --keyboard | --unelevated
-//                  | --long-install | --unattended]
+//                  | --long-install | --unattended | --shell-window-attack]
 // Prints one line per check and exits 0 only when all passed.
 #include <windows.h>
 
@@ -22,6 +22,7 @@
 #include "limited_token.h"
 #include "long_install.h"
 #include "platform/win32/unique_handle.h"
+#include "shell_window_attack.h"
 #include "unattended_scenarios.h"
 #include "unelevated_scenarios.h"
 
@@ -61,17 +62,15 @@ std::chrono::steady_clock::time_point CheckEnded(DWORD process) {
     return start;
 }
 
-// The line the stand-in program writes after the start that ends with
-// startEnd says it runs without administrator rights.
-bool StartedWithUserRights(const std::wstring& startEnd) {
-    const std::wstring log = DemoLog();
-    const std::size_t start = log.find(startEnd);
-    if (start == std::wstring::npos) return false;
-    const std::size_t lineEnd = log.find(L"\r\n", start);
-    if (lineEnd == std::wstring::npos) return false;
-    const std::size_t next = lineEnd + 2;
-    const std::size_t end = log.find(L"\r\n", next);
-    return end != std::wstring::npos && log.substr(next, end - next).ends_with(L" token elevated: no");
+// What the setup's log says of a start of the product, described as the log
+// quotes it. The stand-in shell has UAC's limited token, but Wine reports
+// every token at high integrity, so there the elevated wizard starts nothing
+// with it, and says why.
+bool RefusedAtHighIntegrity(const std::wstring& logFile, const std::wstring& what) {
+    return ReadText(logFile).find(
+               L"Did not start the product: the desktop shell window belongs to a process above "
+               L"medium integrity, not to the user's shell with limited rights: " +
+               what) != std::wstring::npos;
 }
 
 // The desktop shell Windows has while UAC is on: a process with the limited
@@ -147,6 +146,10 @@ int wmain(int argc, wchar_t** argv) {
     }
     if (argc > 3 && std::wstring(argv[3]) == L"--unattended") {
         RunUnattendedScenarios(exe, shots);
+        return Summary();
+    }
+    if (argc > 3 && std::wstring(argv[3]) == L"--shell-window-attack") {
+        RunShellWindowAttack(exe, shots);
         return Summary();
     }
     if (argc > 3 && std::wstring(argv[3]) == L"--unelevated") {
@@ -408,7 +411,7 @@ int wmain(int argc, wchar_t** argv) {
         CreateProcessW(L"C:\\Oru\\OruServ.exe", serverLine.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr,
                        &startup, &running);
         WaitFor([&] { return DemoLog().find(L" ready") != std::wstring::npos; });
-        Program third = Start(exe);
+        Program third = Start(exe, {}, L"\"/log=" + shots + L"server.log\"");
         if (third.window != nullptr) {
             const std::wstring folder = L"C:\\Pasta com espaços";
             InstallIn(third, folder, true, true);
@@ -420,16 +423,18 @@ int wmain(int argc, wchar_t** argv) {
                   "installed into the folder with spaces, type Servidor");
             Press(Child(third.window, L"Concluir"));
             ExpectExit(third, "Concluir after a network server installation");
-            Check(WaitFor([&] { return DemoLog().find(L"OruServ.exe\" afterinst") != std::wstring::npos; }),
-                  "Concluir starts the server with afterinst (the hidden box stays checked)");
-            Check(WaitFor([&] { return StartedWithUserRights(L"OruServ.exe\" afterinst"); }),
-                  "the elevated wizard starts the server with the desktop user's rights, not its own");
+            Check(
+                RefusedAtHighIntegrity(shots + L"server.log", L"\"C:\\\\Pasta com espaços\\\\OruServ.exe\" afterinst"),
+                "Concluir asks for the server with afterinst (the hidden box stays checked), and the elevated "
+                "wizard starts it with no token above medium integrity");
+            // Had it been started, it was before the wizard ended.
+            Check(ProcessesRunning(folder + L"\\OruServ.exe").empty(), "nothing started it");
         }
         const StartedProcess stopped(running);
     }
 
     // Network admin mode.
-    Program fourth = Start(exe);
+    Program fourth = Start(exe, {}, L"\"/log=" + shots + L"admin.log\"");
     if (fourth.window != nullptr) {
         const std::wstring folder = L"C:\\Admin Oru";
         InstallIn(fourth, folder, true, false);
@@ -440,10 +445,9 @@ int wmain(int argc, wchar_t** argv) {
               "the mode is remembered: rbRede 1, cbServ 0");
         Press(Child(fourth.window, L"Concluir"));
         ExpectExit(fourth, "Concluir after a network admin installation");
-        Check(WaitFor([&] { return DemoLog().find(L"Admin Oru\\OruAdmin.exe\"\r\n") != std::wstring::npos; }),
-              "Concluir starts OruAdmin.exe without parameters");
-        Check(WaitFor([&] { return StartedWithUserRights(L"Admin Oru\\OruAdmin.exe\"\r\n"); }),
-              "and with the desktop user's rights");
+        Check(RefusedAtHighIntegrity(shots + L"admin.log", L"\"C:\\\\Admin Oru\\\\OruAdmin.exe\""),
+              "Concluir asks for OruAdmin.exe without parameters, and starts it with no token above medium integrity");
+        Check(ProcessesRunning(folder + L"\\OruAdmin.exe").empty(), "nothing started it");
     }
 
     // The next run shows the folder and mode of the last installation.

@@ -38,7 +38,7 @@ struct FakeUserLauncher final : platform::UserLauncher {
         asked.push_back(path + L"|" + parameters);
         return result;
     }
-    platform::UserLaunch result = platform::UserLaunch::Started;
+    platform::UserLaunch result{platform::UserLaunch::Outcome::Started};
     std::vector<std::wstring> asked;
 };
 
@@ -168,15 +168,27 @@ TEST(ElevatedCopyLink, ALineTooLongForTheChannelArrivesCut) {
 }
 
 TEST(ElevatedCopyLink, TheUserStarterTellsTheLogHowItWent) {
+    using Outcome = platform::UserLaunch::Outcome;
+    using platform::ShellRefusal;
+    const std::wstring what = L": \"C:\\\\Oru\\\\OruServ.exe\" afterinst";
+    const std::wstring notShell = L", not to the user's shell with limited rights" + what;
     const struct {
         platform::UserLaunch result;
         std::wstring logged;
     } cases[] = {
-        {platform::UserLaunch::Started, L"Started the product for the user: \"C:\\\\Oru\\\\OruServ.exe\" afterinst"},
-        {platform::UserLaunch::NoDesktopShell,
-         L"Did not start the product: no desktop shell to take the user's rights from: \"C:\\\\Oru\\\\OruServ.exe\" "
-         L"afterinst"},
-        {platform::UserLaunch::Failed, L"Could not start the product: \"C:\\\\Oru\\\\OruServ.exe\" afterinst"},
+        {{Outcome::Started}, L"Started the product for the user" + what},
+        {{Outcome::NoDesktopShell},
+         L"Did not start the product: no desktop shell to take the user's rights from" + what},
+        {{Outcome::ShellNotLimited, ShellRefusal::ThisProcess},
+         L"Did not start the product: the desktop shell window belongs to this setup process" + notShell},
+        {{Outcome::ShellNotLimited, ShellRefusal::AnotherSetupCopy},
+         L"Did not start the product: the desktop shell window belongs to another copy of the setup program" +
+             notShell},
+        {{Outcome::ShellNotLimited, ShellRefusal::ElevatedToken},
+         L"Did not start the product: the desktop shell window belongs to a process with an elevated token" + notShell},
+        {{Outcome::ShellNotLimited, ShellRefusal::IntegrityAboveMedium},
+         L"Did not start the product: the desktop shell window belongs to a process above medium integrity" + notShell},
+        {{Outcome::Failed}, L"Could not start the product" + what},
     };
     for (const auto& c : cases) {
         FakeUserLauncher launcher;

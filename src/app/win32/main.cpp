@@ -37,7 +37,7 @@ public:
     void ShowMessage(const std::wstring& text) override {
         MessageBoxW(nullptr, text.c_str(), wizard::kApplicationTitle, MB_OK);
     }
-    bool TakeSetupLock() override { return lock_.Take(); }
+    bool TakeSetupLock() override { return app::TakeSetupLock(lock_, log_); }
     void ShowRunningCopy() override { app::BringRunningCopyToFront(); }
     std::wstring InstallerVersion() const override { return installerVersion_; }
     int RunWizard(const app::CommandLineOptions& options) override {

@@ -1,6 +1,9 @@
 #include "app/win32/setup_lock.h"
 
+#include <sddl.h>
+
 #include <string>
+#include <utility>
 
 #include "ui/win32/container_window.h"
 #include "wizard/frm_pri.h"
@@ -8,20 +11,103 @@
 namespace oru::app {
 namespace {
 
-constexpr wchar_t kLockName[] = L"Global\\Oru-Setup-Installing";
+using platform::win32::UniqueHandle;
+
+constexpr wchar_t kNamespaceName[] = L"Oru-Setup";
+constexpr wchar_t kLockName[] = L"Oru-Setup\\Installing";
+// Any user may make a name here first, and so hold back every install.
+constexpr wchar_t kGlobalLockName[] = L"Global\\Oru-Setup-Installing";
+constexpr wchar_t kAdministratorsAndSystem[] = L"D:P(A;;GA;;;BA)(A;;GA;;;SY)";
+
+// A boundary named for the setup whose only SID is the administrators'.
+class AdministratorsBoundary {
+public:
+    AdministratorsBoundary() : handle_(CreateBoundaryDescriptorW(kNamespaceName, 0)) {
+        BYTE administrators[SECURITY_MAX_SID_SIZE];
+        DWORD size = sizeof administrators;
+        if (handle_ != nullptr && (!CreateWellKnownSid(WinBuiltinAdministratorsSid, nullptr, administrators, &size) ||
+                                   !AddSIDToBoundaryDescriptor(&handle_, administrators))) {
+            const DWORD error = GetLastError();
+            DeleteBoundaryDescriptor(std::exchange(handle_, nullptr));
+            SetLastError(error);
+        }
+    }
+    ~AdministratorsBoundary() {
+        if (handle_ != nullptr) DeleteBoundaryDescriptor(handle_);
+    }
+    AdministratorsBoundary(const AdministratorsBoundary&) = delete;
+    AdministratorsBoundary& operator=(const AdministratorsBoundary&) = delete;
+    HANDLE get() const { return handle_; }
+
+private:
+    HANDLE handle_;
+};
+
+// Open only to the administrators and the system; freed when it goes out of scope.
+class AdministratorsOnly {
+public:
+    AdministratorsOnly() {
+        if (!ConvertStringSecurityDescriptorToSecurityDescriptorW(kAdministratorsAndSystem, SDDL_REVISION_1,
+                                                                  &attributes_.lpSecurityDescriptor, nullptr)) {
+            attributes_.lpSecurityDescriptor = nullptr;
+        }
+    }
+    ~AdministratorsOnly() { LocalFree(attributes_.lpSecurityDescriptor); }
+    AdministratorsOnly(const AdministratorsOnly&) = delete;
+    AdministratorsOnly& operator=(const AdministratorsOnly&) = delete;
+    // Nothing when the descriptor could not be made.
+    SECURITY_ATTRIBUTES* get() { return attributes_.lpSecurityDescriptor != nullptr ? &attributes_ : nullptr; }
+
+private:
+    SECURITY_ATTRIBUTES attributes_{sizeof attributes_, nullptr, FALSE};
+};
+
+// The mutex under name: false when another copy holds it, or when it is
+// made by a copy running as another account (SYSTEM), which gave this one
+// no access to it. Any other failure to make it leaves the installation as
+// it was before there was a lock, rather than stopping it.
+bool TakeMutex(const wchar_t* name, SECURITY_ATTRIBUTES* security, UniqueHandle& held) {
+    UniqueHandle mutex(CreateMutexW(security, FALSE, name));
+    const DWORD error = GetLastError();
+    if (!mutex) return error != ERROR_ACCESS_DENIED;
+    if (error == ERROR_ALREADY_EXISTS) return false;
+    held = std::move(mutex);
+    return true;
+}
 
 }  // namespace
 
-bool SetupLock::Take() {
-    platform::win32::UniqueHandle mutex(CreateMutexW(nullptr, FALSE, kLockName));
-    const DWORD error = GetLastError();
-    // Refused: made by a copy running as another account (SYSTEM), which
-    // gave this one no access to it. Any other failure to make it leaves the
-    // installation as it was before there was a lock, rather than stopping it.
-    if (!mutex) return error != ERROR_ACCESS_DENIED;
-    if (error == ERROR_ALREADY_EXISTS) return false;
-    mutex_ = std::move(mutex);
-    return true;
+SetupLock::~SetupLock() {
+    // The mutex's name lives in the namespace: the mutex goes first.
+    mutex_ = UniqueHandle();
+    if (namespace_ != nullptr) ClosePrivateNamespace(namespace_, 0);
+}
+
+std::optional<unsigned long> SetupLock::EnterPrivateNamespace() {
+    const AdministratorsBoundary boundary;
+    AdministratorsOnly security;
+    if (boundary.get() == nullptr || security.get() == nullptr) return GetLastError();
+    // The copy that made it may end, and the namespace go, between a refused
+    // make and the open: then it is made again.
+    DWORD error = ERROR_PATH_NOT_FOUND;
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        if ((namespace_ = CreatePrivateNamespaceW(security.get(), boundary.get(), kNamespaceName)) != nullptr) {
+            return std::nullopt;
+        }
+        if ((error = GetLastError()) != ERROR_ALREADY_EXISTS) return error;
+        if ((namespace_ = OpenPrivateNamespaceW(boundary.get(), kNamespaceName)) != nullptr) return std::nullopt;
+        error = GetLastError();
+    }
+    return error;
+}
+
+bool SetupLock::TakePrivateMutex() {
+    AdministratorsOnly security;
+    return TakeMutex(kLockName, security.get(), mutex_);
+}
+
+bool SetupLock::TakeGlobalMutex() {
+    return TakeMutex(kGlobalLockName, nullptr, mutex_);
 }
 
 void BringRunningCopyToFront() {

@@ -1,18 +1,25 @@
 #pragma once
 
+#include "app/one_setup_at_a_time.h"
 #include "platform/win32/unique_handle.h"
 
 namespace oru::app {
 
-// One setup at a time on the machine, whatever session or account started
-// it: a named mutex in the global namespace, held by the copy that
-// installs until the process ends.
-class SetupLock {
+// The lock's objects on Windows; the mutex and the namespace it lives in are
+// held until the process ends.
+class SetupLock final : public SetupLockObjects {
 public:
-    // False when another copy holds it.
-    bool Take();
+    SetupLock() = default;
+    ~SetupLock() override;
+    SetupLock(const SetupLock&) = delete;
+    SetupLock& operator=(const SetupLock&) = delete;
+
+    std::optional<unsigned long> EnterPrivateNamespace() override;
+    bool TakePrivateMutex() override;
+    bool TakeGlobalMutex() override;
 
 private:
+    HANDLE namespace_ = nullptr;
     platform::win32::UniqueHandle mutex_;
 };
 
