@@ -120,6 +120,17 @@ void Decode(const Invocation& call) {
     });
 }
 
+// Another tool's output (make-setup's program) placed as oru-pack places its own.
+void Place(const Invocation& call) {
+    RefuseSameFile(call.positional[0], call.positional[1]);
+    payload::FileStream input(call.positional[0], payload::FileStream::Mode::OpenRead);
+    const std::int64_t size = input.Size();
+    ProgressStream source(input, "placing", size, ShowProgress(size));
+    WriteOutputFile(
+        call.positional[1], [&](payload::Stream& out) { payload::CopyBytes(source, out, size); },
+        /*makeMissingFolders=*/true);
+}
+
 // Digits only: no sign, no spaces, which the C library would let through.
 std::uint16_t ParseIdent(const Argument& value) {
     const std::string text = ToUtf8(ToWide(value));
@@ -260,6 +271,14 @@ const std::map<std::string, Command>& Commands() {
         {"encode", {"oru-pack encode IN OUT", "Write IN's bytes to OUT as a block stream.", 2, {}, Encode}},
         {"decode",
          {"oru-pack decode IN OUT", "Decode the block stream in IN and write its bytes to OUT.", 2, {}, Decode}},
+        {"place",
+         {"oru-pack place IN OUT",
+          "Write IN's bytes to OUT as every output is written (see 'oru-pack --help'), making the\n"
+          "missing folders on the way; for tools whose output is made elsewhere, such as\n"
+          "scripts/make-setup.",
+          2,
+          {},
+          Place}},
         {"pack",
          {"oru-pack pack INSTALLER RECORD [--stored] [--ident N] [--description TEXT] [--name NAME]",
           "Write a payload record of INSTALLER to RECORD: compressed, identifier 1, no description\n"
@@ -309,7 +328,10 @@ void PrintToolHelp() {
     std::cout << "  oru-pack --version\n"
                  "\nRun 'oru-pack COMMAND --help' for a command's details. A plain output file is written\n"
                  "beside its target and renamed into place only when complete; devices and pipes are\n"
-                 "written to directly, links written through, and an output that is the input refused.\n";
+                 "written to directly, links written through, and an output that is the input refused.\n"
+                 "On Linux what another user could have planted or could swap on the way is refused:\n"
+                 "their links, pipes, devices and folders in sticky folders others may write to, and\n"
+                 "folders others may write to that are not sticky.\n";
 }
 
 Invocation Parse(const Command& command, const std::vector<Argument>& arguments) {

@@ -14,16 +14,15 @@ namespace oru::pack {
 //   takes the target's name only once complete and keeps the old file's
 //   permission bits. A partial file a stopped run left is replaced.
 // - A symbolic link: written through, atomically beside the file it leads to;
-//   the link stays. Links on the way (the last name's or a folder's) are
-//   followed only as the kernel's protected_symlinks rule allows: one that
-//   another user may have planted in a sticky folder is refused
-//   (RefuseLinkOthersPlanted).
+//   the link stays.
 // - A device, a pipe or a socket: written to directly, never replaced.
 // - A folder: refused.
+// Missing folders on the way are made when makeMissingFolders says so (as
+// make-setup's mkdir -p did), else refused. On Linux the way is walked folder by
+// folder, each held open, and what another user could have planted or could
+// swap is refused (see FindOutputPlace in posix/file_system.cpp).
 // On any failure a partial file is removed and the target is left as it was.
-void WriteOutputFile(const std::filesystem::path& target, const std::function<void(payload::Stream&)>& writeContent);
-
-// The name of target's partial file.
-std::filesystem::path PartialFileOf(const std::filesystem::path& target);
+void WriteOutputFile(const std::filesystem::path& target, const std::function<void(payload::Stream&)>& writeContent,
+                     bool makeMissingFolders = false);
 
 }  // namespace oru::pack

@@ -35,19 +35,60 @@ bool FileIdentity(const std::filesystem::path& path, BY_HANDLE_FILE_INFORMATION&
 
 }  // namespace
 
-void MoveReplacing(const std::filesystem::path& from, const std::filesystem::path& to,
-                   const std::string& toForMessage) {
-    if (!MoveFileExW(from.c_str(), to.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
-        throw payload::FileCreateError(toForMessage, support::SystemErrorText(GetLastError()));
+struct OutputPlace::Held {
+    std::filesystem::path named;  // the target as the caller gave it
+    std::filesystem::path file;   // where it leads
+    std::filesystem::file_status status;
+
+    [[noreturn]] void Fail(DWORD error) const {
+        throw payload::FileCreateError(support::FullPathForMessage(named), support::SystemErrorText(error));
+    }
+    std::filesystem::path Partial() const {
+        std::filesystem::path partial = file;
+        partial += L".oru-pack-partial";
+        return partial;
+    }
+};
+
+// The system follows the links on the way.
+OutputPlace::OutputPlace(const std::filesystem::path& target, bool makeMissingFolders)
+    : held_(std::make_unique<Held>()) {
+    held_->named = target;
+    std::error_code error;
+    held_->file = std::filesystem::weakly_canonical(std::filesystem::absolute(target, error), error);
+    if (error) throw payload::FileCreateError(support::FullPathForMessage(target), error.message());
+    held_->status = std::filesystem::status(held_->file, error);
+    if (held_->status.type() == std::filesystem::file_type::none) {
+        throw payload::FileCreateError(support::FullPathForMessage(target), error.message());
+    }
+    if (makeMissingFolders && held_->status.type() == std::filesystem::file_type::not_found) {
+        std::filesystem::create_directories(held_->file.parent_path(), error);
+        if (error) throw payload::FileCreateError(support::FullPathForMessage(target), error.message());
     }
 }
 
-payload::FileStream CreatePartialFile(const std::filesystem::path& partial, std::optional<std::filesystem::perms>) {
-    const std::wstring& name = partial.native();
-    if (name.size() >= std::size(partialPath)) {
-        throw payload::FileCreateError(support::FullPathForMessage(partial),
-                                       support::SystemErrorText(ERROR_FILENAME_EXCED_RANGE));
+OutputPlace::~OutputPlace() = default;
+
+OutputPlace::Found OutputPlace::What() const {
+    switch (held_->status.type()) {
+        case std::filesystem::file_type::not_found:
+            return Found::nothing;
+        case std::filesystem::file_type::regular:
+            return Found::file;
+        case std::filesystem::file_type::directory:
+            return Found::folder;
+        default:
+            return Found::special;
     }
+}
+
+std::filesystem::perms OutputPlace::Permissions() const {
+    return held_->status.permissions();
+}
+
+payload::FileStream OutputPlace::CreatePartial(std::optional<std::filesystem::perms>) {
+    const std::wstring name = held_->Partial().native();
+    if (name.size() >= std::size(partialPath)) held_->Fail(ERROR_FILENAME_EXCED_RANGE);
     partialInProgress = false;
     std::wmemcpy(partialPath, name.c_str(), name.size() + 1);
     partialInProgress = true;
@@ -55,37 +96,48 @@ payload::FileStream CreatePartialFile(const std::filesystem::path& partial, std:
     // itself, not followed.
     if (!DeleteFileW(name.c_str()) && GetLastError() != ERROR_FILE_NOT_FOUND) {
         partialInProgress = false;
-        throw payload::FileCreateError(support::FullPathForMessage(partial), support::SystemErrorText(GetLastError()));
+        held_->Fail(GetLastError());
     }
     platform::win32::UniqueHandle handle(CreateFileW(name.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_DELETE,
                                                      nullptr, CREATE_NEW,
                                                      FILE_ATTRIBUTE_NORMAL | FILE_FLAG_OPEN_REPARSE_POINT, nullptr));
     if (!handle) {
         partialInProgress = false;
-        throw payload::FileCreateError(support::FullPathForMessage(partial), support::SystemErrorText(GetLastError()));
+        held_->Fail(GetLastError());
     }
     const int fd = _open_osfhandle(reinterpret_cast<intptr_t>(handle.get()), _O_WRONLY | _O_BINARY);
     if (fd < 0) {
-        throw payload::FileCreateError(support::FullPathForMessage(partial), "Cannot open the file for writing");
+        throw payload::FileCreateError(support::FullPathForMessage(held_->named), "Cannot open the file for writing");
     }
     handle.release();  // the descriptor owns it now
     std::FILE* file = _fdopen(fd, "wb");
     if (file == nullptr) {
         _close(fd);
-        throw payload::FileCreateError(support::FullPathForMessage(partial), "Cannot open the file for writing");
+        throw payload::FileCreateError(support::FullPathForMessage(held_->named), "Cannot open the file for writing");
     }
     return payload::FileStream(file);
 }
 
-void ForgetPartialFile() {
+void OutputPlace::PlacePartial() {
+    if (!MoveFileExW(held_->Partial().c_str(), held_->file.c_str(),
+                     MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
+        held_->Fail(GetLastError());
+    }
     partialInProgress = false;
+}
+
+void OutputPlace::RemovePartial() noexcept {
+    DeleteFileW(held_->Partial().c_str());
+    partialInProgress = false;
+}
+
+payload::FileStream OutputPlace::OpenSpecial() {
+    return payload::FileStream(held_->file, payload::FileStream::Mode::Create);
 }
 
 void RemovePartialFileOnInterrupt() {
     SetConsoleCtrlHandler(RemovePartialAndEnd, TRUE);
 }
-
-void RefuseLinkOthersPlanted(const std::filesystem::path&, const std::filesystem::path&) {}
 
 bool SameFile(const std::filesystem::path& a, const std::filesystem::path& b) {
     BY_HANDLE_FILE_INFORMATION first{};
