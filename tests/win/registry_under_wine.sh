@@ -15,11 +15,29 @@ work=$2
 rm -rf "$work" && mkdir -p "$work" && cd "$work"
 
 fail() { echo "FAIL: $*" >&2; exit 1; }
-wine_reg() { timeout 60 "$WINE" reg "$@" | tr -d '\r'; }
+# Wine's reg has been seen to fail now and then on a loaded machine, saying
+# nothing: a failure says what it was given and answered, and is tried once
+# more, since what is tested is the probe, not reg. Its stderr goes to a file:
+# a wineserver it starts would hold a pipe open until it ends.
+wine_reg() {
+  local output status=0
+  output=$(timeout 60 "$WINE" reg "$@" 2>reg-errors) || status=$?
+  if ((status != 0)); then
+    echo "wine reg $* failed with $status: ${output//$'\r'/} $(<reg-errors); trying again" >&2
+    sleep 1
+    status=0
+    output=$(timeout 60 "$WINE" reg "$@" 2>reg-errors) || status=$?
+  fi
+  printf '%s\n' "${output//$'\r'/}"
+  return "$status"
+}
 root='HKLM\Software\Wow6432Node\OruRegistryTest'
 root64='HKLM\Software\OruRegistryTest'
 key='\Software\OruRegistryTest' # the same key as the accessor names it
-remove_key() { wine_reg delete "$root" /f >/dev/null 2>&1 || true; wine_reg delete "$root64" /f >/dev/null 2>&1 || true; }
+remove_key() {
+  local view
+  for view in "$root" "$root64"; do timeout 60 "$WINE" reg delete "$view" /f >/dev/null 2>&1 || true; done
+}
 remove_key
 trap remove_key EXIT
 
