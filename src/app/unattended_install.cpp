@@ -2,8 +2,6 @@
 
 #include "support/error_text.h"
 #include "support/exit_codes.h"
-#include "support/ignore_failures.h"
-#include "support/quoted_text.h"
 #include "wizard/choices_memory.h"
 #include "wizard/install_step.h"
 
@@ -22,19 +20,17 @@ install::InstallRequest ChooseFolderAndMode(const CommandLineOptions& options, p
                   support::ErrorText(std::current_exception()));
     }
     const std::optional<std::wstring> earlier = options.folder ? std::nullopt : wizard::UsableEarlierFolder(found, log);
-    install::InstallRequest request{options.folder.value_or(earlier.value_or(wizard::kDefaultFolder)),
-                                    options.mode.value_or(found.Mode()),
-                                    options.presence == Presence::VerySilent ? install::InstallerAudience::VerySilent
-                                                                             : install::InstallerAudience::Silent};
-    log.Write(L"Folder: " + support::QuotedText(request.folder) +
-              (options.folder ? L" (from /dir)"
-               : earlier      ? L" (the earlier installation's)"
-                              : L" (the default)"));
-    log.Write(std::wstring(L"Mode: ") + install::ModeName(request.mode) +
-              (options.mode   ? L" (from /mode)"
-               : found.folder ? L" (the earlier installation's)"
-                              : L" (the default)"));
-    return request;
+    return install::MakeInstallRequest(options.folder.value_or(earlier.value_or(wizard::kDefaultFolder)),
+                                       options.folder ? L"from /dir"
+                                       : earlier      ? L"the earlier installation's"
+                                                      : L"the default",
+                                       options.mode.value_or(found.Mode()),
+                                       options.mode   ? L"from /mode"
+                                       : found.folder ? L"the earlier installation's"
+                                                      : L"the default",
+                                       options.presence == Presence::VerySilent ? install::InstallerAudience::VerySilent
+                                                                                : install::InstallerAudience::Silent,
+                                       log);
 }
 
 }  // namespace
@@ -42,7 +38,9 @@ install::InstallRequest ChooseFolderAndMode(const CommandLineOptions& options, p
 void UnattendedRun::Start(CommandLineOptions options, std::shared_ptr<const install::CarriedInstaller> installer) {
     options_ = std::move(options);
     window_.ShowPhase(wizard::PhaseText(Stage::Checking));
-    run_.Check(std::move(installer));
+    // Started once the run is Ready and has said so, never from inside
+    // StageChanged.
+    run_.Check(std::move(installer), [this] { run_.Start(ChooseFolderAndMode(options_, registry_, log_)); });
 }
 
 void UnattendedRun::End(int exitCode, const std::wstring& outcome) {
@@ -52,28 +50,23 @@ void UnattendedRun::End(int exitCode, const std::wstring& outcome) {
     window_.Finish();
 }
 
-void UnattendedRun::StageChanged(Stage from, Stage to) {
+void UnattendedRun::StageChanged(Stage, Stage to) {
     switch (to) {
+        case Stage::Checking:
         case Stage::Ready:
-            return run_.Start(ChooseFolderAndMode(options_, registry_, log_));
+        case Stage::Registering:
+            return;
         case Stage::Stopping:
             window_.ShowPhase(wizard::PhaseText(to));
-            // Remembered once the installation is under way, as "Instalar!"
-            // does; a run refused before that leaves the earlier mode. As in
-            // the wizard, a mode that cannot be remembered does not stop the
-            // installation.
-            return support::IgnoreFailures([&] { wizard::RememberMode(registry_, run_.Request().mode, log_); });
+            return wizard::RememberRunMode(registry_, run_.Request().mode, log_);
         case Stage::Writing:
         case Stage::Running:
             return window_.ShowPhase(wizard::PhaseText(to));
         case Stage::Done:
             return Installed();
         case Stage::Refused:
-            return Refused();
         case Stage::Failed:
-            return Failed(from);
-        default:
-            return;
+            return;  // told through RunFailed
     }
 }
 
@@ -87,23 +80,31 @@ void UnattendedRun::Installed() {
                              : L"installed");
 }
 
-void UnattendedRun::Refused() {
-    if (run_.WhyRefused() == install::Refusal::NoTemporaryFolder) {
-        return End(support::exit_codes::kInstallFailure, L"nothing installed: no usable temporary folder");
+void UnattendedRun::RunFailed(const install::Failure& failure) {
+    switch (failure.fault) {
+        case install::Fault::Refused:
+            return Refused(failure.refusal);
+        case install::Fault::DamagedInstaller:
+            return End(run_.ExitCode(), L"nothing installed: the carried installer is damaged");
+        case install::Fault::DestinationNotMade:
+        case install::Fault::StepFailed:
+            return End(support::exit_codes::kInstallFailure, L"not installed: the installation could not go on");
+        case install::Fault::InstallerNotStarted:
+            return End(run_.ExitCode(), L"not installed: the installer could not be started");
+        case install::Fault::InstallerFailed:
+            return End(run_.ExitCode(), L"not installed: the installer failed");
     }
-    // Only a folder the command line gave is a bad argument.
-    End(options_.folder ? support::exit_codes::kBadArguments : support::exit_codes::kInstallFailure,
-        L"nothing installed: the folder is too long");
 }
 
-void UnattendedRun::Failed(Stage from) {
-    if (from == Stage::Checking) {
-        return End(run_.ExitCode(), L"nothing installed: the carried installer is damaged");
+void UnattendedRun::Refused(install::Refusal why) {
+    switch (why) {
+        case install::Refusal::NoTemporaryFolder:
+            return End(support::exit_codes::kInstallFailure, L"nothing installed: no usable temporary folder");
+        case install::Refusal::FolderTooLong:
+            // Only a folder the command line gave is a bad argument.
+            return End(options_.folder ? support::exit_codes::kBadArguments : support::exit_codes::kInstallFailure,
+                       L"nothing installed: the folder is too long");
     }
-    if (run_.Error())
-        return End(support::exit_codes::kInstallFailure, L"not installed: the installation could not go on");
-    End(run_.ExitCode(), run_.InstallerResult() ? L"not installed: the installer failed"
-                                                : L"not installed: the installer could not be started");
 }
 
 }  // namespace oru::app

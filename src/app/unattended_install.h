@@ -32,9 +32,9 @@ public:
 
 private:
     void StageChanged(install::Stage from, install::Stage to) override;
+    void RunFailed(const install::Failure& failure) override;
     void Installed();
-    void Refused();
-    void Failed(install::Stage from);
+    void Refused(install::Refusal why);
 
     platform::Registry& registry_;
     platform::Log& log_;

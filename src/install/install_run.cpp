@@ -1,7 +1,10 @@
 #include "install/install_run.h"
 
 #include <chrono>
+#include <cstdio>
+#include <cstdlib>
 #include <cwchar>
+#include <string>
 
 #include "install/firewall.h"
 #include "install/install_command.h"
@@ -11,21 +14,114 @@
 #include "support/exit_codes.h"
 #include "support/ignore_failures.h"
 #include "support/quoted_text.h"
+#include "support/utf8_text.h"
 
 namespace oru::install {
 namespace {
 
-const wchar_t* StageName(Stage stage) {
+const char* NameOf(Stage stage) {
     switch (stage) {
+        case Stage::Checking:
+            return "Checking";
+        case Stage::Ready:
+            return "Ready";
+        case Stage::Stopping:
+            return "Stopping";
+        case Stage::Writing:
+            return "Writing";
+        case Stage::Running:
+            return "Running";
+        case Stage::Registering:
+            return "Registering";
+        case Stage::Done:
+            return "Done";
+        case Stage::Refused:
+            return "Refused";
+        case Stage::Failed:
+            return "Failed";
+    }
+    return "?";
+}
+
+// The run's transition table: whether to may follow from.
+bool MayFollow(Stage from, Stage to) {
+    switch (from) {
+        case Stage::Checking:
+            return to == Stage::Ready || to == Stage::Failed;
+        // Waiting for a Start (after Failed, CanStart allows one only when
+        // a step before the installer's own failed), which the run refuses
+        // or begins by stopping the programs.
+        case Stage::Ready:
+        case Stage::Refused:
+        case Stage::Failed:
+            return to == Stage::Refused || to == Stage::Stopping;
+        case Stage::Stopping:
+            return to == Stage::Writing || to == Stage::Failed;
+        case Stage::Writing:
+            return to == Stage::Running || to == Stage::Failed;
+        case Stage::Running:
+            return to == Stage::Registering || to == Stage::Failed;
+        case Stage::Registering:
+            return to == Stage::Done;
+        case Stage::Done:
+            return false;
+    }
+    return false;
+}
+
+// A failure after which the same request may be tried again: nothing of
+// the installer's own has run.
+bool MayTryAgain(Fault fault) {
+    switch (fault) {
+        case Fault::Refused:
+        case Fault::DestinationNotMade:
+        case Fault::StepFailed:
+            return true;
+        case Fault::DamagedInstaller:
+        case Fault::InstallerNotStarted:
+        case Fault::InstallerFailed:
+            return false;
+    }
+    return false;
+}
+
+// The step a stage does, as the log says it.
+const wchar_t* StepText(Stage stage) {
+    switch (stage) {
+        case Stage::Checking:
+            return L"checking the carried installer";
         case Stage::Stopping:
             return L"stopping the product's programs";
         case Stage::Writing:
             return L"writing the installer";
         case Stage::Running:
             return L"running the installer";
-        default:
+        case Stage::Ready:
+        case Stage::Registering:
+        case Stage::Done:
+        case Stage::Refused:
+        case Stage::Failed:
             return L"";
     }
+    return L"";
+}
+
+// A failed step's error as a failure: a destination that could not be made
+// is told apart, for the user can choose another.
+Failure StepFailure(Stage stage, const std::exception_ptr& error) {
+    Failure failure;
+    failure.fault = Fault::StepFailed;
+    failure.step = stage;
+    failure.detail = support::ErrorText(error);
+    try {
+        std::rethrow_exception(error);
+    } catch (const DestinationFolderError& unmade) {
+        failure.fault = Fault::DestinationNotMade;
+        failure.folder = unmade.Folder();
+        failure.reason = support::Utf8ToWide(unmade.Reason());
+    } catch (...) {
+    }
+    return failure;
 }
 
 std::wstring Seconds(std::chrono::steady_clock::duration elapsed) {
@@ -39,49 +135,89 @@ using ExitCodeOrNone = std::optional<std::int32_t>;
 
 }  // namespace
 
-void InstallRun::Enter(Stage stage) {
-    const Stage from = stage_;
-    stage_ = stage;
-    observer_.StageChanged(from, stage);
+void InstallRun::Expect(bool kept, const char* what) const {
+#if !defined(NDEBUG) || defined(ORU_CHECK_STAGES)
+    if (kept) return;
+    std::fprintf(stderr, "install run: %s\n", what);
+    std::fflush(stderr);
+    std::abort();
+#else
+    (void)kept;
+    (void)what;
+#endif
 }
 
-void InstallRun::Check(std::shared_ptr<const CarriedInstaller> installer) {
+void InstallRun::Tell(const std::function<void()>& call) {
+    telling_ = true;
+    struct Told {
+        bool& telling;
+        ~Told() { telling = false; }
+    } told{telling_};
+    call();
+}
+
+void InstallRun::Enter(Stage stage) {
+    const Stage from = stage_;
+    Expect(MayFollow(from, stage),
+           (std::string(NameOf(stage)) + " may not follow " + NameOf(from) + " (the run's transition table)").c_str());
+    stage_ = stage;
+    Tell([&] { observer_.StageChanged(from, stage); });
+}
+
+void InstallRun::Fail(Failure failure) {
+    const Stage from = stage_;
+    const Stage to = failure.fault == Fault::Refused ? Stage::Refused : Stage::Failed;
+    Expect(MayFollow(from, to),
+           (std::string(NameOf(to)) + " may not follow " + NameOf(from) + " (the run's transition table)").c_str());
+    stage_ = to;
+    failure_ = std::move(failure);
+    Tell([&] { observer_.RunFailed(failure_); });
+}
+
+void InstallRun::Check(std::shared_ptr<const CarriedInstaller> installer, std::function<void()> whenReady) {
+    Expect(!telling_, "Check was called from inside the observer");
     installer_ = std::move(installer);
     services_.background.Run<std::uint64_t>(
         [installer = installer_] { return installer->Check(); },
-        [this](Outcome<std::uint64_t> checked) {
+        [this, whenReady = std::move(whenReady)](Outcome<std::uint64_t> checked) {
             if (checked.Failed()) {
                 services_.log.Write(L"The carried installer is damaged: " + support::ErrorText(checked.Error()));
-                error_ = checked.Error();
                 exitCode_ = support::exit_codes::kDamagedProgram;
-                return Enter(Stage::Failed);
+                Failure damaged;
+                damaged.fault = Fault::DamagedInstaller;
+                damaged.step = Stage::Checking;
+                damaged.detail = support::ErrorText(checked.Error());
+                return Fail(std::move(damaged));
             }
             checked_ = true;
             services_.log.Write(L"The carried installer is sound: " + std::to_wstring(checked.Value()) + L" bytes");
             Enter(Stage::Ready);
+            if (whenReady) whenReady();
         });
 }
 
 bool InstallRun::CanStart() const {
-    return checked_ && (stage_ == Stage::Ready || stage_ == Stage::Refused || (stage_ == Stage::Failed && error_));
-}
-
-void InstallRun::Refuse(Refusal why) {
-    refusal_ = why;
-    Enter(Stage::Refused);
+    return checked_ && (stage_ == Stage::Ready || stage_ == Stage::Refused ||
+                        (stage_ == Stage::Failed && MayTryAgain(failure_.fault)));
 }
 
 bool InstallRun::FailedWith(Stage stage, const std::exception_ptr& error) {
     if (!error) return false;
-    services_.log.Write(L"Failed while " + std::wstring(StageName(stage)) + L": " + support::ErrorText(error));
-    error_ = error;
-    Enter(Stage::Failed);
+    services_.log.Write(L"Failed while " + std::wstring(StepText(stage)) + L": " + support::ErrorText(error));
+    Fail(StepFailure(stage, error));
     return true;
 }
 
 void InstallRun::Start(InstallRequest request) {
+    Expect(!telling_, "Start was called from inside the observer");
     request_ = std::move(request);
-    error_ = nullptr;
+    const auto refuse = [this](Refusal why) {
+        Failure refused;
+        refused.fault = Fault::Refused;
+        refused.step = stage_;
+        refused.refusal = why;
+        Fail(std::move(refused));
+    };
     platform::Log& log = services_.log;
     const std::optional<std::wstring> parent = services_.host.PrivateFolderParent();
     // Without a folder of its own the installer would land wherever the
@@ -90,7 +226,7 @@ void InstallRun::Start(InstallRequest request) {
         log.Write(
             L"Refused: no usable folder for the installer (the system's temporary folder when elevated, "
             L"else TEMP)");
-        return Refuse(Refusal::NoTemporaryFolder);
+        return refuse(Refusal::NoTemporaryFolder);
     }
     folder_ = PrivateFolderPath(*parent, services_.host.UniqueNumber());
     const std::wstring installer = folder_ + L"\\" + kInstallerFileName;
@@ -99,7 +235,7 @@ void InstallRun::Start(InstallRequest request) {
     if (commandLine_.size() > kMaxCommandLine) {
         log.Write(L"Refused: the installer's command line would be " + std::to_wstring(commandLine_.size()) +
                   L" characters, over " + std::to_wstring(kMaxCommandLine) + L"; the folder is too long");
-        return Refuse(Refusal::FolderTooLong);
+        return refuse(Refusal::FolderTooLong);
     }
 
     Enter(Stage::Stopping);
@@ -166,7 +302,11 @@ void InstallRun::Finish(std::optional<std::int32_t> result) {
     if (!result || !support::exit_codes::IsSuccess(*result)) {
         exitCode_ = result ? *result : support::exit_codes::kInstallerNotStarted;
         services_.log.Write(L"No firewall entries: the product was not installed");
-        return Enter(Stage::Failed);
+        Failure failed;
+        failed.fault = result ? Fault::InstallerFailed : Fault::InstallerNotStarted;
+        failed.step = Stage::Running;
+        failed.installerExitCode = result;
+        return Fail(std::move(failed));
     }
     exitCode_ = *result;
     if (support::exit_codes::NeedsRestart(*result)) {

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <cstdint>
-#include <exception>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -11,6 +10,7 @@
 #include "install/carried_installer.h"
 #include "install/install_command.h"
 #include "install/install_mode.h"
+#include "install/install_request.h"
 #include "install/installer_host.h"
 #include "install/run_state.h"
 #include "install/stop_running_program.h"
@@ -28,29 +28,57 @@ struct InstallServices {
     platform::Log& log;
 };
 
-// What is installed, and where.
-struct InstallRequest {
-    // As given: the installer's destination and the programs' folder.
-    std::wstring folder;
-    InstallMode mode = InstallMode::Local;
-    InstallerAudience audience = InstallerAudience::Wizard;
-};
-
 // Where a run is. Checking, Stopping, Writing and Running are done on the
-// background runner; Ready, Refused and Failed (but for a failed installer)
-// take a new Start.
+// background runner; Ready, Refused and Failed (but for a damaged or a
+// failed installer) take a new Start. Which stage may follow which is the
+// run's transition table (MayFollow in install_run.cpp); every switch on a
+// Stage names each one, so that a new stage is handled everywhere before
+// the program builds.
 enum class Stage { Checking, Ready, Stopping, Writing, Running, Registering, Done, Refused, Failed };
 
 // Why a run would not start; nothing was stopped or written.
 enum class Refusal { NoTemporaryFolder, FolderTooLong };
 
+// What went wrong with a run that ended Refused or Failed.
+enum class Fault {
+    Refused,              // it would not start, for Failure::refusal
+    DamagedInstaller,     // the carried installer failed its check
+    DestinationNotMade,   // the destination folder could not be made
+    StepFailed,           // stopping the programs, writing or running the installer threw
+    InstallerNotStarted,  // the installer could not be started, or was no longer the file written
+    InstallerFailed,      // the installer ended with a failure of its own
+};
+
+// Why a run ended Refused or Failed, as its observer is told it: enough for
+// a presenter to say it in its own words, without the error itself.
+struct Failure {
+    Fault fault = Fault::Refused;
+    // The stage the run failed in: Checking, Stopping, Writing or Running;
+    // for a refusal, the stage it was asked to start from.
+    Stage step = Stage::Ready;
+    // Refused: why.
+    Refusal refusal = Refusal::NoTemporaryFolder;
+    // DamagedInstaller, DestinationNotMade and StepFailed: what the error
+    // said of itself, as the log has it.
+    std::wstring detail;
+    // DestinationNotMade: the folder and the system's reason.
+    std::wstring folder;
+    std::wstring reason;
+    // InstallerFailed: the installer's exit code.
+    std::optional<std::int32_t> installerExitCode;
+};
+
 // Whoever presents the run (the wizard, an unattended run) follows it here;
 // every call comes on the user-interface thread, with the run already in
-// its new stage.
+// its new stage. An observer only looks at the run: it never starts or
+// checks it from inside a call (test builds end the program if it does).
 class InstallObserver {
 public:
     virtual ~InstallObserver() = default;
+    // The run has entered to, any stage but Refused and Failed.
     virtual void StageChanged(Stage from, Stage to) = 0;
+    // The run has entered Refused or Failed, for failure.
+    virtual void RunFailed(const Failure& failure) = 0;
 };
 
 // One installation of the carried installer: its check, then, once started,
@@ -67,8 +95,10 @@ public:
     InstallRun& operator=(const InstallRun&) = delete;
 
     // Checks the carried installer: Ready when it is sound, Failed with the
-    // damaged-program exit code when not.
-    void Check(std::shared_ptr<const CarriedInstaller> installer);
+    // damaged-program exit code when not. Once Ready and the observer told,
+    // whenReady (if any) is called: where a run with no one to press
+    // "Instalar!" starts.
+    void Check(std::shared_ptr<const CarriedInstaller> installer, std::function<void()> whenReady = nullptr);
     // The installer is checked and no installation is under way.
     bool CanStart() const;
     // Installs request; refused (Refused) before anything is stopped or
@@ -85,17 +115,18 @@ public:
     // Which of the product's programs were found running and stopped.
     const RunState& Stopped() const { return stopped_; }
     const InstallRequest& Request() const { return request_; }
-    // Why the run was Refused.
-    Refusal WhyRefused() const { return refusal_; }
-    // What the step that Failed threw; null when the installer failed.
-    std::exception_ptr Error() const { return error_; }
     // Once Running is over: the installer's exit code, or nothing when it
     // was not started.
     std::optional<std::int32_t> InstallerResult() const { return installerResult_; }
 
 private:
     void Enter(Stage stage);
-    void Refuse(Refusal why);
+    // Enters Refused or Failed, as failure says.
+    void Fail(Failure failure);
+    // Calls the observer, which may not call back in meanwhile.
+    void Tell(const std::function<void()>& call);
+    // Ends test builds when a rule of the run is broken.
+    void Expect(bool kept, const char* what) const;
     // Logs the error and enters Failed when there is one.
     bool FailedWith(Stage stage, const std::exception_ptr& error);
     void WriteInstaller();
@@ -106,6 +137,7 @@ private:
     InstallServices& services_;
     InstallObserver& observer_;
     Stage stage_ = Stage::Checking;
+    bool telling_ = false;
     std::shared_ptr<const CarriedInstaller> installer_;
     bool checked_ = false;
     InstallRequest request_;
@@ -113,8 +145,7 @@ private:
     std::wstring commandLine_;
     RunState stopped_;
     int exitCode_ = 0;
-    Refusal refusal_ = Refusal::NoTemporaryFolder;
-    std::exception_ptr error_;
+    Failure failure_;
     std::optional<std::int32_t> installerResult_;
     bool firewallIncomplete_ = false;
 };

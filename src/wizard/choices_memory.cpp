@@ -3,6 +3,7 @@
 #include "install/destination_folder.h"
 #include "platform/registry_accessor.h"
 #include "support/error_text.h"
+#include "support/ignore_failures.h"
 #include "wizard/frm_pri.h"
 
 // The choices memory: where the earlier installation put the product, and
@@ -78,6 +79,10 @@ void RememberMode(platform::Registry& registry, install::InstallMode mode, platf
               L", cbServ=" + (server ? L"1" : L"0"));
 }
 
+void RememberRunMode(platform::Registry& registry, install::InstallMode mode, platform::Log& log) {
+    support::IgnoreFailures([&] { RememberMode(registry, mode, log); });
+}
+
 void TFrmPri::LoadPreviousChoices() {
     RememberedChoices found;
     try {
@@ -101,10 +106,6 @@ void TFrmPri::ShowRememberedChoices(const RememberedChoices& found) {
         cbServ.SetChecked(*found.server);
         cbServ.SetEnabled(rbRede.Checked());
     }
-}
-
-void TFrmPri::SaveChoices() {
-    RememberMode(services_.registry, ModeOf(rbRede.Checked(), cbServ.Checked()), services_.log);
 }
 
 void TFrmPri::ChooseMode(install::InstallMode mode) {

@@ -50,4 +50,10 @@ std::optional<std::wstring> UsableEarlierFolder(const RememberedChoices& found, 
 // cannot be written.
 void RememberMode(platform::Registry& registry, install::InstallMode mode, platform::Log& log);
 
+// Remembers a run's mode as the run gets under way (enters Stopping), on the
+// wizard and in an unattended run alike, so that a run refused before that
+// leaves the earlier mode. A mode that cannot be remembered does not stop the
+// installation: the log says why.
+void RememberRunMode(platform::Registry& registry, install::InstallMode mode, platform::Log& log);
+
 }  // namespace oru::wizard

@@ -310,13 +310,6 @@ void TFrmPri::btnAvancarClick() {
     switch (Paginas.ActivePageIndex()) {
         case 2:
             if (cbConcordo.Checked()) {
-                // While the carried installer is still being checked it may
-                // yet prove damaged, and then nothing may have been written.
-                if (services_.installStep.Ready()) {
-                    support::IgnoreFailures([this] { SaveChoices(); });
-                } else {
-                    choicesPending_ = true;
-                }
                 btnAvancar.SetEnabled(false);
                 btnVoltar.SetEnabled(false);
                 Paginas.SetEnabled(false);
@@ -393,10 +386,6 @@ void TFrmPri::Timer2Timer() {
     if (!services_.installStep.Ready()) {
         ShowPhase(kCheckingPhase);
         return;
-    }
-    if (choicesPending_) {
-        choicesPending_ = false;
-        support::IgnoreFailures([this] { SaveChoices(); });
     }
     services_.installStep.Run(*this);
 }

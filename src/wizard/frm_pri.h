@@ -94,8 +94,6 @@ public:
     // The earlier installation's folder and mode, read from the registry;
     // may throw, leaving what it set so far.
     void LoadPreviousChoices();
-    // Remembers the mode for the next run; may throw.
-    void SaveChoices();
     // Checks the mode's choices as a user would.
     void ChooseMode(install::InstallMode mode);
 
@@ -141,8 +139,6 @@ private:
     int refusedCloses_ = 0;
     // The message that asks to wait for the step's end is shown.
     bool waitMessageOpen_ = false;
-    // "Instalar!" was pressed before the carried installer was checked.
-    bool choicesPending_ = false;
 };
 
 }  // namespace oru::wizard

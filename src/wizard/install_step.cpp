@@ -1,22 +1,21 @@
 #include "wizard/install_step.h"
 
-#include <optional>
 #include <utility>
 
-#include "install/prepare_destination.h"
-#include "support/error_text.h"
 #include "support/exit_codes.h"
-#include "support/quoted_text.h"
-#include "support/utf8_text.h"
+#include "wizard/choices_memory.h"
 #include "wizard/frm_pri.h"
 
 namespace oru::wizard {
 namespace {
 
+using install::Fault;
 using install::Stage;
 
+constexpr const wchar_t* kChosenOnTheWizard = L"chosen on the wizard";
+
 // The wizard back in the user's hands on the terms page, after a refusal or
-// a failed write.
+// a failed step.
 void ReturnToTermsPage(TFrmPri& form) {
     form.EndInstallPhases();
     form.Timer2.SetEnabled(false);
@@ -44,15 +43,14 @@ void ShowInstallerEnded(TFrmPri& form, bool succeeded) {
     form.btnAvancar.SetFocus();
 }
 
-// The user's text for a destination that could not be made; nothing for another error.
-std::optional<std::wstring> UnmadeDestination(const std::exception_ptr& error) {
-    try {
-        std::rethrow_exception(error);
-    } catch (const install::DestinationFolderError& unmade) {
-        return DestinationNotMadeMessage(unmade.Folder(), support::Utf8ToWide(unmade.Reason()));
-    } catch (...) {
-        return std::nullopt;
+const wchar_t* RefusalMessage(install::Refusal why) {
+    switch (why) {
+        case install::Refusal::FolderTooLong:
+            return kFolderTooLongMessage;
+        case install::Refusal::NoTemporaryFolder:
+            return kNoTemporaryFolderMessage;
     }
+    return L"";
 }
 
 }  // namespace
@@ -72,9 +70,14 @@ const wchar_t* PhaseText(Stage stage) {
             return kPreparingPhase;
         case Stage::Running:
             return kInstallingPhase;
-        default:
+        case Stage::Ready:
+        case Stage::Registering:
+        case Stage::Done:
+        case Stage::Refused:
+        case Stage::Failed:
             return L"";
     }
+    return L"";
 }
 
 void InstallStepPresenter::CheckInstaller(TFrmPri& form, std::shared_ptr<const install::CarriedInstaller> installer) {
@@ -84,10 +87,9 @@ void InstallStepPresenter::CheckInstaller(TFrmPri& form, std::shared_ptr<const i
 
 void InstallStepPresenter::Run(TFrmPri& form) {
     form_ = &form;
-    const install::InstallRequest request{form.edPasta.Text(), ModeOf(form.rbRede.Checked(), form.cbServ.Checked())};
-    log_.Write(L"Folder: " + support::QuotedText(request.folder) + L" (chosen on the wizard)");
-    log_.Write(std::wstring(L"Mode: ") + install::ModeName(request.mode) + L" (chosen on the wizard)");
-    run_.Start(request);
+    run_.Start(install::MakeInstallRequest(form.edPasta.Text(), kChosenOnTheWizard,
+                                           ModeOf(form.rbRede.Checked(), form.cbServ.Checked()), kChosenOnTheWizard,
+                                           install::InstallerAudience::Wizard, log_));
 }
 
 int InstallStepPresenter::WizardExitCode() {
@@ -109,9 +111,15 @@ void InstallStepPresenter::ShowFailure(const std::wstring& text) {
     form_->Services().messages.ShowMessage(where.empty() ? text : text + L"\n\n" + kLogIsInText + where);
 }
 
-void InstallStepPresenter::StageChanged(Stage from, Stage to) {
+void InstallStepPresenter::StageChanged(Stage, Stage to) {
     TFrmPri& form = *form_;
     switch (to) {
+        case Stage::Checking:
+        case Stage::Ready:
+            return;
+        case Stage::Stopping:
+            form.ShowInstallPhase(PhaseText(to));
+            return RememberRunMode(form.Services().registry, run_.Request().mode, log_);
         case Stage::Writing: {
             const install::RunState& stopped = run_.Stopped();
             if (stopped.OtherProgramStopped || stopped.ServerStopped) form.cbExec1.SetVisible(false);
@@ -119,7 +127,6 @@ void InstallStepPresenter::StageChanged(Stage from, Stage to) {
             form.ShowInstallPhase(PhaseText(to));
             return;
         }
-        case Stage::Stopping:
         case Stage::Running:
             return form.ShowInstallPhase(PhaseText(to));
         case Stage::Registering:
@@ -132,43 +139,40 @@ void InstallStepPresenter::StageChanged(Stage from, Stage to) {
                                   ? L"installed; Windows must restart to complete the installation"
                                   : L"installed");
         case Stage::Refused:
-            ReturnToTermsPage(form);
-            return form.Services().messages.ShowMessage(run_.WhyRefused() == install::Refusal::FolderTooLong
-                                                            ? kFolderTooLongMessage
-                                                            : kNoTemporaryFolderMessage);
         case Stage::Failed:
-            break;
-        default:
+            return;  // told through RunFailed
+    }
+}
+
+void InstallStepPresenter::RunFailed(const install::Failure& failure) {
+    TFrmPri& form = *form_;
+    switch (failure.fault) {
+        case Fault::Refused:
+            ReturnToTermsPage(form);
+            return form.Services().messages.ShowMessage(RefusalMessage(failure.refusal));
+        case Fault::DamagedInstaller:
+            LogOutcome(L"nothing installed: the carried installer is damaged");
+            ShowFailure(std::wstring(kDamagedProgramMessage) + L"\n\n(" + failure.detail + L")");
+            form.Close();
             return;
-    }
-    if (from == Stage::Checking) {
-        LogOutcome(L"nothing installed: the carried installer is damaged");
-        ShowFailure(std::wstring(kDamagedProgramMessage) + L"\n\n(" + support::ErrorText(run_.Error()) + L")");
-        form.Close();
-        return;
-    }
-    if (!run_.Error()) {
-        form.EndInstallPhases();
-        if (!run_.InstallerResult()) {
+        // Nothing of the installer's own has run: the wizard goes back to
+        // the user, who may try again or choose another folder.
+        case Fault::DestinationNotMade:
+            ReturnToTermsPage(form);
+            return ShowFailure(DestinationNotMadeMessage(failure.folder, failure.reason));
+        case Fault::StepFailed:
+            ReturnToTermsPage(form);
+            return ShowFailure(failure.detail);
+        case Fault::InstallerNotStarted:
+            form.EndInstallPhases();
             LogOutcome(L"not installed: the installer could not be started");
             ShowFailure(kInstallerNotStartedMessage);
-        } else {
+            return ShowInstallerEnded(form, false);
+        case Fault::InstallerFailed:
+            form.EndInstallPhases();
             LogOutcome(L"not installed: the installer failed");
-        }
-        return ShowInstallerEnded(form, false);
+            return ShowInstallerEnded(form, false);
     }
-    // A failed stop leaves Timer2 armed, as when the step ran in the tick:
-    // the next tick tries again. After a failed write the wizard must not
-    // stay frozen behind the error, whose text reaches the user through the
-    // default handler, or here when it is the destination that could not be
-    // made.
-    if (from == Stage::Writing) {
-        ReturnToTermsPage(form);
-        if (const auto unmade = UnmadeDestination(run_.Error())) return ShowFailure(*unmade);
-    } else {
-        form.EndInstallPhases();
-    }
-    std::rethrow_exception(run_.Error());
 }
 
 }  // namespace oru::wizard

@@ -25,7 +25,8 @@ const wchar_t* PhaseText(install::Stage stage);
 
 // The install run, shown on the wizard. It ends on the finished page, or
 // closes the wizard when the installer failed, or gives the wizard back on
-// the terms page when it could not start. services must outlive the step.
+// the terms page, told why, when it could not start or a step before the
+// installer's own failed. services must outlive the step.
 class InstallStepPresenter final : public InstallStep, private install::InstallObserver {
 public:
     explicit InstallStepPresenter(install::InstallServices& services) : log_(services.log), run_(services, *this) {}
@@ -46,6 +47,7 @@ public:
 
 private:
     void StageChanged(install::Stage from, install::Stage to) override;
+    void RunFailed(const install::Failure& failure) override;
     // A message about a failure, with where its story can be read.
     void ShowFailure(const std::wstring& text);
     void LogOutcome(const std::wstring& outcome);

@@ -190,7 +190,21 @@ TEST(LoadPreviousChoices, AnEarlierFolderThatCannotBeInstalledIntoIsIgnoredAndLo
     }
 }
 
-TEST(SaveChoices, RemembersTheModeAsTheTwoBoxesStand) {
+// Walks form to "Instalar!" with the mode its two boxes make, and lets the
+// install run: its mode is remembered as it gets under way.
+void InstallWith(test::FakeServices& fakes, TFrmPri& form, bool network, bool server) {
+    form.FormCreate();
+    fakes.CheckInstaller(form);
+    form.btnAvancar.Click();
+    if (network != form.rbRede.Checked()) (network ? form.rbRede : form.rbLocal).Click();
+    if (server != form.cbServ.Checked()) form.cbServ.Click();
+    form.btnAvancar.Click();
+    form.btnAvancar.Click();
+    form.Timer2.Tick();
+    ASSERT_EQ(form.Paginas.ActivePageIndex(), 3);
+}
+
+TEST(RememberMode, RemembersTheModeAsTheTwoBoxesStand) {
     const struct {
         const char* name;
         bool network;
@@ -207,11 +221,7 @@ TEST(SaveChoices, RemembersTheModeAsTheTwoBoxesStand) {
         test::FakeServices fakes;
         fakes.registry.Put(kOruKey, L"rbRede", Text(L"stale"));
         TFrmPri form(fakes.Services());
-        form.FormCreate();
-        form.btnAvancar.Click();
-        if (c.network) form.rbRede.Click();
-        if (!c.server) form.cbServ.Click();
-        form.SaveChoices();
+        InstallWith(fakes, form, c.network, c.server);
         const auto* values = fakes.registry.ValuesOf(kOruKey);
         ASSERT_NE(values, nullptr);
         EXPECT_EQ(values->size(), 2u) << "nothing else is stored";
@@ -221,15 +231,14 @@ TEST(SaveChoices, RemembersTheModeAsTheTwoBoxesStand) {
     }
 }
 
-TEST(SaveChoices, CreatesTheKeyWhenMissing) {
+TEST(RememberMode, CreatesTheKeyWhenMissing) {
     test::FakeServices fakes;
-    TFrmPri form(fakes.Services());
-    form.SaveChoices();
+    RememberMode(fakes.registry, install::InstallMode::Local, fakes.log);
     ASSERT_TRUE(fakes.registry.HasKey(kOruKey));
     EXPECT_EQ(fakes.registry.ValuesOf(kOruKey)->size(), 2u);
 }
 
-TEST(SaveChoices, WritesNothingWithoutAdministratorRights) {
+TEST(RememberMode, WritesNothingWithoutAdministratorRights) {
     const struct {
         const char* name;
         bool keyExists;
@@ -238,12 +247,13 @@ TEST(SaveChoices, WritesNothingWithoutAdministratorRights) {
         SCOPED_TRACE(c.name);
         test::FakeServices fakes(false);
         if (c.keyExists) fakes.registry.PutKey(kOruKey);
-        TFrmPri form(fakes.Services());
-        EXPECT_THROW(form.SaveChoices(), platform::RegistryError);
+        EXPECT_THROW(RememberMode(fakes.registry, install::InstallMode::Admin, fakes.log), platform::RegistryError);
         EXPECT_EQ(fakes.registry.HasKey(kOruKey), c.keyExists);
         if (c.keyExists) {
             EXPECT_TRUE(fakes.registry.ValuesOf(kOruKey)->empty());
         }
+        EXPECT_NO_THROW(RememberRunMode(fakes.registry, install::InstallMode::Admin, fakes.log))
+            << "a run goes on without it";
     }
 }
 
@@ -253,11 +263,7 @@ TEST(ChoicesMemory, ASecondRunShowsWhatTheFirstChose) {
     fakes.registry.Put(kInstallerKey, L"InstallLocation", Text(L"D:\\Lojas Oru\\"));
     {
         TFrmPri first(fakes.Services());
-        first.FormCreate();
-        first.btnAvancar.Click();
-        first.rbRede.Click();
-        first.cbServ.Click();
-        first.SaveChoices();
+        InstallWith(fakes, first, true, false);
     }
     TFrmPri second(fakes.Services());
     second.FormCreate();

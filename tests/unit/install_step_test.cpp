@@ -51,6 +51,7 @@ struct Scenario {
 
 class InstallStep : public ::testing::Test, protected Scenario {};
 
+const std::wstring kOruKey = L"Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\Oru";
 const std::wstring kFolder = L"C:\\Temp\\oru-setup-0000000000abcdef";
 const std::wstring kInstaller = kFolder + L"\\setup_oru_.exe";
 
@@ -146,6 +147,7 @@ void ExpectRefusedBeforeAnythingHappens(const Scenario& scenario, const wchar_t*
     EXPECT_TRUE(form.btnAvancar.Enabled() && form.btnVoltar.Enabled() && form.Paginas.Enabled());
     EXPECT_TRUE(form.btnAvancar.Focused()) << "on Instalar!, not on the hidden bar";
     EXPECT_EQ(scenario.screen.ScreenCursor(), ui::Cursor::Default);
+    EXPECT_FALSE(scenario.registry.HasKey(kOruKey)) << "a refused run leaves the earlier mode";
 }
 
 TEST_F(InstallStep, ACommandLineOf512FitsAnd513IsRefusedBeforeAnythingHappens) {
@@ -161,6 +163,7 @@ TEST_F(InstallStep, ACommandLineOf512FitsAnd513IsRefusedBeforeAnythingHappens) {
     ASSERT_GE(world.log.size(), 5u);
     EXPECT_EQ(world.log.at(4).find(L"run "), 0u) << "after stopping, waiting, making the folder and writing";
     EXPECT_EQ(form.Paginas.ActivePageIndex(), 3);
+    EXPECT_TRUE(registry.HasKey(kOruKey)) << "remembered by the run that got under way";
 }
 
 TEST_F(InstallStep, NoUsableTemporaryFolderIsRefusedBeforeAnythingHappens) {
@@ -265,7 +268,9 @@ TEST_F(InstallStep, AFailureMessageNamesTheLog) {
 
 TEST_F(InstallStep, AFailedWriteLeavesAUsableWizard) {
     world.failWrite = true;
-    EXPECT_THROW(Install(false, true, L"C:\\Oru"), payload::FileCreateError);
+    Install(false, true, L"C:\\Oru");
+    EXPECT_EQ(world.log.back(), L"message Cannot create file \"C:\\Temp\\x\\setup_oru_.exe\". Disco cheio.")
+        << "what the error says, told over the wizard";
     EXPECT_EQ(form.Paginas.ActivePageIndex(), 2);
     EXPECT_FALSE(form.Timer2.Enabled()) << "the step is not repeated";
     EXPECT_TRUE(form.btnAvancar.Enabled() && form.btnVoltar.Enabled() && form.Paginas.Enabled());
@@ -306,8 +311,9 @@ TEST(InstallStepLoad, AnInstallerDamagedSinceItsCheckIsNeitherWrittenNorRun) {
     Scenario s(std::make_shared<TestInstaller>(
         TestInstaller::Damage{{}, "o instalador do produto não confere com a sua soma de verificação"}));
     ASSERT_TRUE(s.step.Ready());
-    EXPECT_THROW(s.Install(false, true, L"C:\\Oru"), std::runtime_error);
+    s.Install(false, true, L"C:\\Oru");
     EXPECT_EQ(s.step.Install().CurrentStage(), Stage::Failed);
+    EXPECT_EQ(s.world.log.back(), L"message o instalador do produto não confere com a sua soma de verificação");
     EXPECT_EQ(std::count_if(s.world.log.begin(), s.world.log.end(),
                             [](const std::wstring& l) { return l.rfind(L"write", 0) == 0 || l.rfind(L"run", 0) == 0; }),
               0);
@@ -321,6 +327,7 @@ TEST_F(InstallStep, WhileItRunsTheWindowShowsEachPhaseAndCannotBeClosed) {
     world.processes.Start("OruAdmin.exe");
     Install(false, true, L"D:\\Oru Lojas");
     EXPECT_TRUE(world.log.empty()) << "nothing is done on the window's thread";
+    EXPECT_TRUE(registry.HasKey(kOruKey)) << "the mode is remembered as the run gets under way";
 
     const struct {
         const wchar_t* phase;
@@ -392,6 +399,118 @@ TEST_F(InstallStep, TheDestinationPageRefusesAFolderThatWouldBreakTheCommandLine
     form.edPasta.SetText(L"C:\\Pasta com espaços e acentuação");
     form.btnAvancar.Click();
     EXPECT_EQ(form.Paginas.ActivePageIndex(), 2);
+}
+
+// Follows a run and lets a test act at a stage.
+struct StageRecorder final : InstallObserver {
+    void StageChanged(Stage, Stage to) override {
+        stages.push_back(to);
+        if (onStage) onStage(to);
+    }
+    void RunFailed(const Failure& failure) override {
+        stages.push_back(failure.fault == Fault::Refused ? Stage::Refused : Stage::Failed);
+    }
+    std::vector<Stage> stages;
+    std::function<void(Stage)> onStage;
+};
+
+// A run without a wizard, its background held.
+struct BareRun {
+    BareRun() { background.held = true; }
+    World world;
+    platform::fake::RecordingLog log;
+    test::TestRunner background;
+    WorldServices services{world, background, log};
+    StageRecorder observer;
+    InstallRun run{services.install, observer};
+};
+
+// The run's rules, which test builds hold it to: a stage follows only one
+// its transition table allows, and the observer never calls back in. A
+// broken one ends the program and says which.
+TEST(InstallRunRules, ABrokenRuleEndsTheProgramAndSaysWhich) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    const struct {
+        const char* name;
+        std::function<void(BareRun&)> act;
+        const char* message;
+    } cases[] = {
+        {"started while the installer is still being checked",
+         [](BareRun& r) {
+             r.run.Check(SoundInstaller());
+             r.run.Start({L"C:\\Oru"});
+         },
+         "install run: Stopping may not follow Checking"},
+        {"started again while the programs are being stopped",
+         [](BareRun& r) {
+             r.run.Check(SoundInstaller());
+             r.background.Next();
+             r.run.Start({L"C:\\Oru"});
+             r.run.Start({L"C:\\Oru"});
+         },
+         "install run: Stopping may not follow Stopping"},
+        {"started again once installed",
+         [](BareRun& r) {
+             r.run.Check(SoundInstaller());
+             r.background.Next();
+             r.run.Start({L"C:\\Oru"});
+             while (r.background.Next()) {
+             }
+             r.run.Start({L"C:\\Oru"});
+         },
+         "install run: Stopping may not follow Done"},
+        {"started by the observer as the run becomes Ready",
+         [](BareRun& r) {
+             r.observer.onStage = [&r](Stage to) {
+                 if (to == Stage::Ready) r.run.Start({L"C:\\Oru"});
+             };
+             r.run.Check(SoundInstaller());
+             r.background.Next();
+         },
+         "install run: Start was called from inside the observer"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_DEATH(
+            {
+                BareRun r;
+                c.act(r);
+            },
+            c.message);
+    }
+}
+
+// After a refusal or a failed step the run may be tried again, as often as
+// it takes.
+TEST(InstallRunRules, ARefusedOrFailedRunMayBeTriedAgain) {
+    const struct {
+        const char* name;
+        std::function<void(World&, bool)> fault;
+        std::vector<Stage> stages;
+    } cases[] = {
+        {"no temporary folder",
+         [](World& w, bool on) { w.parentFolder = on ? std::nullopt : std::optional<std::wstring>(L"C:\\Temp\\"); },
+         {Stage::Ready, Stage::Refused, Stage::Refused, Stage::Stopping, Stage::Writing, Stage::Running,
+          Stage::Registering, Stage::Done}},
+        {"the programs cannot be stopped",
+         [](World& w, bool on) { w.failStop = on; },
+         {Stage::Ready, Stage::Stopping, Stage::Failed, Stage::Stopping, Stage::Failed, Stage::Stopping, Stage::Writing,
+          Stage::Running, Stage::Registering, Stage::Done}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        BareRun r;
+        r.background.held = false;
+        c.fault(r.world, true);
+        r.run.Check(SoundInstaller());
+        for (int tries = 0; tries < 3; ++tries) {
+            if (tries == 2) c.fault(r.world, false);
+            ASSERT_TRUE(r.run.CanStart());
+            r.run.Start({L"C:\\Oru"});
+        }
+        EXPECT_EQ(r.observer.stages, c.stages);
+        EXPECT_FALSE(r.run.CanStart()) << "once installed";
+    }
 }
 
 }  // namespace

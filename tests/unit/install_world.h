@@ -13,19 +13,29 @@
 #include "payload/errors.h"
 #include "platform/fake/fake_processes.h"
 #include "platform/fake/fake_sound.h"
+#include "support/utf8_text.h"
 #include "ui/application.h"
 #include "wizard/wizard_services.h"
 
 namespace oru::install {
 
 // Everything an install touches, recorded in one list in the order it happened.
-struct World final : platform::Automation, InstallerHost, ui::MessageBoxes, wizard::ProductStarter {
+struct World final : platform::Automation,
+                     InstallerHost,
+                     ui::MessageBoxes,
+                     wizard::ProductStarter,
+                     platform::ProcessTable {
     std::vector<std::wstring> log;
     platform::fake::FakeProcesses processes{log};
     platform::fake::FakeSound sound;
     std::optional<std::wstring> parentFolder = L"C:\\Temp\\";
     std::optional<std::int32_t> exitCode = 0;  // nothing: the installer is not started
     bool failWrite = false;
+    // The running programs cannot be listed, so the stop step throws; stopTries counts its tries.
+    bool failStop = false;
+    int stopTries = 0;
+    // The written installer cannot be run (it was changed after it was written), so the run step throws.
+    bool failRun = false;
     bool elevated = true;
     // The folders there are, each with who may change it; a drive's root is always there.
     std::map<std::wstring, FolderAccess> folders;
@@ -62,6 +72,9 @@ struct World final : platform::Automation, InstallerHost, ui::MessageBoxes, wiza
         ~File() override { world.log.push_back(L"remove " + path); }
         const std::wstring& Path() const override { return path; }
         std::optional<std::int32_t> RunAndWait(const std::wstring& commandLine) override {
+            if (world.failRun) {
+                throw payload::FileCreateError(support::WideToUtf8(path), "O arquivo foi alterado depois de gravado.");
+            }
             world.log.push_back(L"run " + commandLine + L" (program " + path + L")");
             return world.exitCode;
         }
@@ -75,6 +88,12 @@ struct World final : platform::Automation, InstallerHost, ui::MessageBoxes, wiza
         if (failWrite) throw payload::FileCreateError("C:\\Temp\\x\\setup_oru_.exe", "Disco cheio.");
         log.push_back(L"write " + folder + L"\\" + fileName + L" " + std::to_wstring(bytes.size()) + L" bytes");
         return std::make_unique<File>(*this, folder + L"\\" + fileName);
+    }
+
+    std::unique_ptr<platform::IProcesses> Processes(const std::string& name) override {
+        if (!failStop) return processes.Processes(name);
+        ++stopTries;
+        throw std::runtime_error("the running programs could not be listed");
     }
 
     bool Elevated() const override { return elevated; }
@@ -133,7 +152,7 @@ inline std::shared_ptr<const CarriedInstaller> DamagedInstaller(std::string reas
 // The install services over a world, each long step run by runner.
 struct WorldServices {
     WorldServices(World& world, BackgroundRunner& runner, platform::Log& log)
-        : stop{world.processes, world.processes, world.processes, log}, install{stop, world, world, runner, log} {}
+        : stop{world, world.processes, world.processes, log}, install{stop, world, world, runner, log} {}
     StopServices stop;
     InstallServices install;
 };

@@ -253,25 +253,29 @@ TEST_F(Unattended, WhatStopsItBeforeInstallingEndsWithADocumentedCode) {
         std::function<void(UnattendedScenario&)> arrange;
         int exitCode;
         std::wstring outcome;
-        bool touched;  // stopped programs or wrote files before it stopped
+        bool touched;     // stopped programs or wrote files before it stopped
+        bool remembered;  // got under way, so the mode is remembered
     } cases[] = {
         {"a damaged carried installer",
          {},
          [](UnattendedScenario&) {},
          support::exit_codes::kDamagedProgram,
          L"Outcome: nothing installed: the carried installer is damaged",
+         false,
          false},
         {"no usable temporary folder",
          {},
          [](UnattendedScenario& u) { u.world.parentFolder = std::nullopt; },
          support::exit_codes::kInstallFailure,
          L"Outcome: nothing installed: no usable temporary folder",
+         false,
          false},
         {"a folder from /dir too long for the installer's command line",
          {L"/dir=" + tooLong},
          [](UnattendedScenario&) {},
          support::exit_codes::kBadArguments,
          L"Outcome: nothing installed: the folder is too long",
+         false,
          false},
         {"the earlier installation's folder too long: no fault of the command line",
          {},
@@ -280,18 +284,35 @@ TEST_F(Unattended, WhatStopsItBeforeInstallingEndsWithADocumentedCode) {
          },
          support::exit_codes::kInstallFailure,
          L"Outcome: nothing installed: the folder is too long",
+         false,
          false},
         {"the destination cannot be made",
          {},
          [](UnattendedScenario& u) { u.world.folderRefusal = "Acesso negado."; },
          support::exit_codes::kInstallFailure,
          L"Outcome: not installed: the installation could not go on",
+         true,
          true},
         {"the installer cannot be written",
          {},
          [](UnattendedScenario& u) { u.world.failWrite = true; },
          support::exit_codes::kInstallFailure,
          L"Outcome: not installed: the installation could not go on",
+         true,
+         true},
+        {"the programs cannot be stopped",
+         {},
+         [](UnattendedScenario& u) { u.world.failStop = true; },
+         support::exit_codes::kInstallFailure,
+         L"Outcome: not installed: the installation could not go on",
+         false,
+         true},
+        {"the installer cannot be run",
+         {},
+         [](UnattendedScenario& u) { u.world.failRun = true; },
+         support::exit_codes::kInstallFailure,
+         L"Outcome: not installed: the installation could not go on",
+         true,
          true},
     };
     for (const auto& c : cases) {
@@ -309,7 +330,7 @@ TEST_F(Unattended, WhatStopsItBeforeInstallingEndsWithADocumentedCode) {
         EXPECT_EQ(scenario.Touched(), c.touched);
         EXPECT_TRUE(std::none_of(scenario.world.log.begin(), scenario.world.log.end(),
                                  [](const std::wstring& l) { return l.starts_with(L"run "); }));
-        EXPECT_EQ(scenario.Remembered(L"rbRede").has_value(), c.touched)
+        EXPECT_EQ(scenario.Remembered(L"rbRede").has_value(), c.remembered)
             << "a run refused before it began leaves the earlier mode";
     }
 }
@@ -323,6 +344,8 @@ TEST_F(Unattended, TheWindowShowsEachPhaseAndCannotBeClosedMeanwhile) {
         << "the bar is where the window's focus goes";
     for (const wchar_t* phase : phases) {
         EXPECT_EQ(window.lbFase.Caption(), phase);
+        EXPECT_EQ(Remembered(L"rbRede").has_value(), phase != wizard::kCheckingPhase)
+            << "remembered as the run gets under way, as on the wizard";
         EXPECT_FALSE(window.Close()) << "the user cannot end it half-way";
         EXPECT_FALSE(window.BusyReason().empty()) << "logging off waits";
         ASSERT_TRUE(background.Next());

@@ -1,3 +1,5 @@
+#include <algorithm>
+
 #include "wizard/frm_pri.h"
 #include "wizard_fixture.h"
 #include <gtest/gtest.h>
@@ -259,8 +261,10 @@ TEST_F(Wizard, TermsNotAcceptedBeepsWarnsAndStays) {
     form.cbConcordo.Click();
     form.btnAvancar.Click();
     EXPECT_EQ(messages.shown.size(), 1u);
-    EXPECT_TRUE(registry.HasKey(kOruKey)) << "the mode is remembered";
+    EXPECT_FALSE(registry.HasKey(kOruKey)) << "not before the run gets under way";
     EXPECT_TRUE(form.Timer2.Enabled());
+    form.Timer2.Tick();
+    EXPECT_TRUE(registry.HasKey(kOruKey)) << "the mode is remembered";
 }
 
 // Run without administrator rights, so remembering the mode fails.
@@ -296,6 +300,59 @@ TEST_F(WizardNotElevated, InstallArmsTimer2AndLocksTheWizard) {
     EXPECT_EQ(form.Paginas.ActivePageIndex(), 3);
     EXPECT_EQ(screen.ScreenCursor(), ui::Cursor::Default);
     EXPECT_EQ(form.ControlCursor(), ui::Cursor::Default);
+}
+
+// A step that fails gives the wizard back on the terms page, told why: the
+// user may try again, and no tick of the timers starts the install again by
+// itself.
+TEST_F(Wizard, AFailedStepIsToldAndGivesTheWizardBack) {
+    const std::wstring installer = L"C:\\Temp\\oru-setup-0000000000abcdef\\setup_oru_.exe";
+    const struct {
+        const char* name;
+        bool install::World::*fault;
+        std::wstring message;
+        int stopTries;  // how often the programs were to be stopped
+        bool written;   // the installer was written before the step failed
+    } cases[] = {
+        {"stopping the programs", &install::World::failStop, L"the running programs could not be listed", 1, false},
+        {"running the installer", &install::World::failRun,
+         L"Cannot create file \"" + installer + L"\". O arquivo foi alterado depois de gravado.", 0, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        FakeServices fakes;
+        fakes.log.path = L"C:\\Temp\\Oru-Setup.log";
+        TFrmPri wizard(fakes.Services());
+        wizard.FormCreate();
+        fakes.CheckInstaller(wizard);
+        fakes.world.*c.fault = true;
+        while (wizard.Paginas.ActivePageIndex() < 2) wizard.btnAvancar.Click();
+        wizard.btnAvancar.Click();
+        for (int tick = 0; tick < 3; ++tick) {
+            EXPECT_NO_THROW(wizard.Timer2.Tick());
+            EXPECT_NO_THROW(wizard.Timer1.Tick());
+        }
+        EXPECT_EQ(fakes.installStep.runs, 1) << "the install does not start again by itself";
+        EXPECT_EQ(fakes.world.stopTries, c.stopTries);
+        const auto& steps = fakes.world.log;
+        EXPECT_EQ(
+            std::count_if(steps.begin(), steps.end(), [](const std::wstring& l) { return l.starts_with(L"write "); }),
+            c.written ? 1 : 0);
+        EXPECT_EQ(fakes.messages.shown,
+                  (std::vector<std::wstring>{c.message + L"\n\n" + kLogIsInText + L"C:\\Temp\\Oru-Setup.log"}));
+        EXPECT_EQ(wizard.Paginas.ActivePageIndex(), 2);
+        EXPECT_EQ(wizard.btnAvancar.Caption(), L"Instalar!");
+        EXPECT_TRUE(wizard.btnAvancar.Enabled() && wizard.btnVoltar.Enabled() && wizard.btnCancelar.Enabled() &&
+                    wizard.Paginas.Enabled());
+        EXPECT_FALSE(wizard.Timer2.Enabled());
+        EXPECT_FALSE(wizard.lbFase.Visible() || wizard.InstallRunning());
+        EXPECT_EQ(fakes.screen.ScreenCursor(), ui::Cursor::Default);
+
+        fakes.world.*c.fault = false;
+        wizard.btnAvancar.Click();
+        wizard.Timer2.Tick();
+        EXPECT_EQ(wizard.Paginas.ActivePageIndex(), 3) << "a second try installs";
+    }
 }
 
 TEST_F(Wizard, ModesAndTheServerBox) {
@@ -351,10 +408,11 @@ TEST_F(Wizard, ConcluirStartsTheProgramOfTheMode) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        FakeLauncher caseLauncher;
-        TFrmPri wizard({screen, messages, sound, caseLauncher, registry, folders, dialogs, installStep, log});
+        // A wizard of its own, as each run of the program has.
+        FakeServices fakes;
+        TFrmPri wizard(fakes.Services());
         wizard.FormCreate();
-        CheckInstaller(wizard);
+        fakes.CheckInstaller(wizard);
         wizard.btnAvancar.Click();
         wizard.edPasta.SetText(L"D:\\Oru");
         if (c.network) wizard.rbRede.Click();
@@ -366,7 +424,7 @@ TEST_F(Wizard, ConcluirStartsTheProgramOfTheMode) {
         if (c.exec == 0) wizard.cbExec1.Click();
         if (c.exec == 2) wizard.cbExec1.SetVisible(false);
         wizard.btnAvancar.Click();
-        EXPECT_EQ(caseLauncher.launches, c.launches);
+        EXPECT_EQ(fakes.launcher.launches, c.launches);
         EXPECT_TRUE(wizard.Closed());
     }
 }

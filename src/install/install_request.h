@@ -1,0 +1,27 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "install/install_command.h"
+#include "install/install_mode.h"
+#include "platform/log.h"
+
+namespace oru::install {
+
+// What is installed, and where.
+struct InstallRequest {
+    // As given: the installer's destination and the programs' folder.
+    std::wstring folder;
+    InstallMode mode = InstallMode::Local;
+    InstallerAudience audience = InstallerAudience::Wizard;
+};
+
+// The request for installing into folder in mode, the installer shown to
+// audience: the one way the wizard and an unattended run make it. The log
+// is told both choices, each with where it came from ("chosen on the
+// wizard", "from /dir", "the default").
+InstallRequest MakeInstallRequest(std::wstring folder, std::wstring_view folderFrom, InstallMode mode,
+                                  std::wstring_view modeFrom, InstallerAudience audience, platform::Log& log);
+
+}  // namespace oru::install
