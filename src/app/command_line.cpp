@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <utility>
 
-#include "app/other_setup_switches.h"
 #include "install/destination_folder.h"
 #include "install/install_command.h"
 #include "support/ascii_text.h"
@@ -66,12 +65,148 @@ bool IsWholePath(std::wstring_view path) {
     return path.size() > 2 && path.starts_with(L"\\\\") && path[2] != L'\\';
 }
 
+namespace option_values {
+
+std::optional<std::wstring> ReadFolder(OptionValue& given, const std::optional<std::wstring>& value) {
+    if (!value) return L"/dir needs a folder: /dir=\"C:\\Oru\"";
+    given.wordMayFollow = true;
+    if (auto error = FolderError(*value)) return error;
+    given.options.folder = *value;
+    return std::nullopt;
+}
+
+std::optional<std::wstring> WriteFolder(const CommandLineOptions& options) {
+    return options.folder;
+}
+
+std::optional<std::wstring> ReadMode(OptionValue& given, const std::optional<std::wstring>& value) {
+    const auto mode = ModeNamed(value.value_or(L""));
+    if (!mode) return L"the mode must be local, server or admin";
+    given.options.mode = mode;
+    return std::nullopt;
+}
+
+std::optional<std::wstring> WriteMode(const CommandLineOptions& options) {
+    if (!options.mode) return std::nullopt;
+    return install::ModeName(*options.mode);
+}
+
+std::optional<std::wstring> ReadLog(OptionValue& given, const std::optional<std::wstring>& value) {
+    if (!value) {
+        given.options.logFile.reset();
+        given.notes.push_back(L"Option /log without a file: the log goes to the default file");
+        return std::nullopt;
+    }
+    if (auto error = PathError(install::CheckPathText(*value), L"the log file's name")) return error;
+    if (given.options.firstArgument == L"ELEV") {
+        // Whoever ran "ELEV" may have no rights of their own and be
+        // borrowing an administrator's for one prompt: a path of theirs
+        // opened here would write where only that administrator may (a
+        // Startup folder's .bat).
+        given.options.logIgnored = true;
+    } else {
+        given.options.logFile = *value;
+    }
+    return std::nullopt;
+}
+
+// The elevated copy's alone: to anyone else it is no option at all.
+std::optional<std::wstring> ReadChannel(OptionValue& given, const std::optional<std::wstring>& value) {
+    if (given.options.firstArgument != L"ELEV") return L"unknown option";
+    if (!IsChannelName(value.value_or(L""))) return L"not a channel of this program";
+    given.options.channel = value;
+    return std::nullopt;
+}
+
+std::optional<std::wstring> ReadRestOfLineFolder(OptionValue& given, const std::optional<std::wstring>& value) {
+    // Without a value it is none of NSIS's.
+    if (!value) return L"unknown option";
+    std::wstring folder = *value;
+    for (const std::wstring& word : given.following) folder += L" " + word;
+    given.taken = given.following.size();
+    given.notes.push_back(L"Option /D= taken as /dir=");
+    if (auto error = FolderError(folder)) return error;
+    given.options.folder = folder;
+    return std::nullopt;
+}
+
+}  // namespace option_values
+
+namespace {
+
+// A row the parser or the relaunch could not use is a fault of the table,
+// found when it is compiled.
+constexpr bool IsWhole(const Option& option) {
+    if (option.names[0].empty() || !option.names[0].starts_with(L'/')) return false;
+    // A noted switch sets nothing that could travel.
+    if (option.kind == OptionKind::Noted && option.travels == Travels::ToElevatedCopy) return false;
+    switch (option.kind) {
+        case OptionKind::Flag:
+            return option.flag != nullptr && option.read == nullptr;
+        case OptionKind::Presence:
+            return option.presence != Presence::Wizard && option.flag == nullptr && option.read == nullptr;
+        case OptionKind::Value:
+            return option.read != nullptr && option.flag == nullptr &&
+                   (option.travels == Travels::No || option.write != nullptr);
+        case OptionKind::Noted:
+            return option.note != nullptr && option.flag == nullptr && option.read == nullptr;
+    }
+    return false;
+}
+
+constexpr bool EveryOptionIsWhole() {
+    for (const Option& option : kOptions) {
+        if (!IsWhole(option)) return false;
+    }
+    return true;
+}
+static_assert(EveryOptionIsWhole(), "an option of kOptions lacks what its kind needs");
+
+// The option as the elevated copy is given it, when the options hold it.
+std::optional<std::wstring> Travelling(const Option& option, const CommandLineOptions& options) {
+    const std::wstring name(option.names[0]);
+    switch (option.kind) {
+        case OptionKind::Flag:
+            if (options.*option.flag) return name;
+            return std::nullopt;
+        case OptionKind::Presence:
+            if (options.presence == option.presence) return name;
+            return std::nullopt;
+        case OptionKind::Value:
+            if (const auto value = option.write(options)) return name + L"=" + *value;
+            return std::nullopt;
+        case OptionKind::Noted:
+            break;
+    }
+    return std::nullopt;
+}
+
+// Quotes only where the system's splitting would otherwise see more than a
+// plain word, so that the relaunch line reads as an administrator writes it.
+std::wstring AsOneArgument(const std::wstring& argument) {
+    const auto plain = [](wchar_t c) {
+        return (c >= L'a' && c <= L'z') || (c >= L'A' && c <= L'Z') || (c >= L'0' && c <= L'9') || c == L'/' ||
+               c == L'=' || c == L'-' || c == L'_' || c == L'.';
+    };
+    if (!argument.empty() && std::all_of(argument.begin(), argument.end(), plain)) return argument;
+    return QuoteArgument(argument);
+}
+
+}  // namespace
+
+const Option* FindOption(std::wstring_view name) {
+    for (const Option& option : kOptions) {
+        for (const std::wstring_view known : option.names) {
+            if (!known.empty() && support::EqualsIgnoringAsciiCase(name, known)) return &option;
+        }
+    }
+    return nullptr;
+}
+
 ParsedCommandLine ParseCommandLine(std::span<const std::wstring> arguments) {
     ParsedCommandLine parsed;
     CommandLineOptions& options = parsed.options;
     if (!arguments.empty()) options.firstArgument = arguments.front();
-    bool verySilent = false;
-    bool silent = false;
     bool afterFolder = false;
     for (std::size_t i = 0; i < arguments.size(); ++i) {
         const std::wstring& argument = arguments[i];
@@ -97,89 +232,39 @@ ParsedCommandLine ParseCommandLine(std::span<const std::wstring> arguments) {
         const std::wstring option = L'/' + argument.substr(1);
         const std::size_t equals = option.find(L'=');
         const std::wstring_view name = std::wstring_view(option).substr(0, equals);
-        const bool hasValue = equals != std::wstring::npos;
-        const std::wstring value = hasValue ? option.substr(equals + 1) : L"";
-        const auto flag = [&](bool& set) {
-            if (hasValue) return fail(std::wstring(name) + L" takes no value");
-            set = true;
-        };
-        const auto takeFolder = [&](const std::wstring& folder) {
-            if (const auto error = FolderError(folder)) return fail(*error);
-            options.folder = folder;
-        };
+        std::optional<std::wstring> value;
+        if (equals != std::wstring::npos) value = option.substr(equals + 1);
 
-        if (support::EqualsIgnoringAsciiCase(name, L"/silent")) {
-            flag(silent);
-        } else if (support::EqualsIgnoringAsciiCase(name, L"/verysilent")) {
-            flag(verySilent);
-        } else if (support::EqualsIgnoringAsciiCase(name, L"/?") || support::EqualsIgnoringAsciiCase(name, L"/help")) {
-            flag(options.help);
-        } else if (support::EqualsIgnoringAsciiCase(name, L"/dir")) {
-            if (!hasValue) {
-                fail(L"/dir needs a folder: /dir=\"C:\\Oru\"");
-            } else {
-                takeFolder(value);
-                afterFolder = true;
-            }
-        } else if (support::EqualsIgnoringAsciiCase(name, L"/D") && hasValue) {
-            // NSIS's: always last and never quoted, so the rest of the line
-            // is the folder, spaces and all.
-            std::wstring folder = value;
-            for (++i; i < arguments.size(); ++i) folder += L" " + arguments[i];
-            parsed.notes.push_back(L"Option /D= taken as /dir=");
-            takeFolder(folder);
-        } else if (support::EqualsIgnoringAsciiCase(name, L"/mode")) {
-            if (const auto mode = ModeNamed(value)) {
-                options.mode = mode;
-            } else {
-                fail(L"the mode must be local, server or admin");
-            }
-        } else if (support::EqualsIgnoringAsciiCase(name, L"/log")) {
-            if (!hasValue) {
-                options.logFile.reset();
-                parsed.notes.push_back(L"Option /log without a file: the log goes to the default file");
-            } else if (const auto error = PathError(install::CheckPathText(value), L"the log file's name")) {
-                fail(*error);
-            } else if (options.firstArgument == L"ELEV") {
-                // Whoever ran "ELEV" may have no rights of their own and be
-                // borrowing an administrator's for one prompt: a path of
-                // theirs opened here would write where only that
-                // administrator may (a Startup folder's .bat).
-                options.logIgnored = true;
-            } else {
-                options.logFile = value;
-            }
-        } else if (support::EqualsIgnoringAsciiCase(name, kChannelOption.substr(0, kChannelOption.size() - 1)) &&
-                   options.firstArgument == L"ELEV") {
-            if (IsChannelName(value)) {
-                options.channel = value;
-            } else {
-                fail(L"not a channel of this program");
-            }
-        } else if (const auto other = FindOtherSetupSwitch(name)) {
-            if (hasValue) {
-                fail(std::wstring(name) + L" takes no value");
-                continue;
-            }
-            parsed.notes.push_back(L"Option " + support::QuotedText(argument) + L": " + other->note);
-            switch (other->effect) {
-                case SwitchEffect::Silent:
-                    silent = true;
-                    break;
-                case SwitchEffect::VerySilent:
-                    verySilent = true;
-                    break;
-                case SwitchEffect::NoMessageBoxes:
-                    options.suppressMessageBoxes = true;
-                    break;
-                case SwitchEffect::None:
-                    break;
-            }
-        } else {
+        const Option* known = FindOption(name);
+        if (known == nullptr) {
             fail(L"unknown option");
+            continue;
+        }
+        if (known->kind != OptionKind::Value && value) {
+            fail(std::wstring(name) + L" takes no value");
+            continue;
+        }
+        if (known->note != nullptr) {
+            parsed.notes.push_back(L"Option " + support::QuotedText(argument) + L": " + known->note);
+        }
+        switch (known->kind) {
+            case OptionKind::Flag:
+                options.*known->flag = true;
+                break;
+            case OptionKind::Presence:
+                options.presence = std::max(options.presence, known->presence);
+                break;
+            case OptionKind::Value: {
+                OptionValue given{options, parsed.notes, arguments.subspan(i + 1)};
+                if (auto error = known->read(given, value)) fail(std::move(*error));
+                i += given.taken;
+                afterFolder = given.wordMayFollow;
+                break;
+            }
+            case OptionKind::Noted:
+                break;
         }
     }
-    options.presence = verySilent ? Presence::VerySilent : silent ? Presence::Silent : Presence::Wizard;
     return parsed;
 }
 
@@ -202,11 +287,10 @@ std::wstring QuoteArgument(std::wstring_view argument) {
 
 std::wstring ElevatedCopyParameters(const CommandLineOptions& options) {
     std::wstring parameters = L"ELEV";
-    if (options.presence == Presence::Silent) parameters += L" /silent";
-    if (options.presence == Presence::VerySilent) parameters += L" /verysilent";
-    if (options.suppressMessageBoxes) parameters += L" /SUPPRESSMSGBOXES";
-    if (options.folder) parameters += L" " + QuoteArgument(L"/dir=" + *options.folder);
-    if (options.mode) parameters += std::wstring(L" /mode=") + install::ModeName(*options.mode);
+    for (const Option& option : kOptions) {
+        if (option.travels != Travels::ToElevatedCopy) continue;
+        if (const auto argument = Travelling(option, options)) parameters += L" " + AsOneArgument(*argument);
+    }
     return parameters;
 }
 

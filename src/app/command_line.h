@@ -6,45 +6,15 @@
 #include <string_view>
 #include <vector>
 
-#include "install/install_mode.h"
-#include "wizard/choices_memory.h"
+#include "app/options.h"
 
-// The program's options, for those who deploy it without anyone at the
-// keyboard. Parsed before the start-up decision, which still looks at the
-// first argument only.
+// The options' parser, before the start-up decision, which still looks at
+// the first argument only; and the elevated copy's command line.
 namespace oru::wizard {
 class TFrmPri;
 }  // namespace oru::wizard
 
 namespace oru::app {
-
-enum class Presence {
-    Wizard,      // the wizard, as without options
-    Silent,      // no questions; a small window shows the progress and closes itself
-    VerySilent,  // no window at all
-};
-
-struct CommandLineOptions {
-    // NOELEV, ELEV, afterinst or anything else: the start-up decision's.
-    std::wstring firstArgument;
-    Presence presence = Presence::Wizard;
-    std::optional<std::wstring> folder;
-    std::optional<install::InstallMode> mode;
-    // Never with ELEV: the elevated copy opens no log path that came from
-    // the side without rights; logIgnored then tells that one was given.
-    std::optional<std::wstring> logFile;
-    bool logIgnored = false;
-    // ELEV's own: the channel back to the copy that started this one.
-    std::optional<std::wstring> channel;
-    bool help = false;
-    // /SUPPRESSMSGBOXES, as deployment scripts give it: the wizard's own
-    // questions stay, but the start-up shows no message box.
-    bool suppressMessageBoxes = false;
-
-    bool Unattended() const { return presence != Presence::Wizard; }
-    // Nobody may be there to close a box.
-    bool NoMessageBoxes() const { return Unattended() || suppressMessageBoxes; }
-};
 
 struct ParsedCommandLine {
     CommandLineOptions options;
@@ -57,24 +27,25 @@ struct ParsedCommandLine {
     std::vector<std::wstring> notes;
 };
 
-// Options begin with "/" or "-" and may come in any order, after the first
-// argument or in its place; their names and the mode's values are compared
-// without regard to case. A value follows "=" (the system's own quoting
-// makes /dir="C:\a b" one argument). When an option comes more than once the
-// last counts, and /verysilent outweighs /silent. The switches of other
-// setup programs are taken where they mean something here, and accepted
-// where they do not; NSIS's /D= takes the rest of the line as the folder.
-// Other words are ignored, as they always were, except one right after
-// /dir=, which is an unquoted folder's second half.
+// Takes the options of kOptions. They begin with "/" or "-" and may come in
+// any order, after the first argument or in its place; their names and the
+// mode's values are compared without regard to case. A value follows "="
+// (the system's own quoting makes /dir="C:\a b" one argument). When an
+// option comes more than once the last counts, and /verysilent outweighs
+// /silent. The switches of other setup programs are taken where they mean
+// something here, and accepted where they do not; NSIS's /D= takes the rest
+// of the line as the folder. Other words are ignored, as they always were,
+// except one right after /dir=, which is an unquoted folder's second half.
 ParsedCommandLine ParseCommandLine(std::span<const std::wstring> arguments);
 
 // One argument as the system's command-line splitting gives it back whole,
 // whatever spaces or backslashes it holds.
 std::wstring QuoteArgument(std::wstring_view argument);
 
-// The parameters of the elevated copy: "ELEV" and then the options, each
-// one quoted argument, so that no value can become an option of its own.
-// Not the log: the copy's lines come back to this process, which writes them.
+// The parameters of the elevated copy: "ELEV" and then every option of
+// kOptions that travels, each one argument, quoted unless it is a plain
+// word, so that no value can become an option of its own. Not the log: the
+// copy's lines come back to this process, which writes them.
 std::wstring ElevatedCopyParameters(const CommandLineOptions& options);
 
 // The option that names the channel to the elevated copy: "/channel=" and a

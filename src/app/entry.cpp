@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "app/texts.h"
 #include "app/usage.h"
 #include "support/exit_codes.h"
 #include "support/quoted_text.h"
@@ -65,7 +66,7 @@ int InstallInThisProcess(const CommandLineOptions& options, EntrySystem& system,
     if (!system.TakeSetupLock()) {
         log.Write(L"Another copy of the setup program is installing; nothing was installed");
         if (!options.NoMessageBoxes()) {
-            system.ShowMessage(kAlreadyRunningMessage);
+            system.ShowMessage(texts::kAlreadyRunning);
             system.ShowRunningCopy();
         }
         return support::exit_codes::kAlreadyRunning;
@@ -110,7 +111,7 @@ int RunEntry(const ParsedCommandLine& parsed, ElevationChecks& checks, EntrySyst
             return Relaunch(options, system, log);
         case StartupOutcome::Refuse:
             if (options.Unattended()) return support::exit_codes::kElevationRequired;
-            if (!options.NoMessageBoxes()) system.ShowMessage(kRefusalMessage);
+            if (!options.NoMessageBoxes()) system.ShowMessage(texts::kRefusal);
             return support::exit_codes::kSuccess;
     }
     return support::exit_codes::kSuccess;

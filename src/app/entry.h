@@ -9,8 +9,6 @@
 
 namespace oru::app {
 
-inline constexpr const wchar_t* kAlreadyRunningMessage = L"O programa de instalação do Oru já está em execução.";
-
 // What the program entry does through the system.
 class EntrySystem {
 public:

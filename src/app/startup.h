@@ -20,10 +20,6 @@ public:
     virtual bool IsProcessElevated() = 0;
 };
 
-inline constexpr const wchar_t* kRefusalMessage =
-    L"O instalador do programa ORU só pode ser executado com usuário que tenha direito de Administrador no "
-    L"Windows.";
-
 StartupOutcome DecideStartup(std::wstring_view firstArgument, ElevationChecks& checks);
 
 // The parameter text of the elevated relaunch: parameters, followed by

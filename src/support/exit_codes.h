@@ -37,23 +37,10 @@ constexpr bool NeedsRestart(int code) {
     return code == kRestartRequired || code == kRestartInitiated;
 }
 
-// Each code above with what it means to whoever reads /?, in its language.
-struct Meaning {
-    int code;
-    const wchar_t* text;
-};
-inline constexpr Meaning kMeanings[] = {
-    {kSuccess, L"Instalado."},
-    {kDamagedProgram, L"O programa de instalação está danificado."},
-    {kBadArguments, L"Opção desconhecida ou valor inválido; nada foi instalado."},
-    {kElevationRequired, L"Sem direitos de administrador (modos silenciosos)."},
-    {kUserExit, L"Instalação cancelada pelo usuário; nada foi instalado."},
-    {kInstallFailure,
-     L"Não foi possível preparar a instalação, ou uma entrada do firewall não foi registrada (modos silenciosos)."},
-    {kAlreadyRunning, L"Outra cópia do programa de instalação está em execução; nada foi instalado."},
-    {kInstallerNotStarted, L"Não foi possível iniciar o instalador do Oru."},
-    {kRestartInitiated, L"Instalado; o instalador do Oru reinicia o Windows."},
-    {kRestartRequired, L"Instalado; reinicie o computador para concluir a instalação."},
-};
+// Every code above, in the order /? lists them; app/texts says what each
+// means to whoever reads it.
+inline constexpr int kAll[] = {kSuccess,          kDamagedProgram, kBadArguments,   kElevationRequired,
+                               kUserExit,         kInstallFailure, kAlreadyRunning, kInstallerNotStarted,
+                               kRestartInitiated, kRestartRequired};
 
 }  // namespace oru::support::exit_codes

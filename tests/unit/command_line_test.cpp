@@ -1,9 +1,12 @@
 #include "app/command_line.h"
 
+#include <map>
 #include <vector>
 
 #include <gtest/gtest.h>
 
+#include "app/startup.h"
+#include "support/quoted_text.h"
 #include "wizard_fixture.h"
 
 namespace oru::app {
@@ -359,6 +362,151 @@ TEST(CommandLine, TheElevatedCopyGetsTheOptionsAndNothingMore) {
         const ParsedCommandLine parsed = ParseCommandLine(c.arguments);
         ASSERT_TRUE(parsed.error.empty());
         EXPECT_EQ(ElevatedCopyParameters(parsed.options), c.parameters);
+    }
+}
+
+// The arguments after the program's name as Windows splits a command line
+// (CommandLineToArgvW): white space parts them outside quotes; backslashes
+// are themselves except before a quote, where each pair gives one and an
+// odd one makes the quote a character of the argument.
+std::vector<std::wstring> SplitAsWindows(std::wstring_view line) {
+    std::vector<std::wstring> arguments;
+    std::size_t i = 0;
+    const auto space = [&] { return line[i] == L' ' || line[i] == L'\t'; };
+    for (;;) {
+        while (i < line.size() && space()) ++i;
+        if (i == line.size()) return arguments;
+        std::wstring argument;
+        bool quoted = false;
+        while (i < line.size() && (quoted || !space())) {
+            if (line[i] == L'\\') {
+                std::size_t backslashes = 0;
+                for (; i < line.size() && line[i] == L'\\'; ++i) ++backslashes;
+                const bool beforeQuote = i < line.size() && line[i] == L'"';
+                argument.append(beforeQuote ? backslashes / 2 : backslashes, L'\\');
+                if (beforeQuote && backslashes % 2 == 1) argument += line[i++];
+            } else if (line[i] == L'"') {
+                quoted = !quoted;
+                ++i;
+            } else {
+                argument += line[i++];
+            }
+        }
+        arguments.push_back(std::move(argument));
+    }
+}
+
+TEST(CommandLine, SplittingAsWindowsGivesBackEachQuotedArgument) {
+    EXPECT_EQ(SplitAsWindows(L"ELEV  /silent\t\"/dir=C:\\a b\\\\\" x\\y \"a\\\"b\" \"\""),
+              (std::vector<std::wstring>{L"ELEV", L"/silent", L"/dir=C:\\a b\\", L"x\\y", L"a\"b", L""}));
+    EXPECT_EQ(SplitAsWindows(L"a\"b c\"d"), std::vector<std::wstring>{L"ab cd"}) << "a quote within an argument";
+    for (const std::wstring argument : {L"", L"C:\\Oru\\", L"a\\\"b", L"\\\\srv\\x y\\\\", L" \" \\\" "}) {
+        EXPECT_EQ(SplitAsWindows(QuoteArgument(argument) + L" " + QuoteArgument(argument)),
+                  (std::vector<std::wstring>{argument, argument}));
+    }
+}
+
+// Values each value option of the table is tried with; an option missing
+// here fails the round trip below.
+const std::map<std::wstring_view, std::vector<std::wstring>> kSampleValues = {
+    {L"/dir",
+     {L"C:\\Pasta com espaços\\Oru\\", L"\\\\servidor\\lojas\\Oru", L"C:\\x -mode=server -log=C:\\Windows\\win.ini"}},
+    {L"/mode", {L"local", L"Server", L"ADMIN"}},
+    {L"/log", {L"C:\\logs\\oru.log"}},
+    {L"/channel", {L"oru-setup-0123456789abcdef0123456789abcdef"}},
+    {L"/D", {L"C:\\Lojas\\Oru Teste"}},
+};
+
+// The options less those that stay behind on purpose, as the elevated copy
+// must end up with them. Any other option the relaunch drops is a setting the
+// deployment asked for and the installing copy never sees.
+CommandLineOptions LessWhatStaysBehind(CommandLineOptions options) {
+    options.firstArgument.clear();  // "ELEV" in the copy
+    options.logFile.reset();        // the starter writes the copy's lines
+    options.logIgnored = false;
+    options.channel.reset();  // each relaunch makes its own
+    options.help = false;     // the help ends the program before any relaunch
+    return options;
+}
+
+// As the entry relaunches: the parameters, the channel, "afterinst" carried
+// over; then split and parsed by the copy.
+ParsedCommandLine Relaunched(const CommandLineOptions& options) {
+    const std::wstring line = RelaunchParameters(ElevatedCopyParameters(options) + L" " + std::wstring(kChannelOption) +
+                                                     L"oru-setup-fedcba9876543210fedcba9876543210",
+                                                 options.firstArgument);
+    return ParseCommandLine(SplitAsWindows(line));
+}
+
+TEST(CommandLine, EveryOptionOfTheTableReachesTheElevatedCopy) {
+    std::vector<std::vector<std::wstring>> lines;
+    std::vector<std::wstring> everything = {L"ELEV"};
+    std::wstring lastOfLine;
+    for (const Option& option : kOptions) {
+        for (const std::wstring_view name : option.names) {
+            if (name.empty()) continue;
+            std::vector<std::wstring> arguments;
+            if (option.kind != OptionKind::Value) {
+                arguments.emplace_back(name);
+            } else {
+                const auto samples = kSampleValues.find(option.names[0]);
+                ASSERT_NE(samples, kSampleValues.end())
+                    << "no sample value for " << testing::PrintToString(std::wstring(name));
+                for (const std::wstring& sample : samples->second)
+                    arguments.push_back(std::wstring(name) + L"=" + sample);
+            }
+            for (const std::wstring& argument : arguments) {
+                // NSIS's folder takes the rest of the line: it goes last.
+                if (option.names[0] == L"/D") {
+                    lastOfLine = argument;
+                } else {
+                    everything.push_back(argument);
+                }
+                for (const std::wstring first : {L"", L"NOELEV", L"afterinst", L"ELEV"}) {
+                    std::vector<std::wstring> line;
+                    if (!first.empty()) line.push_back(first);
+                    line.push_back(argument);
+                    lines.push_back(line);
+                }
+            }
+        }
+    }
+    everything.push_back(lastOfLine);
+    lines.push_back(everything);
+    lines.push_back({L"/verysilent", L"/silent", L"/dir=D:\\Oru\\", L"/mode=server", L"/SUPPRESSMSGBOXES"});
+    lines.push_back({L"afterinst", L"/passive", L"/D=C:\\Lojas\\Oru", L"Teste"});
+
+    for (const auto& arguments : lines) {
+        SCOPED_TRACE(testing::PrintToString(arguments));
+        const ParsedCommandLine given = ParseCommandLine(arguments);
+        if (!given.error.empty()) {
+            // The channel is an option to the elevated copy alone.
+            EXPECT_TRUE(arguments.back().starts_with(kChannelOption) && arguments.front() != L"ELEV") << given.error;
+            continue;
+        }
+        const ParsedCommandLine relaunched = Relaunched(given.options);
+        EXPECT_EQ(relaunched.error, L"") << relaunched.badArgument;
+        EXPECT_EQ(relaunched.options.firstArgument, L"ELEV");
+        EXPECT_TRUE(LessWhatStaysBehind(relaunched.options) == LessWhatStaysBehind(given.options))
+            << "the elevated copy was given: " << testing::PrintToString(ElevatedCopyParameters(given.options));
+        EXPECT_EQ(relaunched.options.channel, L"oru-setup-fedcba9876543210fedcba9876543210");
+    }
+}
+
+// Each option's sample sets something, so that the round trip above has
+// something to carry (another setup program's noted switch sets nothing).
+TEST(CommandLine, EveryOptionOfTheTableSetsSomething) {
+    const ParsedCommandLine nothing = ParseCommandLine(std::vector<std::wstring>{L"ELEV"});
+    for (const Option& option : kOptions) {
+        std::wstring argument(option.names[0]);
+        SCOPED_TRACE(testing::PrintToString(argument));
+        if (option.kind == OptionKind::Value) argument += L"=" + kSampleValues.at(option.names[0]).front();
+        const ParsedCommandLine parsed = ParseCommandLine(std::vector<std::wstring>{L"ELEV", argument});
+        EXPECT_EQ(parsed.error, L"");
+        EXPECT_EQ(parsed.options != nothing.options, option.kind != OptionKind::Noted);
+        if (option.note != nullptr) {
+            EXPECT_EQ(parsed.notes.back(), L"Option " + support::QuotedText(argument) + L": " + option.note);
+        }
     }
 }
 

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include "app/texts.h"
 #include "app/usage.h"
 #include "platform/fake/recording_log.h"
 #include "support/exit_codes.h"
@@ -64,7 +65,7 @@ Outcome Start(std::vector<std::wstring> arguments, bool uac, bool elevated, std:
 }
 
 TEST(Entry, WhatEachStartDoesAndEndsWith) {
-    const std::wstring refusal = kRefusalMessage;
+    const std::wstring refusal = texts::kRefusal;
     const struct {
         const char* name;
         std::vector<std::wstring> arguments;
@@ -169,7 +170,7 @@ TEST(Entry, OneSetupAtATime) {
         {"the wizard says so and shows the running copy",
          {},
          {L"take the lock", L"show the running copy"},
-         {kAlreadyRunningMessage}},
+         {texts::kAlreadyRunning}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

@@ -1,6 +1,11 @@
 // What /? shows of the exit codes, word for word, after the options.
 #include "app/usage.h"
+
 #include <gtest/gtest.h>
+
+#include "app/options.h"
+#include "app/texts.h"
+#include "support/exit_codes.h"
 
 namespace oru::app {
 namespace {
@@ -36,6 +41,40 @@ TEST(Usage, SaysWhereTheLogsGoAndWhenTheVersionIsUnknown) {
                          L"dígitos ao acaso) na pasta temporária do usuário, ou em %windir%\\Temp com direitos de "
                          L"administrador; para lá vai também quando o arquivo dado não pode ser usado, e diz por quê."),
               std::wstring::npos);
+}
+
+// /? is made from the options' table: an option added there without its
+// words in the texts would be missing from the help.
+TEST(Usage, TellsOfEveryOptionOfTheTableInItsOrder) {
+    const std::wstring usage = UsageText(L"4.0.1");
+    std::size_t previous = 0;
+    for (const Option& option : kOptions) {
+        const std::wstring name(option.names[0]);
+        SCOPED_TRACE(testing::PrintToString(name));
+        switch (option.usage) {
+            case InUsage::OwnLines: {
+                const std::wstring lines(texts::OptionHelp(option.names[0]));
+                ASSERT_TRUE(lines.starts_with(name)) << "its lines begin with its name";
+                const std::size_t at = usage.find(L"\n" + lines + L"\n");
+                ASSERT_NE(at, std::wstring::npos);
+                EXPECT_GT(at, previous) << "in the table's order";
+                previous = at;
+                break;
+            }
+            case InUsage::OtherSetupPrograms:
+                EXPECT_NE(std::wstring_view(texts::kOtherSetupSwitches).find(name), std::wstring_view::npos);
+                EXPECT_EQ(texts::OptionHelp(option.names[0]), L"");
+                break;
+            case InUsage::No:
+                EXPECT_EQ(texts::OptionHelp(option.names[0]), L"");
+                EXPECT_EQ(usage.find(name), std::wstring::npos) << "the program's own business";
+                break;
+        }
+    }
+    EXPECT_NE(usage.find(std::wstring(L"\n") + texts::kOtherSetupSwitches + L"\n\n"), std::wstring::npos);
+    for (const int code : support::exit_codes::kAll) {
+        EXPECT_NE(texts::ExitCodeMeaning(code), L"") << code;
+    }
 }
 
 }  // namespace

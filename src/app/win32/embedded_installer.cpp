@@ -6,6 +6,7 @@
 #include <stdexcept>
 #include <string>
 
+#include "app/texts.h"
 #include "app/win32/program_file_record.h"
 #include "payload/checked_chunks.h"
 #include "payload/digest_stream.h"
@@ -18,10 +19,10 @@ namespace {
 
 std::span<const std::uint8_t> Resource(HINSTANCE instance, const wchar_t* name) {
     HRSRC found = FindResourceW(instance, name, RT_RCDATA);
-    if (found == nullptr) throw std::runtime_error("o instalador do produto não está no programa");
+    if (found == nullptr) throw std::runtime_error(texts::kInstallerNotInProgram);
     const auto* bytes = static_cast<const std::uint8_t*>(LockResource(LoadResource(instance, found)));
     const DWORD size = SizeofResource(instance, found);
-    if (bytes == nullptr) throw std::runtime_error("o instalador do produto não pode ser lido");
+    if (bytes == nullptr) throw std::runtime_error(texts::kInstallerUnreadable);
     return {bytes, size};
 }
 
@@ -103,11 +104,9 @@ Decoded Verified(HINSTANCE instance, const std::function<payload::Sha256Digest()
         withoutThread);
     const payload::Sha256Digest recordChecksum = recordDigest();
     decoding.Wait();
-    ExpectChecksum(instance, recordChecksum, L"PAYLOAD_SHA256",
-                   "o instalador do produto não confere com a sua soma de verificação");
+    ExpectChecksum(instance, recordChecksum, L"PAYLOAD_SHA256", texts::kRecordChecksumMismatch);
     if (decodingFault) std::rethrow_exception(decodingFault);
-    ExpectChecksum(instance, decoded.digest, L"INSTALLER_SHA256",
-                   "o instalador do produto, descompactado, não confere com a sua soma de verificação");
+    ExpectChecksum(instance, decoded.digest, L"INSTALLER_SHA256", texts::kInstallerChecksumMismatch);
     return decoded;
 }
 
