@@ -35,7 +35,7 @@ for entry in "${cases[@]}"; do
     continue
   fi
   cp "$file" planted.keep
-  printf "\n$lines\n" >>"$file"
+  printf '\n%b\n' "$lines" >>"$file"
   if scripts/check-layers --no-links "$checked" >planted.out 2>&1; then
     fail "$name: the check passed"
   elif ! grep -qF -- "$expected" planted.out; then
@@ -47,22 +47,29 @@ for entry in "${cases[@]}"; do
   mv planted.keep "$file"
 done
 
-# A target linking a layer above its own.
+# Targets linking a layer above their own, or a fake into the product:
+# name | CMakeLists.txt to plant in | line appended | what the check must say
+links=(
+  "a target linking upward|src/ui/CMakeLists.txt|target_link_libraries(oru_ui PUBLIC oru_install)|src/ui/CMakeLists.txt: ui may not depend on install (oru_ui links oru_install, native build)"
+  "the product linking a fake|src/app/CMakeLists.txt|target_link_libraries(oru_app_logic PUBLIC oru_platform_fake)|src/app/CMakeLists.txt: app may not depend on platform/fake (oru_app_logic links oru_platform_fake, native build)"
+)
 if ! scripts/check-layers --links-only --native-only >clean.out 2>&1; then
   fail "the targets' links do not pass before the plant"
   cat clean.out
 fi
-cp src/ui/CMakeLists.txt planted.keep
-echo 'target_link_libraries(oru_ui PUBLIC oru_install)' >>src/ui/CMakeLists.txt
-expected="src/ui/CMakeLists.txt: ui may not depend on install (oru_ui links oru_install, native build)"
-if scripts/check-layers --links-only --native-only >planted.out 2>&1; then
-  fail "a target linking upward: the check passed"
-elif ! grep -qF -- "$expected" planted.out; then
-  fail "a target linking upward: the check did not say: $expected"
-  cat planted.out
-else
-  echo "ok: a target linking upward"
-fi
-mv planted.keep src/ui/CMakeLists.txt
+for entry in "${links[@]}"; do
+  IFS='|' read -r name file line expected <<<"$entry"
+  cp "$file" planted.keep
+  echo "$line" >>"$file"
+  if scripts/check-layers --links-only --native-only >planted.out 2>&1; then
+    fail "$name: the check passed"
+  elif ! grep -qF -- "$expected" planted.out; then
+    fail "$name: the check did not say: $expected"
+    cat planted.out
+  else
+    echo "ok: $name"
+  fi
+  mv planted.keep "$file"
+done
 
 exit $failed
