@@ -12,6 +12,8 @@
 #include <vector>
 
 #include "driver_support.h"
+#include "platform/win32/com_apartment.h"
+#include "platform/win32/com_ptr.h"
 #include "shown_wizard.h"
 #include "ui/win32/handle_of.h"
 #include "ui/win32/win32_ui.h"
@@ -58,11 +60,11 @@ std::wstring Text(Ask ask) {
 
 Heard Hear(HWND hwnd) {
     Heard heard;
-    IAccessible* object = nullptr;
+    platform::win32::ComPtr<IAccessible> object;
     if (hwnd == nullptr ||
         FAILED(AccessibleObjectFromWindow(hwnd, static_cast<DWORD>(OBJID_CLIENT), kAccessibleInterface,
-                                          reinterpret_cast<void**>(&object))) ||
-        object == nullptr) {
+                                          reinterpret_cast<void**>(object.out()))) ||
+        !object) {
         return heard;
     }
     heard.found = true;
@@ -78,7 +80,6 @@ Heard Hear(HWND hwnd) {
     VariantClear(&value);
     if (SUCCEEDED(object->get_accState(self, &value)) && value.vt == VT_I4) heard.state = value.lVal;
     VariantClear(&value);
-    object->Release();
     return heard;
 }
 
@@ -179,7 +180,7 @@ int Count(const std::vector<HWND>& events, HWND hwnd) {
 }  // namespace
 
 int wmain() {
-    CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
+    const platform::win32::ComApartment com(COINIT_APARTMENTTHREADED);
     ShownWizard shown;
     wizard::TFrmPri& form = shown.form;
     const HWINEVENTHOOK hook = SetWinEventHook(EVENT_OBJECT_DESCRIPTIONCHANGE, kLiveRegionChanged, nullptr, OnEvent,

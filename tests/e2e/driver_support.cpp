@@ -8,6 +8,7 @@
 #include <thread>
 
 #include "platform/win32/unique_handle.h"
+#include "platform/win32/unique_key.h"
 
 namespace e2e {
 
@@ -218,14 +219,12 @@ namespace {
 constexpr wchar_t kUninstall[] = L"Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\";
 
 bool ReadValue(const wchar_t* entry, const wchar_t* name, DWORD type, void* data, DWORD size, REGSAM view) {
-    HKEY key = nullptr;
+    oru::platform::win32::UniqueKey key;
     if (RegOpenKeyExW(HKEY_LOCAL_MACHINE, (std::wstring(kUninstall) + entry).c_str(), 0, KEY_QUERY_VALUE | view,
-                      &key) != ERROR_SUCCESS) {
+                      key.out()) != ERROR_SUCCESS) {
         return false;
     }
-    const LONG result = RegGetValueW(key, nullptr, name, type, nullptr, data, &size);
-    RegCloseKey(key);
-    return result == ERROR_SUCCESS;
+    return RegGetValueW(key.get(), nullptr, name, type, nullptr, data, &size) == ERROR_SUCCESS;
 }
 
 }  // namespace

@@ -6,21 +6,17 @@
 
 #include <string>
 
+#include "platform/fake/fake_sound.h"
 #include "platform/fake/memory_registry.h"
 #include "platform/log.h"
 #include "platform/win32/win32_folders.h"
 #include "ui/win32/win32_ui.h"
+#include "wizard/fake/recording_starter.h"
 #include "wizard/frm_pri.h"
 
 namespace e2e {
 
 class ShownWizard {
-    struct Silence final : oru::platform::Sound {
-        void DefaultBeep() override {}
-    };
-    struct NoLaunch final : oru::wizard::ProductStarter {
-        void Start(oru::wizard::ProgramKind, const std::wstring&) override {}
-    };
     struct NoInstall final : oru::wizard::InstallStep {
         bool Ready() const override { return false; }
         void Run(oru::wizard::TFrmPri&) override {}
@@ -36,8 +32,8 @@ public:
     oru::ui::win32::Win32Ui ui{GetModuleHandleW(nullptr), screen, oru::wizard::kApplicationTitle};
 
 private:
-    Silence sound_;
-    NoLaunch launcher_;
+    oru::platform::fake::FakeSound sound_;
+    oru::wizard::fake::RecordingStarter launcher_;
     oru::platform::fake::MemoryRegistry registry_;
     oru::platform::win32::Win32Folders folders_;
     NoInstall install_;

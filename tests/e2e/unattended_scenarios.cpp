@@ -16,12 +16,14 @@
 #include "driver_support.h"
 #include "platform/win32/unique_handle.h"
 #include "support/utf8_text.h"
+#include "support/win32/local_memory.h"
 
 namespace e2e {
 namespace {
 
 using oru::platform::win32::StartedProcess;
 using oru::platform::win32::UniqueHandle;
+using oru::support::win32::LocalMemory;
 
 struct Outcome {
     bool ended = false;
@@ -584,6 +586,7 @@ bool GrantedToEveryUser(const std::wstring& path, DWORD& everyUser, DWORD& every
                               &descriptor) != ERROR_SUCCESS) {
         return false;
     }
+    const LocalMemory<void> heldDescriptor(descriptor);
     everyUser = everyone = 0;
     for (DWORD index = 0; list != nullptr && index < list->AceCount; ++index) {
         void* ace = nullptr;
@@ -592,14 +595,13 @@ bool GrantedToEveryUser(const std::wstring& path, DWORD& everyUser, DWORD& every
         for (const wchar_t* account : {L"BU", L"AU", L"WD", L"IU"}) {
             PSID sid = nullptr;
             ConvertStringSidToSidW(account, &sid);
+            const LocalMemory<void> heldSid(sid);
             if (EqualSid(sid, const_cast<DWORD*>(&allowed->SidStart))) {
                 everyUser |= allowed->Mask;
                 if (std::wstring(account) == L"WD") everyone |= allowed->Mask;
             }
-            LocalFree(sid);
         }
     }
-    LocalFree(descriptor);
     return true;
 }
 
@@ -641,13 +643,13 @@ void AnOpenDestinationIsToldAndLeftAsItIs(const std::wstring& exe, const std::ws
     CreateDirectoryW(folder.c_str(), nullptr);
     PSECURITY_DESCRIPTOR open = nullptr;
     ConvertStringSecurityDescriptorToSecurityDescriptorW(L"D:(A;OICI;FA;;;WD)", SDDL_REVISION_1, &open, nullptr);
+    const LocalMemory<void> heldOpen(open);
     BOOL present = FALSE;
     BOOL defaulted = FALSE;
     PACL list = nullptr;
     GetSecurityDescriptorDacl(open, &present, &list, &defaulted);
     SetNamedSecurityInfoW(const_cast<wchar_t*>(folder.c_str()), SE_FILE_OBJECT, DACL_SECURITY_INFORMATION, nullptr,
                           nullptr, list, nullptr);
-    LocalFree(open);
     DWORD everyUser = 0;
     DWORD everyone = 0;
     Check(GrantedToEveryUser(folder, everyUser, everyone) && (everyone & FILE_WRITE_DATA) != 0,

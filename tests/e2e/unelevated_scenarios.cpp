@@ -10,6 +10,7 @@
 #include "driver_support.h"
 #include "limited_token.h"
 #include "platform/win32/unique_handle.h"
+#include "platform/win32/unique_key.h"
 #include "support/utf8_text.h"
 
 namespace e2e {
@@ -23,19 +24,16 @@ class UacOn {
 public:
     UacOn() {
         RegCreateKeyExW(HKEY_LOCAL_MACHINE, L"Software\\Microsoft\\Windows\\CurrentVersion\\Policies\\System", 0,
-                        nullptr, 0, KEY_SET_VALUE, nullptr, &key_, nullptr);
+                        nullptr, 0, KEY_SET_VALUE, nullptr, key_.out(), nullptr);
         const DWORD on = 1;
-        RegSetValueExW(key_, L"EnableLUA", 0, REG_DWORD, reinterpret_cast<const BYTE*>(&on), sizeof on);
+        RegSetValueExW(key_.get(), L"EnableLUA", 0, REG_DWORD, reinterpret_cast<const BYTE*>(&on), sizeof on);
     }
-    ~UacOn() {
-        RegDeleteValueW(key_, L"EnableLUA");
-        RegCloseKey(key_);
-    }
+    ~UacOn() { RegDeleteValueW(key_.get(), L"EnableLUA"); }
     UacOn(const UacOn&) = delete;
     UacOn& operator=(const UacOn&) = delete;
 
 private:
-    HKEY key_ = nullptr;
+    oru::platform::win32::UniqueKey key_;
 };
 
 std::optional<DWORD> ChildOf(DWORD parent) {

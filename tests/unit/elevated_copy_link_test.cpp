@@ -5,18 +5,14 @@
 #include <gtest/gtest.h>
 
 #include "platform/fake/recording_log.h"
+#include "wizard/fake/recording_starter.h"
 
 namespace oru::app {
 namespace {
 
 using wizard::ProgramKind;
 
-struct RecordingStarter final : wizard::ProductStarter {
-    void Start(ProgramKind kind, const std::wstring& folder) override {
-        started.push_back(wizard::ProgramPath(folder, kind) + L" " + wizard::ProgramParameters(kind));
-    }
-    std::vector<std::wstring> started;
-};
+using wizard::fake::RecordingStarter;
 
 // Hands each message straight to the starter's side, as the pipe does, and
 // refuses one too long, as the pipe does.
@@ -92,7 +88,7 @@ TEST(ElevatedCopyLink, TheStarterRunsNothingButTheProductOnTheCopysWord) {
         RecordingStarter starter;
         ElevatedCopyMessages messages(log, starter);
         for (const auto& message : c.messages) messages.Handle(4242, message);
-        EXPECT_EQ(starter.started, c.started);
+        EXPECT_EQ(starter.Started(), c.started);
         EXPECT_EQ(log.lines, c.logged);
     }
 }
@@ -108,8 +104,8 @@ TEST(ElevatedCopyLink, TheElevatedCopyLogsAndStartsThroughItsStarter) {
 
     copyLog.Write(L"Start-up: UAC active: yes, elevated: yes; install in this process");
     relayed.Start(ProgramKind::Server, L"D:\\Lojas\\Oru");
-    EXPECT_EQ(starter.started, std::vector<std::wstring>{L"D:\\Lojas\\Oru\\OruServ.exe afterinst"});
-    EXPECT_TRUE(itself.started.empty()) << "the elevated copy starts nothing itself";
+    EXPECT_EQ(starter.Started(), std::vector<std::wstring>{L"D:\\Lojas\\Oru\\OruServ.exe afterinst"});
+    EXPECT_TRUE(itself.Started().empty()) << "the elevated copy starts nothing itself";
     EXPECT_EQ(
         starterLog.lines,
         (std::vector<std::wstring>{
@@ -120,7 +116,7 @@ TEST(ElevatedCopyLink, TheElevatedCopyLogsAndStartsThroughItsStarter) {
     // The starter gone: the copy starts it with the desktop user's rights.
     channel.broken = true;
     relayed.Start(ProgramKind::Admin, L"D:\\Lojas\\Oru");
-    EXPECT_EQ(itself.started, std::vector<std::wstring>{L"D:\\Lojas\\Oru\\OruAdmin.exe "});
+    EXPECT_EQ(itself.Started(), std::vector<std::wstring>{L"D:\\Lojas\\Oru\\OruAdmin.exe "});
 }
 
 std::wstring Halves(std::size_t atLeast, std::size_t shift) {

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include "app/fake/fake_elevation_checks.h"
 #include "app/texts.h"
 #include "app/usage.h"
 #include "platform/fake/recording_log.h"
@@ -12,12 +13,7 @@
 namespace oru::app {
 namespace {
 
-struct FakeChecks final : ElevationChecks {
-    bool IsUacActive() override { return uac; }
-    bool IsProcessElevated() override { return elevated; }
-    bool uac = false;
-    bool elevated = false;
-};
+using FakeChecks = fake::FakeElevationChecks;
 
 // Records what the entry did; the runs and the copy end as told.
 struct FakeSystem final : EntrySystem {

@@ -4,53 +4,13 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/fake/recording_automation.h"
 #include "platform/fake/recording_log.h"
 
 namespace oru::install {
 namespace {
 
-// Records every call in order; may fail at the call whose text is failAt.
-struct FakeAutomation final : platform::Automation {
-    struct Object final : platform::AutomationObject {
-        Object(FakeAutomation& automation, std::wstring objectName) : owner(automation), name(std::move(objectName)) {}
-        ~Object() override { owner.Record(L"release " + name); }
-        std::unique_ptr<platform::AutomationObject> GetObject(const std::wstring& property) override {
-            owner.Record(name + L"." + property);
-            return std::make_unique<Object>(owner, property);
-        }
-        void PutString(const std::wstring& property, const std::wstring& value) override {
-            owner.Record(name + L"." + property + L"=\"" + value + L"\"");
-        }
-        void PutInt32(const std::wstring& property, std::int32_t value) override {
-            owner.Record(name + L"." + property + L"=" + std::to_wstring(value));
-        }
-        void PutBool(const std::wstring& property, bool value) override {
-            owner.Record(name + L"." + property + L"=" + (value ? L"true" : L"false"));
-        }
-        void CallWithObject(const std::wstring& method, platform::AutomationObject& argument) override {
-            owner.Record(name + L"." + method + L"(" + static_cast<Object&>(argument).name + L")");
-        }
-        FakeAutomation& owner;
-        std::wstring name;
-    };
-
-    std::unique_ptr<platform::AutomationObject> Create(const std::wstring& progId) override {
-        Record(L"create " + progId);
-        return std::make_unique<Object>(*this, progId);
-    }
-
-    void Record(const std::wstring& call) {
-        calls.push_back(call);
-        if (call == failAt) {
-            if (foreignError) throw 42;
-            throw platform::AutomationError("refused");
-        }
-    }
-
-    std::vector<std::wstring> calls;
-    std::wstring failAt;
-    bool foreignError = false;
-};
+using FakeAutomation = platform::fake::RecordingAutomation;
 
 TEST(Firewall, SetsThePropertiesInOrderAndReleasesEverything) {
     FakeAutomation automation;

@@ -2,11 +2,11 @@
 
 #include <stdexcept>
 
+#include "install/fake/test_runner.h"
 #include "install/install_command.h"
 #include "install_world.h"
 #include "platform/fake/recording_log.h"
 #include "support/exit_codes.h"
-#include "test_runner.h"
 #include "wizard/frm_pri.h"
 #include "wizard_fixture.h"
 #include <gtest/gtest.h>
@@ -39,7 +39,7 @@ struct Scenario {
 
     World world;
     platform::fake::RecordingLog log;
-    test::TestRunner background;
+    install::fake::TestRunner background;
     WorldServices services{world, background, log};
     ui::Screen screen;
     platform::fake::MemoryRegistry registry;
@@ -419,7 +419,7 @@ struct BareRun {
     BareRun() { background.held = true; }
     World world;
     platform::fake::RecordingLog log;
-    test::TestRunner background;
+    fake::TestRunner background;
     WorldServices services{world, background, log};
     StageRecorder observer;
     InstallRun run{services.install, observer};

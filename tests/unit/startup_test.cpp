@@ -2,27 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include "app/fake/fake_elevation_checks.h"
+
 namespace oru::app {
 namespace {
 
-class FakeChecks final : public ElevationChecks {
-public:
-    FakeChecks(bool uac, bool elevated) : uac_(uac), elevated_(elevated) {}
-    bool IsUacActive() override {
-        ++uacAsked;
-        return uac_;
-    }
-    bool IsProcessElevated() override {
-        ++elevationAsked;
-        return elevated_;
-    }
-    int uacAsked = 0;
-    int elevationAsked = 0;
-
-private:
-    bool uac_;
-    bool elevated_;
-};
+using FakeChecks = fake::FakeElevationChecks;
 
 TEST(Startup, DecisionTable) {
     const struct {

@@ -4,12 +4,12 @@
 
 #include <gtest/gtest.h>
 
+#include "install/fake/test_runner.h"
 #include "install_world.h"
 #include "platform/fake/memory_registry.h"
 #include "platform/fake/recording_log.h"
 #include "support/exit_codes.h"
 #include "support/quoted_text.h"
-#include "test_runner.h"
 #include "wizard/frm_pri.h"
 
 namespace oru::app {
@@ -49,7 +49,7 @@ struct UnattendedScenario {
 
     install::World world;
     platform::fake::RecordingLog log;
-    test::TestRunner background;
+    install::fake::TestRunner background;
     install::WorldServices services{world, background, log};
     MemoryRegistry registry;
     wizard::TFrmProgress window;

@@ -10,49 +10,18 @@
 #include "platform/fake/memory_folders.h"
 #include "platform/fake/memory_registry.h"
 #include "platform/fake/recording_log.h"
-#include "test_runner.h"
+#include "ui/fake/headless_dialogs.h"
+#include "ui/fake/recording_messages.h"
+#include "wizard/fake/recording_starter.h"
 #include "wizard/frm_pri.h"
 #include "wizard/install_step.h"
 
 // The wizard's services as fakes that record what the user would perceive.
 namespace oru::wizard::test {
 
-class FakeMessages final : public ui::MessageBoxes {
-public:
-    explicit FakeMessages(std::vector<std::string>& events) : events_(events) {}
-    void ShowMessage(const std::wstring& text) override {
-        shown.push_back(text);
-        events_.push_back("message");
-    }
-    std::vector<std::wstring> shown;
-
-private:
-    std::vector<std::string>& events_;
-};
-
-// Records the program and parameters each start would give.
-class FakeLauncher final : public ProductStarter {
-public:
-    void Start(ProgramKind kind, const std::wstring& folder) override {
-        launches.emplace_back(ProgramPath(folder, kind), ProgramParameters(kind));
-    }
-    std::vector<std::pair<std::wstring, std::wstring>> launches;
-};
-
-// A modal form, headless: once "shown" (its OnShow run), the test acts on it
-// as the user would; a form the test leaves open is closed as by its close box.
-class FakeDialogs final : public ui::ModalDialogs {
-public:
-    int ShowModal(ui::Form& form) override {
-        ++shown;
-        if (form.OnShow) form.OnShow();
-        if (act) act(form);
-        if (!form.Closed()) form.Close();
-        return form.ModalResult();
-    }
-    std::function<void(ui::Form&)> act;
-    int shown = 0;
-};
+// The names the wizard's tests know the shared fakes by.
+using FakeLauncher = wizard::fake::RecordingStarter;
+using FakeDialogs = ui::fake::HeadlessDialogs;
 
 // The wizard's own install step, counted.
 class CountingInstallStep final : public InstallStep {
@@ -72,6 +41,7 @@ private:
 struct FakeServices {
     explicit FakeServices(bool elevated = true) : registry(elevated) {
         sound.onBeep = [this] { events.push_back("beep"); };
+        messages.onShow = [this](const std::wstring&) { events.push_back("message"); };
     }
     WizardServices Services() {
         return {screen, messages, sound, launcher, registry, folders, dialogs, installStep, log};
@@ -85,7 +55,7 @@ struct FakeServices {
     // What the user perceived, in order.
     std::vector<std::string> events;
     ui::Screen screen;
-    FakeMessages messages{events};
+    ui::fake::RecordingMessages messages;
     platform::fake::FakeSound sound;
     FakeLauncher launcher;
     platform::fake::MemoryRegistry registry;
@@ -94,7 +64,7 @@ struct FakeServices {
     platform::fake::RecordingLog log;
     // Where the installs go.
     install::World world;
-    oru::test::TestRunner background;
+    install::fake::TestRunner background;
     install::WorldServices install{world, background, log};
     InstallStepPresenter presenter{install.install};
     CountingInstallStep installStep{presenter};

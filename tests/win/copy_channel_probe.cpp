@@ -17,11 +17,13 @@
 
 #include "platform/win32/copy_channel.h"
 #include "platform/win32/unique_handle.h"
+#include "support/win32/local_memory.h"
 
 using oru::platform::win32::CopyChannelClient;
 using oru::platform::win32::CopyChannelServer;
 using oru::platform::win32::StartedProcess;
 using oru::platform::win32::UniqueHandle;
+using oru::support::win32::LocalMemory;
 
 namespace {
 
@@ -78,14 +80,14 @@ std::wstring RightsOf(HANDLE pipe) {
                         &descriptor) != ERROR_SUCCESS) {
         return L"(unreadable)";
     }
+    const LocalMemory<void> heldDescriptor(descriptor);
     wchar_t* text = nullptr;
     std::wstring rights = L"(unreadable)";
     if (ConvertSecurityDescriptorToStringSecurityDescriptorW(descriptor, SDDL_REVISION_1, DACL_SECURITY_INFORMATION,
                                                              &text, nullptr)) {
+        const LocalMemory<wchar_t> heldText(text);
         rights = text;
-        LocalFree(text);
     }
-    LocalFree(descriptor);
     return rights;
 }
 

@@ -26,6 +26,7 @@
 #include "install/stop_running_program.h"
 #include "install/win32/run_and_wait.h"
 #include "install/win32/win32_installer_host.h"
+#include "platform/win32/com_apartment.h"
 #include "platform/win32/com_automation.h"
 #include "platform/win32/unique_handle.h"
 #include "platform/win32/win32_processes.h"
@@ -150,12 +151,11 @@ int wmain(int argc, wchar_t** argv) {
         return 0;
     }
     if (command == L"firewall" && argc > 3) {
-        CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
+        const platform::win32::ComApartment com(COINIT_APARTMENTTHREADED);
         PrintingAutomation automation;
         platform::NullLog log;
         install::addApplicationToFirewall(argv[2], argv[3], automation, log);
         std::printf("returned\n");
-        CoUninitialize();
         return 0;
     }
     // The host as an elevated setup has it, or as one without rights with --unelevated last.

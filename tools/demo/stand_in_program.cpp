@@ -14,6 +14,7 @@
 
 #include "platform/win32/elevation.h"
 #include "platform/win32/unique_handle.h"
+#include "support/win32/local_memory.h"
 
 namespace {
 
@@ -83,13 +84,13 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int) {
     Log(oru::platform::win32::IsProcessElevated() ? L"token elevated: yes" : L"token elevated: no");
     int count = 0;
     LPWSTR* arguments = CommandLineToArgvW(GetCommandLineW(), &count);
+    const oru::support::win32::LocalMemory<LPWSTR> heldArguments(arguments);
     std::wstring classes = L"base";
     for (int i = 1; i < count; ++i) {
         const std::wstring argument = arguments[i];
         if (argument.rfind(L"--class=", 0) == 0) classes = argument.substr(8);
         if (argument.rfind(L"--ignore=", 0) == 0) ignored = argument.substr(9);
     }
-    LocalFree(arguments);
 
     if (std::wstring(ORU_STAND_IN_NAME) == L"OruServ.exe") {
         if (classes == L"base" || classes == L"both") OpenWindow(instance, L"TkwServBaseClassName");

@@ -5,6 +5,8 @@
 #include "app/startup.h"
 #include "platform/win32/elevation.h"
 #include "platform/win32/unique_handle.h"
+#include "platform/win32/unique_key.h"
+#include "support/win32/local_memory.h"
 
 namespace oru::app::ElevationUtils {
 
@@ -19,16 +21,16 @@ bool IsVistaOrLater() {
 }
 
 bool IsLuaEnabled() {
-    HKEY key = nullptr;
+    platform::win32::UniqueKey key;
     if (RegOpenKeyExW(HKEY_LOCAL_MACHINE, L"Software\\Microsoft\\Windows\\CurrentVersion\\Policies\\System", 0,
-                      KEY_READ, &key) != ERROR_SUCCESS) {
+                      KEY_READ, key.out()) != ERROR_SUCCESS) {
         return false;
     }
     DWORD type = 0;
     DWORD value = 0;
     DWORD size = sizeof value;
-    const LONG result = RegQueryValueExW(key, L"EnableLUA", nullptr, &type, reinterpret_cast<BYTE*>(&value), &size);
-    RegCloseKey(key);
+    const LONG result =
+        RegQueryValueExW(key.get(), L"EnableLUA", nullptr, &type, reinterpret_cast<BYTE*>(&value), &size);
     return result == ERROR_SUCCESS && type == REG_DWORD && value != 0;
 }
 
@@ -71,9 +73,8 @@ std::vector<std::wstring> Arguments() {
     int count = 0;
     LPWSTR* arguments = CommandLineToArgvW(GetCommandLineW(), &count);
     if (arguments == nullptr) return {};
-    std::vector<std::wstring> list(arguments + std::min(count, 1), arguments + count);
-    LocalFree(arguments);
-    return list;
+    const support::win32::LocalMemory<LPWSTR> held(arguments);
+    return std::vector<std::wstring>(arguments + std::min(count, 1), arguments + count);
 }
 
 std::wstring FirstArgument() {

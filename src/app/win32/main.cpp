@@ -14,6 +14,7 @@
 #include "app/win32/runs.h"
 #include "app/win32/setup_lock.h"
 #include "install/install_command.h"
+#include "platform/win32/com_apartment.h"
 #include "platform/win32/copy_channel.h"
 #include "platform/win32/user_launcher.h"
 #include "support/quoted_text.h"
@@ -107,7 +108,7 @@ std::wstring FullPath(const std::wstring& path) {
 int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int) {
     LoadDllsFromSystemFolderOnly();
     // Apartment-threaded COM on the user-interface thread, before any window.
-    const HRESULT com = CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
+    const platform::win32::ComApartment com(COINIT_APARTMENTTHREADED);
 
     app::ParsedCommandLine parsed = app::ParseCommandLine(app::ElevationUtils::Arguments());
     if (parsed.options.logFile) parsed.options.logFile = FullPath(*parsed.options.logFile);
@@ -158,6 +159,5 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int) {
     SystemEntry system(instance, log, starter, installerVersion);
     const int exitCode = app::RunEntry(parsed, checks, system, log);
     log.Write(L"Exit code " + std::to_wstring(exitCode));
-    if (SUCCEEDED(com)) CoUninitialize();
     return exitCode;
 }

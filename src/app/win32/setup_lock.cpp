@@ -5,6 +5,7 @@
 #include <string>
 #include <utility>
 
+#include "support/win32/local_memory.h"
 #include "ui/win32/container_window.h"
 #include "wizard/frm_pri.h"
 
@@ -47,18 +48,20 @@ private:
 class AdministratorsOnly {
 public:
     AdministratorsOnly() {
-        if (!ConvertStringSecurityDescriptorToSecurityDescriptorW(kAdministratorsAndSystem, SDDL_REVISION_1,
-                                                                  &attributes_.lpSecurityDescriptor, nullptr)) {
-            attributes_.lpSecurityDescriptor = nullptr;
+        PSECURITY_DESCRIPTOR made = nullptr;
+        if (ConvertStringSecurityDescriptorToSecurityDescriptorW(kAdministratorsAndSystem, SDDL_REVISION_1, &made,
+                                                                 nullptr)) {
+            descriptor_.reset(made);
+            attributes_.lpSecurityDescriptor = made;
         }
     }
-    ~AdministratorsOnly() { LocalFree(attributes_.lpSecurityDescriptor); }
     AdministratorsOnly(const AdministratorsOnly&) = delete;
     AdministratorsOnly& operator=(const AdministratorsOnly&) = delete;
     // Nothing when the descriptor could not be made.
-    SECURITY_ATTRIBUTES* get() { return attributes_.lpSecurityDescriptor != nullptr ? &attributes_ : nullptr; }
+    SECURITY_ATTRIBUTES* get() { return descriptor_ != nullptr ? &attributes_ : nullptr; }
 
 private:
+    support::win32::LocalMemory<void> descriptor_;
     SECURITY_ATTRIBUTES attributes_{sizeof attributes_, nullptr, FALSE};
 };
 

@@ -11,17 +11,14 @@
 #include "platform/win32/unique_handle.h"
 #include "support/file_error_text.h"
 #include "support/utf8_text.h"
+#include "support/win32/local_memory.h"
 
 namespace oru::install::win32 {
 namespace {
 
 using Result = FolderMaking::Result;
 
-struct LocalFreer {
-    void operator()(void* memory) const { LocalFree(memory); }
-};
-template <typename T>
-using LocalMemory = std::unique_ptr<T, LocalFreer>;
+using support::win32::LocalMemory;
 
 [[noreturn]] void Fail(DWORD error) {
     throw std::runtime_error(support::SystemErrorText(error));

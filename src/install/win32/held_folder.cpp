@@ -6,6 +6,7 @@
 #include "payload/errors.h"
 #include "support/file_error_text.h"
 #include "support/utf8_text.h"
+#include "support/win32/local_memory.h"
 
 namespace oru::install::win32 {
 namespace {
@@ -31,6 +32,7 @@ HeldFolder::HeldFolder(std::wstring path, bool adminOnly) : path_(std::move(path
         !ConvertStringSecurityDescriptorToSecurityDescriptorW(kAdminOnly, SDDL_REVISION_1, &descriptor, nullptr)) {
         Fail(path_, GetLastError());
     }
+    const support::win32::LocalMemory<void> heldDescriptor(descriptor);
     // Made and opened in one call: CreateDirectoryW would leave a moment in
     // which someone else could remove the new folder and put their own there.
     std::wstring ntPath = NtPath(path_);
@@ -43,7 +45,6 @@ HeldFolder::HeldFolder(std::wstring path, bool adminOnly) : path_(std::move(path
         handle_.out(), FILE_LIST_DIRECTORY | FILE_TRAVERSE | FILE_READ_ATTRIBUTES | DELETE | SYNCHRONIZE, &attributes,
         &status, nullptr, FILE_ATTRIBUTE_NORMAL, FILE_SHARE_READ | FILE_SHARE_WRITE, FILE_CREATE,
         FILE_DIRECTORY_FILE | FILE_SYNCHRONOUS_IO_NONALERT | FILE_OPEN_REPARSE_POINT, nullptr, 0);
-    if (descriptor != nullptr) LocalFree(descriptor);
     if (!NT_SUCCESS(created)) {
         *handle_.out() = nullptr;
         Fail(path_, RtlNtStatusToDosError(created));

@@ -8,6 +8,7 @@
 
 #include <cstdio>
 
+#include "platform/win32/com_ptr.h"
 #include "support/utf8_text.h"
 
 namespace oru::platform::win32 {
@@ -34,10 +35,8 @@ private:
 
 class DispatchObject final : public AutomationObject {
 public:
-    DispatchObject(IDispatch* dispatch, std::wstring name) : dispatch_(dispatch), name_(std::move(name)) {}
-    ~DispatchObject() override { dispatch_->Release(); }
-    DispatchObject(const DispatchObject&) = delete;
-    DispatchObject& operator=(const DispatchObject&) = delete;
+    DispatchObject(ComPtr<IDispatch> dispatch, std::wstring name)
+        : dispatch_(std::move(dispatch)), name_(std::move(name)) {}
 
     std::unique_ptr<AutomationObject> GetObject(const std::wstring& property) override {
         Variant result;
@@ -47,7 +46,7 @@ public:
         }
         IDispatch* object = V_DISPATCH(result.get());
         object->AddRef();
-        return std::make_unique<DispatchObject>(object, property);
+        return std::make_unique<DispatchObject>(ComPtr<IDispatch>(object), property);
     }
 
     void PutString(const std::wstring& property, const std::wstring& value) override {
@@ -75,7 +74,7 @@ public:
     void CallWithObject(const std::wstring& method, AutomationObject& argument) override {
         Variant value;
         V_VT(value.get()) = VT_DISPATCH;
-        V_DISPATCH(value.get()) = static_cast<DispatchObject&>(argument).dispatch_;
+        V_DISPATCH(value.get()) = static_cast<DispatchObject&>(argument).dispatch_.get();
         V_DISPATCH(value.get())->AddRef();
         Variant result;
         Invoke(method, DISPATCH_METHOD, value.get(), 1, result.get());
@@ -99,7 +98,7 @@ private:
         if (FAILED(invoked)) Fail(name_ + L"." + member, invoked);
     }
 
-    IDispatch* dispatch_;
+    ComPtr<IDispatch> dispatch_;
     std::wstring name_;
 };
 
@@ -109,11 +108,11 @@ std::unique_ptr<AutomationObject> ComAutomation::Create(const std::wstring& prog
     CLSID classId;
     const HRESULT looked = CLSIDFromProgID(progId.c_str(), &classId);
     if (FAILED(looked)) Fail(L"Looking up " + progId, looked);
-    IDispatch* dispatch = nullptr;
+    ComPtr<IDispatch> dispatch;
     const HRESULT created = CoCreateInstance(classId, nullptr, CLSCTX_INPROC_SERVER | CLSCTX_LOCAL_SERVER,
-                                             IID_IDispatch, reinterpret_cast<void**>(&dispatch));
+                                             IID_IDispatch, reinterpret_cast<void**>(dispatch.out()));
     if (FAILED(created)) Fail(L"Creating " + progId, created);
-    return std::make_unique<DispatchObject>(dispatch, progId);
+    return std::make_unique<DispatchObject>(std::move(dispatch), progId);
 }
 
 }  // namespace oru::platform::win32

@@ -8,6 +8,7 @@
 
 #include "platform/win32/elevation.h"
 #include "platform/win32/unique_handle.h"
+#include "support/win32/local_memory.h"
 
 namespace oru::platform::win32 {
 namespace {
@@ -35,17 +36,17 @@ std::optional<std::wstring> NewName() {
 // The pipe's rights: this account (the starter's), the administrators (the
 // elevated copy, whichever administrator approved it) and the system; not
 // everyone, not anonymous callers, as the default would let in to read.
-// Freed with LocalFree; nothing when it cannot be made.
-PSECURITY_DESCRIPTOR PipeSecurity() {
+// Nothing when it cannot be made.
+support::win32::LocalMemory<void> PipeSecurity() {
     std::vector<std::uint8_t> user = ProcessUser();
     wchar_t* sid = nullptr;
     if (user.empty() || !ConvertSidToStringSidW(user.data(), &sid)) return nullptr;
+    const support::win32::LocalMemory<wchar_t> heldSid(sid);
     const std::wstring sddl = L"D:P(A;;GA;;;SY)(A;;GA;;;BA)(A;;GA;;;" + std::wstring(sid) + L")";
-    LocalFree(sid);
     PSECURITY_DESCRIPTOR descriptor = nullptr;
     if (!ConvertStringSecurityDescriptorToSecurityDescriptorW(sddl.c_str(), SDDL_REVISION_1, &descriptor, nullptr))
         return nullptr;
-    return descriptor;
+    return support::win32::LocalMemory<void>(descriptor);
 }
 
 // The result of an overlapped call on the pipe: 0, or the error it ended with.
@@ -59,18 +60,14 @@ DWORD Finish(HANDLE pipe, OVERLAPPED& overlapped, BOOL done, DWORD& bytes) {
 
 std::unique_ptr<CopyChannelServer> CopyChannelServer::Create() {
     const std::optional<std::wstring> name = NewName();
-    PSECURITY_DESCRIPTOR descriptor = PipeSecurity();
-    if (!name || descriptor == nullptr) {
-        LocalFree(descriptor);
-        return nullptr;
-    }
+    const support::win32::LocalMemory<void> descriptor = PipeSecurity();
+    if (!name || descriptor == nullptr) return nullptr;
     // One instance, made by us first, local clients only.
-    SECURITY_ATTRIBUTES security{sizeof security, descriptor, FALSE};
+    SECURITY_ATTRIBUTES security{sizeof security, descriptor.get(), FALSE};
     UniqueHandle pipe(CreateNamedPipeW(
         PipePath(*name).c_str(), PIPE_ACCESS_INBOUND | FILE_FLAG_FIRST_PIPE_INSTANCE | FILE_FLAG_OVERLAPPED,
         PIPE_TYPE_MESSAGE | PIPE_READMODE_MESSAGE | PIPE_WAIT | PIPE_REJECT_REMOTE_CLIENTS, 1, 0,
         kLongestMessage * sizeof(wchar_t), 0, &security));
-    LocalFree(descriptor);
     if (!pipe) return nullptr;
     UniqueHandle event(CreateEventW(nullptr, TRUE, FALSE, nullptr));
     if (!event) return nullptr;

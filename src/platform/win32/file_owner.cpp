@@ -2,6 +2,8 @@
 
 #include <aclapi.h>
 
+#include "support/win32/local_memory.h"
+
 namespace oru::platform::win32 {
 
 std::vector<std::uint8_t> OwnerOf(HANDLE handle) {
@@ -11,9 +13,9 @@ std::vector<std::uint8_t> OwnerOf(HANDLE handle) {
                         &descriptor) != ERROR_SUCCESS) {
         return {};
     }
+    const support::win32::LocalMemory<void> held(descriptor);
     const auto* bytes = static_cast<const std::uint8_t*>(owner);
     std::vector<std::uint8_t> sid(bytes, bytes + GetLengthSid(owner));
-    LocalFree(descriptor);
     return sid;
 }
 

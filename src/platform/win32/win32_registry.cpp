@@ -2,6 +2,8 @@
 
 #include "platform/win32/win32_registry.h"
 
+#include "platform/win32/unique_key.h"
+
 namespace oru::platform::win32 {
 namespace {
 
@@ -12,10 +14,7 @@ constexpr REGSAM k32BitView = KEY_WOW64_32KEY;
 
 class Win32Key final : public RegistryKey {
 public:
-    explicit Win32Key(HKEY key) : key_(key) {}
-    ~Win32Key() override { RegCloseKey(key_); }
-    Win32Key(const Win32Key&) = delete;
-    Win32Key& operator=(const Win32Key&) = delete;
+    explicit Win32Key(UniqueKey key) : key_(std::move(key)) {}
 
     std::optional<RegistryValue> Query(const std::wstring& name) override {
         RegistryValue value;
@@ -23,10 +22,10 @@ public:
         DWORD size = 0;
         // The value may grow between asking its size and reading it.
         for (int attempt = 0; attempt < 4; ++attempt) {
-            LSTATUS status = RegQueryValueExW(key_, name.c_str(), nullptr, &type, nullptr, &size);
+            LSTATUS status = RegQueryValueExW(key_.get(), name.c_str(), nullptr, &type, nullptr, &size);
             if (status != ERROR_SUCCESS) return std::nullopt;
             value.data.resize(size);
-            status = RegQueryValueExW(key_, name.c_str(), nullptr, &type, value.data.data(), &size);
+            status = RegQueryValueExW(key_.get(), name.c_str(), nullptr, &type, value.data.data(), &size);
             if (status == ERROR_MORE_DATA) continue;
             if (status != ERROR_SUCCESS) return std::nullopt;
             value.data.resize(size);
@@ -37,30 +36,32 @@ public:
     }
 
     bool Set(const std::wstring& name, const RegistryValue& value) override {
-        return RegSetValueExW(key_, name.c_str(), 0, value.type, value.data.data(),
+        return RegSetValueExW(key_.get(), name.c_str(), 0, value.type, value.data.data(),
                               static_cast<DWORD>(value.data.size())) == ERROR_SUCCESS;
     }
 
 private:
-    HKEY key_;
+    UniqueKey key_;
 };
 
 }  // namespace
 
 std::unique_ptr<RegistryKey> Win32Registry::Open(const std::wstring& path, RegistryRights rights) {
-    HKEY key = nullptr;
+    UniqueKey key;
     const REGSAM access = rights == RegistryRights::Full ? KEY_ALL_ACCESS : kReadRights;
-    if (RegOpenKeyExW(HKEY_LOCAL_MACHINE, path.c_str(), 0, access | k32BitView, &key) != ERROR_SUCCESS) return nullptr;
-    return std::make_unique<Win32Key>(key);
+    if (RegOpenKeyExW(HKEY_LOCAL_MACHINE, path.c_str(), 0, access | k32BitView, key.out()) != ERROR_SUCCESS) {
+        return nullptr;
+    }
+    return std::make_unique<Win32Key>(std::move(key));
 }
 
 std::unique_ptr<RegistryKey> Win32Registry::Create(const std::wstring& path) {
-    HKEY key = nullptr;
+    UniqueKey key;
     if (RegCreateKeyExW(HKEY_LOCAL_MACHINE, path.c_str(), 0, nullptr, REG_OPTION_NON_VOLATILE,
-                        KEY_ALL_ACCESS | k32BitView, nullptr, &key, nullptr) != ERROR_SUCCESS) {
+                        KEY_ALL_ACCESS | k32BitView, nullptr, key.out(), nullptr) != ERROR_SUCCESS) {
         return nullptr;
     }
-    return std::make_unique<Win32Key>(key);
+    return std::make_unique<Win32Key>(std::move(key));
 }
 
 }  // namespace oru::platform::win32

@@ -5,6 +5,7 @@
 
 #include "support/file_error_text.h"
 #include "support/utf8_text.h"
+#include "support/win32/local_memory.h"
 
 namespace oru::support {
 
@@ -13,8 +14,8 @@ std::string SystemErrorText(unsigned long code) {
     const DWORD length =
         FormatMessageW(FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
                        nullptr, code, 0, reinterpret_cast<wchar_t*>(&text), 0, nullptr);
+    const win32::LocalMemory<wchar_t> held(text);
     std::wstring message(text != nullptr ? text : L"", length);
-    LocalFree(text);
     while (!message.empty() && (message.back() == L'\r' || message.back() == L'\n' || message.back() == L' ')) {
         message.pop_back();
     }

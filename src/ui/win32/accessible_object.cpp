@@ -4,6 +4,8 @@
 
 #include <atomic>
 
+#include "platform/win32/com_ptr.h"
+
 namespace oru::ui::win32 {
 namespace {
 
@@ -46,8 +48,8 @@ HRESULT GiveText(const std::wstring& text, BSTR* out) {
 // standard object's.
 class AnnotatedAccessible final : public IAccessible {
 public:
-    AnnotatedAccessible(IAccessible* standard, std::shared_ptr<const Annotation> annotation)
-        : standard_(standard), annotation_(std::move(annotation)) {}
+    AnnotatedAccessible(platform::win32::ComPtr<IAccessible> standard, std::shared_ptr<const Annotation> annotation)
+        : standard_(std::move(standard)), annotation_(std::move(annotation)) {}
     AnnotatedAccessible(const AnnotatedAccessible&) = delete;
     AnnotatedAccessible& operator=(const AnnotatedAccessible&) = delete;
 
@@ -155,9 +157,9 @@ public:
     }
 
 private:
-    ~AnnotatedAccessible() { standard_->Release(); }
+    ~AnnotatedAccessible() = default;
 
-    IAccessible* standard_;
+    platform::win32::ComPtr<IAccessible> standard_;
     std::shared_ptr<const Annotation> annotation_;
     std::atomic<ULONG> references_{1};
 };
@@ -171,11 +173,10 @@ std::optional<LRESULT> AnnotatedClientObject(HWND hwnd, WPARAM wParam, LPARAM lP
     if (oleacc.createStandard == nullptr || oleacc.lresultFromObject == nullptr) return std::nullopt;
     void* standard = nullptr;
     if (FAILED(oleacc.createStandard(hwnd, OBJID_CLIENT, kAccessibleInterface, &standard))) return std::nullopt;
-    auto* annotated = new AnnotatedAccessible(static_cast<IAccessible*>(standard), annotation);
-    const LRESULT result = oleacc.lresultFromObject(kAccessibleInterface, wParam, annotated);
-    // The result holds its own reference, or the object goes now.
-    annotated->Release();
-    return result;
+    // The result holds its own reference, or the object goes with ours.
+    const platform::win32::ComPtr<AnnotatedAccessible> annotated(
+        new AnnotatedAccessible(platform::win32::ComPtr<IAccessible>(static_cast<IAccessible*>(standard)), annotation));
+    return oleacc.lresultFromObject(kAccessibleInterface, wParam, annotated.get());
 }
 
 }  // namespace oru::ui::win32

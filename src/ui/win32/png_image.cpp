@@ -2,28 +2,11 @@
 
 #include <wincodec.h>
 
+#include "platform/win32/com_ptr.h"
+
 namespace oru::ui::win32 {
-namespace {
 
-// Releases a COM interface when it goes out of scope.
-template <typename T>
-class ComPtr {
-public:
-    ComPtr() = default;
-    ~ComPtr() {
-        if (pointer_ != nullptr) pointer_->Release();
-    }
-    ComPtr(const ComPtr&) = delete;
-    ComPtr& operator=(const ComPtr&) = delete;
-    T* operator->() const { return pointer_; }
-    T* get() const { return pointer_; }
-    T** out() { return &pointer_; }
-
-private:
-    T* pointer_ = nullptr;
-};
-
-}  // namespace
+using platform::win32::ComPtr;
 
 HBITMAP LoadPngResource(HINSTANCE instance, const wchar_t* name, SIZE* size) {
     HRSRC resource = FindResourceW(instance, name, RT_RCDATA);

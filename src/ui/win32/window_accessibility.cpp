@@ -2,6 +2,8 @@
 
 #include <oleacc.h>
 
+#include "platform/win32/com_ptr.h"
+
 namespace oru::ui::win32 {
 namespace {
 
@@ -43,9 +45,9 @@ Annotation AnnotationOf(const Control& control) {
 // Makes the window a polite live region for UI Automation clients, which
 // then read the text a change event points at without interrupting.
 void MarkPoliteLiveRegion(HWND hwnd) {
-    IAccPropServices* services = nullptr;
+    platform::win32::ComPtr<IAccPropServices> services;
     if (FAILED(CoCreateInstance(kAccPropServicesClass, nullptr, CLSCTX_INPROC_SERVER, kAccPropServicesInterface,
-                                reinterpret_cast<void**>(&services)))) {
+                                reinterpret_cast<void**>(services.out())))) {
         return;
     }
     VARIANT polite;
@@ -53,7 +55,6 @@ void MarkPoliteLiveRegion(HWND hwnd) {
     polite.vt = VT_I4;
     polite.lVal = kPoliteLiveSetting;
     services->SetHwndProp(hwnd, static_cast<DWORD>(OBJID_CLIENT), CHILDID_SELF, kLiveSettingProperty, polite);
-    services->Release();
 }
 
 }  // namespace

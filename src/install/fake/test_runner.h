@@ -5,11 +5,11 @@
 
 #include "install/background_runner.h"
 
-namespace oru::test {
+namespace oru::install::fake {
 
 // Runs each background part and its ending at once, as if the worker were
 // instant; while held, one at a time when the test says.
-struct TestRunner final : install::BackgroundRunner {
+struct TestRunner final : BackgroundRunner {
     // Runs the oldest waiting part and its ending; false when none waits.
     bool Next() {
         if (pending.empty()) return false;
@@ -31,4 +31,4 @@ private:
     }
 };
 
-}  // namespace oru::test
+}  // namespace oru::install::fake

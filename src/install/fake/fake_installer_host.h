@@ -1,0 +1,71 @@
+#pragma once
+
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "install/installer_host.h"
+#include "payload/errors.h"
+#include "support/utf8_text.h"
+
+namespace oru::install::fake {
+
+// The system an install writes to, in memory: each act that changes
+// something is recorded in log, in the order it happened.
+class FakeInstallerHost : public InstallerHost {
+public:
+    explicit FakeInstallerHost(std::vector<std::wstring>& log) : log_(log) {}
+
+    std::optional<std::wstring> parentFolder = L"C:\\Temp\\";
+    std::optional<std::int32_t> exitCode = 0;  // nothing: the installer is not started
+    bool failWrite = false;
+    // The written installer cannot be run (it was changed after it was written), so the run step throws.
+    bool failRun = false;
+    bool elevated = true;
+    // The folders there are, each with who may change it; a drive's root is always there.
+    std::map<std::wstring, FolderAccess> folders;
+    // The system's reason for refusing to make any folder, when it does.
+    std::string folderRefusal;
+
+    struct File final : ExtractedInstaller {
+        File(FakeInstallerHost& h, std::wstring p) : host(h), path(std::move(p)) {}
+        ~File() override { host.log_.push_back(L"remove " + path); }
+        const std::wstring& Path() const override { return path; }
+        std::optional<std::int32_t> RunAndWait(const std::wstring& commandLine) override {
+            if (host.failRun)
+                throw payload::FileCreateError(support::WideToUtf8(path), "The file changed after it was written.");
+            host.log_.push_back(L"run " + commandLine + L" (program " + path + L")");
+            return host.exitCode;
+        }
+        FakeInstallerHost& host;
+        std::wstring path;
+    };
+    std::optional<std::wstring> PrivateFolderParent() override { return parentFolder; }
+    std::uint64_t UniqueNumber() override { return 0xABCDEF; }
+    std::unique_ptr<ExtractedInstaller> Extract(const std::wstring& folder, const std::wstring& fileName,
+                                                std::span<const std::uint8_t> bytes) override {
+        if (failWrite) throw payload::FileCreateError("C:\\Temp\\x\\setup_oru_.exe", "Disk full.");
+        log_.push_back(L"write " + folder + L"\\" + fileName + L" " + std::to_wstring(bytes.size()) + L" bytes");
+        return std::make_unique<File>(*this, folder + L"\\" + fileName);
+    }
+
+    bool Elevated() const override { return elevated; }
+    FolderMaking MakeFolder(const std::wstring& folder, const FolderAccess& access) override {
+        if (!folderRefusal.empty()) return {FolderMaking::Result::Failed, folderRefusal};
+        if (folders.contains(folder)) return {FolderMaking::Result::AlreadyThere, "Already exists."};
+        const std::wstring above = folder.substr(0, folder.rfind(L'\\'));
+        if (above.size() > 2 && !folders.contains(above)) return {FolderMaking::Result::ParentMissing, "Not found."};
+        log_.push_back(L"make folder " + folder);
+        folders[folder] = access;
+        return {};
+    }
+    FolderAccess ReadAccess(const std::wstring& path) override { return folders.at(path); }
+
+private:
+    std::vector<std::wstring>& log_;
+};
+
+}  // namespace oru::install::fake
