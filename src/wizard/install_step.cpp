@@ -57,11 +57,6 @@ std::optional<std::wstring> UnmadeDestination(const std::exception_ptr& error) {
 
 }  // namespace
 
-std::wstring DestinationNotMadeMessage(const std::wstring& folder, const std::wstring& reason) {
-    return L"Não foi possível criar a pasta de instalação \"" + folder + L"\":\n" + reason +
-           L"\n\nEscolha outra pasta ou tente de novo.";
-}
-
 const wchar_t* PhaseText(Stage stage) {
     switch (stage) {
         case Stage::Checking:
