@@ -83,6 +83,10 @@ public:
 
     ControlKind Kind() const { return kind_; }
     const std::wstring& Name() const { return name_; }
+    // The native child window's id, by which a test or a tool finds the
+    // control whatever its caption says; 0 for none.
+    int Id() const { return id_; }
+    void SetId(int id) { id_ = id; }
 
     Control* Parent() const { return parent_; }
     void SetParent(Control& parent);
@@ -148,6 +152,7 @@ protected:
 private:
     ControlKind kind_;
     std::wstring name_;
+    int id_ = 0;
     Control* parent_ = nullptr;
     std::vector<Control*> children_;
     Rect bounds_;

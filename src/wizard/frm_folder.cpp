@@ -2,6 +2,9 @@
 
 #include <algorithm>
 
+#include "wizard/control_ids.h"
+#include "wizard/texts.h"
+
 namespace oru::wizard {
 namespace {
 
@@ -11,9 +14,15 @@ const ui::Font kTahoma{L"Tahoma", 11, false, false, ui::kSystemColor};
 
 TFrmFolder::TFrmFolder(ui::ModalDialogs& dialogs, platform::FolderSource& folders)
     : ui::Form(L"FrmFolder"), TV(L"TV", folders), dialogs_(dialogs) {
-    SetCaption(L"Selecione a pasta de instalação");
+    SetCaption(texts::kFolderPickerTitle);
     SetBounds({0, 0, 380, 326});
     SetFont(kTahoma);
+
+    Edit1.SetId(control_ids::kEdit1);
+    TV.SetId(control_ids::kTV);
+    LMDSimplePanel1.SetId(control_ids::kFolderButtonBar);
+    btnOk.SetId(control_ids::kBtnOk);
+    Button3.SetId(control_ids::kButton3);
 
     Edit1.SetParent(*this);
     Edit1.SetBounds({10, 10, 360, 21});
@@ -41,7 +50,7 @@ TFrmFolder::TFrmFolder(ui::ModalDialogs& dialogs, platform::FolderSource& folder
     btnOk.SetBounds({285, 0, 75, 25});
     btnOk.SetMargins({0, 0, 10, 0});
     btnOk.SetAlign(ui::Align::Right);
-    btnOk.SetCaption(L"&Ok");
+    btnOk.SetCaption(texts::kPickerOkCaption);
     btnOk.SetDefault(true);
     btnOk.SetModalResult(ui::kModalOk);
     btnOk.SetFont(kTahoma);
@@ -50,7 +59,7 @@ TFrmFolder::TFrmFolder(ui::ModalDialogs& dialogs, platform::FolderSource& folder
     Button3.SetParent(LMDSimplePanel1);
     Button3.SetBounds({212, 0, 73, 25});
     Button3.SetAlign(ui::Align::Right);
-    Button3.SetCaption(L"&Cancelar");
+    Button3.SetCaption(texts::kPickerCancelCaption);
     Button3.SetCancel(true);
     Button3.SetModalResult(ui::kModalCancel);
     Button3.SetFont(kTahoma);

@@ -1,11 +1,13 @@
 #include "wizard/frm_pri.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "install/destination_folder.h"
 #include "support/ignore_failures.h"
+#include "wizard/control_ids.h"
 #include "wizard/frm_folder.h"
-#include "wizard/terms_text.h"
+#include "wizard/texts.h"
 #include "wizard/wizard_colors.h"
 
 namespace oru::wizard {
@@ -21,11 +23,11 @@ constexpr int kBannerWidth = 164;
 const wchar_t* FolderProblem(const std::wstring& folder) {
     switch (install::CheckFolder(folder)) {
         case install::FolderFault::Empty:
-            return kEmptyFolderMessage;
+            return texts::kEmptyFolderMessage;
         case install::FolderFault::UnsafeCharacter:
-            return kUnsafeFolderMessage;
+            return texts::kUnsafeFolderMessage;
         case install::FolderFault::NotWholePath:
-            return kNotWholePathMessage;
+            return texts::kNotWholePathMessage;
         case install::FolderFault::None:
             break;
     }
@@ -68,7 +70,7 @@ void PlaceHeader(ui::Panel& band, ui::TabSheet& page) {
 }  // namespace
 
 TFrmPri::TFrmPri(WizardServices services) : ui::Form(L"FrmPri"), services_(services) {
-    SetCaption(kApplicationTitle);
+    SetCaption(texts::kApplicationTitle);
     SetBounds({0, 0, kClientWidth, kClientHeight});
     SetFont(SegoeUi(11));
 
@@ -84,10 +86,51 @@ TFrmPri::TFrmPri(WizardServices services) : ui::Form(L"FrmPri"), services_(servi
     LayOutDestinationPage();
     LayOutTermsPage();
     LayOutFinishedPage();
+    GiveIds();
     Realign();
     // The page shown when the window is loaded, before any handler is wired.
     Paginas.SetActivePageIndex(0);
     WireEvents();
+    OnErrorText = [](const std::exception& error) { return texts::FaultMessage(error); };
+}
+
+void TFrmPri::GiveIds() {
+    namespace ids = control_ids;
+    const std::pair<ui::Control*, int> given[] = {
+        {&Paginas, ids::kPaginas},
+        {&tsInicio, ids::kTsInicio},
+        {&tsDestinoRede, ids::kTsDestinoRede},
+        {&tsInstalar, ids::kTsInstalar},
+        {&tsConcluir, ids::kTsConcluir},
+        {&LMDSimplePanel5, ids::kBottomBar},
+        {&btnAvancar, ids::kBtnAvancar},
+        {&btnVoltar, ids::kBtnVoltar},
+        {&btnCancelar, ids::kBtnCancelar},
+        {&lbFase, ids::kLbFase},
+        {&pbInstalar, ids::kPbInstalar},
+        {&LMDSimplePanel1, ids::kWelcomePanel},
+        {&Image1, ids::kImage1},
+        {&Label8, ids::kLabel8},
+        {&Label2, ids::kLabel2},
+        {&LMDSimplePanel3, ids::kDestinationHeader},
+        {&Label9, ids::kLabel9},
+        {&Label10, ids::kLabel10},
+        {&edPasta, ids::kEdPasta},
+        {&btnPasta, ids::kBtnPasta},
+        {&cbServ, ids::kCbServ},
+        {&rbLocal, ids::kRbLocal},
+        {&rbRede, ids::kRbRede},
+        {&LMDSimplePanel4, ids::kTermsHeader},
+        {&Label11, ids::kLabel11},
+        {&Label12, ids::kLabel12},
+        {&meTermos, ids::kMeTermos},
+        {&cbConcordo, ids::kCbConcordo},
+        {&Image6, ids::kImage6},
+        {&Label16, ids::kLabel16},
+        {&Label15, ids::kLabel15},
+        {&cbExec1, ids::kCbExec1},
+    };
+    for (const auto& [control, id] : given) control->SetId(id);
 }
 
 void TFrmPri::LayOutBottomBar() {
@@ -102,7 +145,7 @@ void TFrmPri::LayOutBottomBar() {
     Place(btnAvancar, LMDSimplePanel5, {0, 0, 93, 28});
     btnAvancar.SetMargins({10, 8, 10, 6});
     btnAvancar.SetAlign(ui::Align::Right);
-    btnAvancar.SetCaption(L"&Avançar >");
+    btnAvancar.SetCaption(texts::kNextCaption);
     btnAvancar.SetFont({L"Segoe UI Semibold", 13, true, false, ui::kSystemColor});
     btnAvancar.SetDefault(true);
     btnAvancar.SetTabOrder(0);
@@ -110,7 +153,7 @@ void TFrmPri::LayOutBottomBar() {
     Place(btnVoltar, LMDSimplePanel5, {0, 0, 96, 28});
     btnVoltar.SetMargins({8, 8, 0, 6});
     btnVoltar.SetAlign(ui::Align::Right);
-    btnVoltar.SetCaption(L"< &Voltar");
+    btnVoltar.SetCaption(texts::kBackCaption);
     btnVoltar.SetFont(SegoeUi(13));
     btnVoltar.SetEnabled(false);
     btnVoltar.SetCancel(true);
@@ -119,7 +162,7 @@ void TFrmPri::LayOutBottomBar() {
     Place(btnCancelar, LMDSimplePanel5, {0, 0, 60, kBottomBarHeight});
     btnCancelar.SetMargins({10, 0, 10, 0});
     btnCancelar.SetAlign(ui::Align::Left);
-    btnCancelar.SetCaption(L"Cancelar");
+    btnCancelar.SetCaption(texts::kCancelCaption);
     btnCancelar.SetFont({L"Segoe UI", 13, false, true, kQuietGrey});
     btnCancelar.SetTabOrder(2);
 
@@ -130,10 +173,10 @@ void TFrmPri::LayOutBottomBar() {
     lbFase.SetFont(SegoeUi(11, false, kQuietGrey));
     lbFase.SetAnnouncesCaption(true);
     // The longest phase, so that the room the font needs is made for it.
-    lbFase.SetCaption(kCheckingPhase);
+    lbFase.SetCaption(texts::kCheckingPhase);
     lbFase.SetVisible(false);
     Place(pbInstalar, LMDSimplePanel5, {84, 32, 190, 10});
-    pbInstalar.SetAccessibleName(kProgressName);
+    pbInstalar.SetAccessibleName(texts::kProgressName);
     pbInstalar.SetVisible(false);
     // Holds the focus while the buttons are disabled.
     pbInstalar.SetTabOrder(3);
@@ -146,55 +189,50 @@ void TFrmPri::LayOutWelcomePage() {
     Place(Image1, LMDSimplePanel1, {0, 0, kBannerWidth, kPageHeight});
     Image1.SetAlign(ui::Align::Left);
     Image1.SetImageResource(L"BANNER_WELCOME");
-    PlaceLabel(Label8, LMDSimplePanel1, {184, 16, kClientWidth - 184, 22}, L"ORU - Programa gerenciador de Lojas",
-               SegoeUiSemibold(16), false);
-    PlaceLabel(Label2, LMDSimplePanel1, {184, 50, 297, 63},
-               L"Bem-vindo ao Assistente de Instalação do ORU - versão 401", SegoeUi(17), true);
+    PlaceLabel(Label8, LMDSimplePanel1, {184, 16, kClientWidth - 184, 22}, texts::kProductHeading, SegoeUiSemibold(16),
+               false);
+    PlaceLabel(Label2, LMDSimplePanel1, {184, 50, 297, 63}, texts::kWelcomeText, SegoeUi(17), true);
 }
 
 void TFrmPri::LayOutDestinationPage() {
     PlaceHeader(LMDSimplePanel3, tsDestinoRede);
-    PlaceLabel(Label9, LMDSimplePanel3, {16, 6, 200, 15}, L"Onde instalar", TahomaBold12(), false);
-    PlaceLabel(Label10, LMDSimplePanel3, {32, 24, 384, 28},
-               L"Informe o local do seu computador onde deseja instalar o Oru e o tipo de instalação que "
-               L"deseja fazer.",
-               SegoeUi(11), true);
+    PlaceLabel(Label9, LMDSimplePanel3, {16, 6, 200, 15}, texts::kDestinationHeading, TahomaBold12(), false);
+    PlaceLabel(Label10, LMDSimplePanel3, {32, 24, 384, 28}, texts::kDestinationHint, SegoeUi(11), true);
 
     Place(edPasta, tsDestinoRede, {72, 96, 411, 21});
     edPasta.SetText(kDefaultFolder);
-    edPasta.SetAccessibleName(L"Pasta de instalação");
+    edPasta.SetAccessibleName(texts::kFolderFieldName);
     edPasta.SetTabOrder(1);
 
     Place(btnPasta, tsDestinoRede, {408, 123, 75, 21});
-    btnPasta.SetCaption(L"Procurar...");
+    btnPasta.SetCaption(texts::kBrowseCaption);
     btnPasta.SetFont({L"Tahoma", 12, false, false, kBrowseGrey});
     btnPasta.SetTabOrder(2);
 
     // Below the radio buttons and 16 pixels further right.
     Place(cbServ, tsDestinoRede, {88, 207, 257, 17});
-    cbServ.SetCaption(L"Essa máquina é meu servidor.");
+    cbServ.SetCaption(texts::kServerCaption);
     cbServ.SetChecked(true);
     cbServ.SetEnabled(false);
     cbServ.SetCursor(ui::Cursor::HandPoint);
     cbServ.SetTabOrder(3);
 
     Place(rbLocal, tsDestinoRede, {72, 160, 257, 17});
-    rbLocal.SetCaption(L"Quero usar o ORU apenas nesse computador.");
+    rbLocal.SetCaption(texts::kLocalCaption);
     rbLocal.SetChecked(true);
     rbLocal.SetCursor(ui::Cursor::HandPoint);
     rbLocal.SetTabOrder(4);
 
     Place(rbRede, tsDestinoRede, {72, 184, 337, 17});
-    rbRede.SetCaption(L"Quero usar o ORU em rede (em mais de um computador)");
+    rbRede.SetCaption(texts::kNetworkCaption);
     rbRede.SetCursor(ui::Cursor::HandPoint);
     rbRede.SetTabOrder(5);
 }
 
 void TFrmPri::LayOutTermsPage() {
     PlaceHeader(LMDSimplePanel4, tsInstalar);
-    PlaceLabel(Label11, LMDSimplePanel4, {16, 9, 200, 15}, L"Termos de Serviço", TahomaBold12(), false);
-    PlaceLabel(Label12, LMDSimplePanel4, {32, 24, 407, 26},
-               L"Por favor, leia atentamente os termos de serviço para o uso do programa ORU.", SegoeUi(11), true);
+    PlaceLabel(Label11, LMDSimplePanel4, {16, 9, 200, 15}, texts::kTermsHeading, TahomaBold12(), false);
+    PlaceLabel(Label12, LMDSimplePanel4, {32, 24, 407, 26}, texts::kTermsHint, SegoeUi(11), true);
 
     // Along the bottom edge, margins 15 left, 10 right, 15 bottom.
     constexpr int kCheckHeight = 17;
@@ -202,7 +240,7 @@ void TFrmPri::LayOutTermsPage() {
     Place(cbConcordo, tsInstalar, {15, kCheckTop, kClientWidth - 15 - 10, kCheckHeight});
     cbConcordo.SetMargins({15, 0, 10, 15});
     cbConcordo.SetAlign(ui::Align::Bottom);
-    cbConcordo.SetCaption(L"Concordo com os termos de serviço do programa ORU.");
+    cbConcordo.SetCaption(texts::kAgreeCaption);
     cbConcordo.SetChecked(true);
     cbConcordo.SetFont({L"Segoe UI", 12, true, false, kNavy});
     cbConcordo.SetCursor(ui::Cursor::HandPoint);
@@ -213,8 +251,8 @@ void TFrmPri::LayOutTermsPage() {
     meTermos.SetMargins({15, 15, 15, 15});
     meTermos.SetAlign(ui::Align::Client);
     meTermos.SetColor(kWhite);
-    meTermos.SetLines(TermsOfServiceLines());
-    meTermos.SetAccessibleName(L"Termos de serviço");
+    meTermos.SetLines(texts::TermsOfServiceLines());
+    meTermos.SetAccessibleName(texts::kTermsName);
     meTermos.SetTabOrder(0);
 }
 
@@ -223,14 +261,11 @@ void TFrmPri::LayOutFinishedPage() {
     Place(Image6, tsConcluir, {0, 0, kBannerWidth, kPageHeight});
     Image6.SetAlign(ui::Align::Left);
     Image6.SetImageResource(L"BANNER_FINISHED");
-    PlaceLabel(Label16, tsConcluir, {186, 22, 306, 48}, L"Instalação concluída com sucesso!", SegoeUiSemibold(17),
+    PlaceLabel(Label16, tsConcluir, {186, 22, 306, 48}, texts::kFinishedHeading, SegoeUiSemibold(17), true);
+    PlaceLabel(Label15, tsConcluir, {186, 59, 287, 95}, texts::FinishedText(false), SegoeUi(12, false, kDarkGrey),
                true);
-    PlaceLabel(Label15, tsConcluir, {186, 59, 287, 95},
-               L"O programa de instalação terminou de instalar o Oru no seu computador.\r\n\r\n"
-               L"Clique em \"Concluir\" para sair do programa de instalação.",
-               SegoeUi(12, false, kDarkGrey), true);
     Place(cbExec1, tsConcluir, {186, 167, 220, 17});
-    cbExec1.SetCaption(L"Abrir o Oru!");
+    cbExec1.SetCaption(texts::kOpenProductCaption);
     cbExec1.SetChecked(true);
     cbExec1.SetTabOrder(0);
 }
@@ -261,7 +296,7 @@ void TFrmPri::FormCloseQuery(bool& canClose) {
     // The step's end closes the message; the window then shows how it ended
     // rather than vanishing with it.
     waitMessageOpen_ = true;
-    services_.messages.ShowMessage(kInstallRunningMessage);
+    services_.messages.ShowMessage(texts::kInstallRunningMessage);
     waitMessageOpen_ = false;
 }
 
@@ -283,7 +318,7 @@ void TFrmPri::ShowBar() {
 void TFrmPri::ShowInstallPhase(std::wstring phase) {
     installRunning_ = true;
     ShowPhase(std::move(phase));
-    SetBusyReason(kInstallRunningMessage);
+    SetBusyReason(texts::kInstallRunningMessage);
 }
 
 void TFrmPri::EndInstallPhases() {
@@ -299,7 +334,7 @@ void TFrmPri::EndInstallPhases() {
 
 void TFrmPri::PaginasChange() {
     const int i = Paginas.ActivePageIndex();
-    btnAvancar.SetCaption(i == 2 ? L"Instalar!" : i == 3 ? L"Concluir" : L"Avançar >");
+    btnAvancar.SetCaption(i == 2 ? texts::kInstallCaption : i == 3 ? texts::kFinishCaption : texts::kNextCaptionLater);
     btnVoltar.SetEnabled(i != 0 && i != 3);
     btnCancelar.SetEnabled(i != 3);
     // Read with the button the focus lands on when the install is done.
@@ -321,7 +356,7 @@ void TFrmPri::btnAvancarClick() {
                 Timer2.SetEnabled(true);
             } else {
                 services_.sound.DefaultBeep();
-                services_.messages.ShowMessage(L"É necessário estar de acordo com os termos de serviço");
+                services_.messages.ShowMessage(texts::kMustAgreeMessage);
                 cbConcordo.SetFocus();
             }
             return;
@@ -344,9 +379,7 @@ void TFrmPri::btnAvancarClick() {
 }
 
 void TFrmPri::AskForRestart() {
-    Label15.SetCaption(L"O programa de instalação terminou de instalar o Oru no seu computador. " +
-                       std::wstring(kRestartSentence) +
-                       L"\r\n\r\nClique em \"Concluir\" para sair do programa de instalação.");
+    Label15.SetCaption(texts::FinishedText(true));
 }
 
 void TFrmPri::btnVoltarClick() {
@@ -384,7 +417,7 @@ void TFrmPri::Timer2Timer() {
     // The carried installer is still being checked: the step starts at the
     // first tick after. Nothing has been touched yet, so closing stays allowed.
     if (!services_.installStep.Ready()) {
-        ShowPhase(kCheckingPhase);
+        ShowPhase(texts::kCheckingPhase);
         return;
     }
     services_.installStep.Run(*this);

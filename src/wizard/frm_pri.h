@@ -6,29 +6,10 @@
 #include "ui/form.h"
 #include "ui/page_control.h"
 #include "wizard/choices_memory.h"
+#include "wizard/texts.h"
 #include "wizard/wizard_services.h"
 
 namespace oru::wizard {
-
-inline constexpr const wchar_t* kApplicationTitle = L"Oru - Programa de Instalação";
-inline constexpr const wchar_t* kRestartSentence = L"Reinicie o computador para concluir a instalação.";
-inline constexpr const wchar_t* kEmptyFolderMessage = L"Informe a pasta onde o Oru será instalado.";
-inline constexpr const wchar_t* kInstallRunningMessage =
-    L"A instalação do Oru está em andamento. Aguarde o seu término.";
-// The install step's phases, as the window shows them, and the wait before
-// it for the check of the carried installer.
-inline constexpr const wchar_t* kCheckingPhase = L"Verificando o programa de instalação...";
-inline constexpr const wchar_t* kClosingPhase = L"Fechando o Oru em execução...";
-inline constexpr const wchar_t* kPreparingPhase = L"Preparando a instalação...";
-inline constexpr const wchar_t* kInstallingPhase = L"Instalando o Oru...";
-// What a screen reader calls the moving bar beside the phase.
-inline constexpr const wchar_t* kProgressName = L"Progresso da instalação";
-inline constexpr const wchar_t* kUnsafeFolderMessage =
-    L"A pasta de instalação não pode conter aspas (\") nem caracteres de controle. Informe outra pasta.";
-
-inline constexpr const wchar_t* kNotWholePathMessage =
-    L"Informe o caminho completo da pasta, com a letra da unidade (C:\\Oru) ou o compartilhamento de rede "
-    L"(\\\\servidor\\pasta\\Oru).";
 
 // The setup program's main window: a four-page wizard that collects the
 // destination folder, the installation mode and the acceptance of the terms,
@@ -126,6 +107,8 @@ private:
     void LayOutDestinationPage();
     void LayOutTermsPage();
     void LayOutFinishedPage();
+    // Each control's id (control_ids.h), by which tests find its window.
+    void GiveIds();
     void WireEvents();
     void LaunchInstalledProgram(ProgramKind kind);
     void ShowRememberedChoices(const RememberedChoices& found);

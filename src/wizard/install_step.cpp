@@ -55,11 +55,6 @@ const wchar_t* RefusalMessage(install::Refusal why) {
 
 }  // namespace
 
-std::wstring DestinationNotMadeMessage(const std::wstring& folder, const std::wstring& reason) {
-    return L"Não foi possível criar a pasta de instalação \"" + folder + L"\":\n" + reason +
-           L"\n\nEscolha outra pasta ou tente de novo.";
-}
-
 const wchar_t* PhaseText(Stage stage) {
     switch (stage) {
         case Stage::Checking:

@@ -3,22 +3,10 @@
 #include <string>
 
 #include "install/install_run.h"
+#include "wizard/texts.h"
 #include "wizard/wizard_services.h"
 
 namespace oru::wizard {
-
-inline constexpr const wchar_t* kFolderTooLongMessage =
-    L"O caminho da pasta de instalação é longo demais. Informe uma pasta com um caminho mais curto.";
-inline constexpr const wchar_t* kNoTemporaryFolderMessage =
-    L"Não foi possível usar a pasta temporária do Windows (variável TEMP). Verifique-a e tente de novo.";
-inline constexpr const wchar_t* kInstallerNotStartedMessage =
-    L"Não foi possível iniciar o programa de instalação do Oru.";
-inline constexpr const wchar_t* kDamagedProgramMessage =
-    L"O programa de instalação está danificado e não pode continuar. Baixe-o novamente.";
-// The destination could not be made, for the system's reason.
-std::wstring DestinationNotMadeMessage(const std::wstring& folder, const std::wstring& reason);
-// Follows a failure's message, before the log file's path.
-inline constexpr const wchar_t* kLogIsInText = L"Detalhes no registro da instalação: ";
 
 // What the window shows while a stage runs.
 const wchar_t* PhaseText(install::Stage stage);

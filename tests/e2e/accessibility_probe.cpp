@@ -195,8 +195,8 @@ int wmain() {
         ReadTree(form, where);
         ReadTabOrder(form, where);
     }
-    ExpectHeard(form.edPasta, L"Pasta de instalação", "the folder box");
-    ExpectHeard(form.meTermos, L"Termos de serviço", "the terms text");
+    ExpectHeard(form.edPasta, texts::kFolderFieldName, "the folder box");
+    ExpectHeard(form.meTermos, texts::kTermsName, "the terms text");
     const Heard cancel = Hear(HandleOf(form.btnCancelar));
     Check(cancel.role == ROLE_SYSTEM_LINK, "\"Cancelar\" is a link (heard " + RoleText(cancel.role) + ")");
 
@@ -210,7 +210,7 @@ int wmain() {
         form.ShowInstallPhase(text);
         Pump(200);
     }
-    ExpectHeard(form.pbInstalar, L"Progresso da instalação", "the moving bar");
+    ExpectHeard(form.pbInstalar, texts::kProgressName, "the moving bar");
     Check(Count(liveRegionChanges, phase) == 4,
           "each of the 4 phases raised a live region change (" + std::to_string(Count(liveRegionChanges, phase)) + ")");
     form.EndInstallPhases();
@@ -218,7 +218,8 @@ int wmain() {
     form.Paginas.SetActivePageIndex(3);
     Pump(200);
     const Heard concluir = Hear(HandleOf(form.btnAvancar));
-    Check(concluir.name.find(L"Concluir") != std::wstring::npos && concluir.description == form.Label16.Caption(),
+    Check(concluir.name.find(texts::kFinishCaption) != std::wstring::npos &&
+              concluir.description == form.Label16.Caption(),
           "\"Concluir\" is read with the finished page's heading (heard \"" + Narrow(concluir.description) + "\")");
     Check(Count(descriptionChanges, HandleOf(form.btnAvancar)) == 1, "the heading's arrival is an event");
     UnhookWinEvent(hook);

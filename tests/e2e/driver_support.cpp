@@ -100,6 +100,10 @@ HWND Child(HWND parent, const std::wstring& text) {
     return FirstWindow(parent, [&](HWND hwnd) { return TextOf(hwnd) == text; });
 }
 
+HWND ById(HWND parent, int id) {
+    return FirstWindow(parent, [&](HWND hwnd) { return GetDlgCtrlID(hwnd) == id; });
+}
+
 bool Shows(HWND parent, const std::wstring& text) {
     return Child(parent, text) != nullptr;
 }
@@ -300,25 +304,22 @@ bool AnyPrivateFolderLeft() {
 }
 
 HWND FolderField(HWND window) {
-    return FirstWindow(window, [](HWND hwnd) {
-        return lstrcmpiW(ClassOf(hwnd).c_str(), L"Edit") == 0 && (GetWindowLongW(hwnd, GWL_STYLE) & ES_MULTILINE) == 0;
-    });
+    return ById(window, ids::kEdPasta);
 }
 
 void InstallIn(Program& program, const std::wstring& folder, bool network, bool server) {
     HWND w = program.window;
-    Press(Child(w, L"&Avançar >"));
-    WaitFor([&] { return Shows(w, L"Onde instalar"); });
+    Press(ById(w, ids::kBtnAvancar));
+    WaitFor([&] { return Shows(w, texts::kDestinationHeading); });
     SendMessageW(FolderField(w), WM_SETTEXT, 0, reinterpret_cast<LPARAM>(folder.c_str()));
-    Press(Child(w, network ? L"Quero usar o ORU em rede (em mais de um computador)"
-                           : L"Quero usar o ORU apenas nesse computador."));
-    HWND box = Child(w, L"Essa máquina é meu servidor.");
+    Press(ById(w, network ? ids::kRbRede : ids::kRbLocal));
+    HWND box = ById(w, ids::kCbServ);
     WaitFor([&] { return (IsWindowEnabled(box) != FALSE) == network; });
     if (network && IsChecked(box) != server) Press(box);
     WaitFor([&] { return IsChecked(box) == server; });
-    Press(Child(w, L"Avançar >"));
-    WaitFor([&] { return Shows(w, L"Termos de Serviço"); });
-    Press(Child(w, L"Instalar!"));
+    Press(ById(w, ids::kBtnAvancar));
+    WaitFor([&] { return Shows(w, texts::kTermsHeading); });
+    Press(ById(w, ids::kBtnAvancar));
 }
 
 int Summary() {

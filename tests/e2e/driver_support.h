@@ -9,16 +9,16 @@
 #include <vector>
 
 #include "support/exit_codes.h"
+#include "wizard/control_ids.h"
+#include "wizard/texts.h"
 
 namespace e2e {
 
-inline constexpr wchar_t kTitle[] = L"Oru - Programa de Instalação";
-// Texts of the wizard the scenarios look for.
-inline constexpr wchar_t kWelcome[] = L"Bem-vindo ao Assistente de Instalação do ORU - versão 401";
-inline constexpr wchar_t kLocal[] = L"Quero usar o ORU apenas nesse computador.";
-inline constexpr wchar_t kNetwork[] = L"Quero usar o ORU em rede (em mais de um computador)";
-inline constexpr wchar_t kServer[] = L"Essa máquina é meu servidor.";
-inline constexpr wchar_t kFinished[] = L"Instalação concluída com sucesso!";
+// Controls are found by their ids, and the texts they should show are the
+// wizard's own, never a copy of them.
+namespace ids = oru::wizard::control_ids;
+namespace texts = oru::wizard::texts;
+
 // The wizard's exit code when left before installing.
 inline constexpr DWORD kLeftBeforeInstalling = oru::support::exit_codes::kUserExit;
 
@@ -40,9 +40,11 @@ bool WaitFor(const std::function<bool()>& condition, int milliseconds = 8000);
 // top-level window of any process when parent is null.
 HWND FirstWindow(HWND parent, const std::function<bool(HWND)>& matches);
 std::wstring ClassOf(HWND hwnd);
-HWND TopWindow(DWORD process, const wchar_t* className, const wchar_t* caption = kTitle);
+HWND TopWindow(DWORD process, const wchar_t* className, const wchar_t* caption = texts::kApplicationTitle);
 // A top-level window of any process whose caption begins with prefix.
 HWND WindowCaptioned(const std::wstring& prefix);
+// The visible descendant of parent whose control id is id (ids::…).
+HWND ById(HWND parent, int id);
 // A descendant of parent whose text is exactly text.
 HWND Child(HWND parent, const std::wstring& text);
 bool Shows(HWND parent, const std::wstring& text);
@@ -93,7 +95,7 @@ std::wstring InstallLocation(REGSAM view = KEY_WOW64_32KEY);
 // or not a REG_DWORD.
 long long RememberedChoice(const wchar_t* name);
 
-// The visible single-line edit: the folder field on page 1.
+// The folder field on page 1, while it shows.
 HWND FolderField(HWND window);
 // Walks a fresh wizard to "Instalar!" in a mode and folder, whatever an
 // earlier installation left in the fields, and presses it.

@@ -12,11 +12,11 @@ namespace e2e {
 namespace {
 
 bool ShowsDestination(HWND window) {
-    return Shows(window, L"Onde instalar");
+    return Shows(window, texts::kDestinationHeading);
 }
 
 bool ShowsTerms(HWND window) {
-    return Shows(window, L"Termos de Serviço");
+    return Shows(window, texts::kTermsHeading);
 }
 
 // A fresh wizard moved on to page 1 with Alt+A.
@@ -45,7 +45,7 @@ void Accelerators(const std::wstring& exe) {
     TypeKey('A', {VK_MENU});
     Check(WaitFor([&] { return ShowsDestination(program.window); }), "Alt+A on page 0 presses Avançar");
     TypeKey('V', {VK_MENU});
-    Check(WaitFor([&] { return Shows(program.window, kWelcome); }), "Alt+V on page 1 presses Voltar");
+    Check(WaitFor([&] { return Shows(program.window, texts::kWelcomeText); }), "Alt+V on page 1 presses Voltar");
     Close(program, "closing after the accelerators");
 }
 
@@ -55,12 +55,12 @@ void ClickOnAModeTakesTheFocus(const std::wstring& exe) {
     Program program = OnDestinationPage(exe);
     if (program.window == nullptr) return;
     HWND w = program.window;
-    HWND back = Child(w, L"< &Voltar");
+    HWND back = ById(w, ids::kBtnVoltar);
     for (int i = 0; i < 8 && FocusOf(program) != back; ++i) TypeKey(VK_TAB);
     Check(FocusOf(program) == back, "Tab reaches Voltar on page 1");
 
-    HWND local = Child(w, kLocal);
-    HWND network = Child(w, kNetwork);
+    HWND local = ById(w, ids::kRbLocal);
+    HWND network = ById(w, ids::kRbRede);
     ClickOn(network);
     Check(IsChecked(network) && FocusOf(program) == network, "a click on the network mode checks it and focuses it");
     TypeKey(VK_UP);
@@ -78,9 +78,9 @@ void FocusStaysOnTheClickedMode(const std::wstring& exe) {
     Program program = OnDestinationPage(exe);
     if (program.window == nullptr) return;
     HWND w = program.window;
-    HWND network = Child(w, kNetwork);
-    HWND server = Child(w, kServer);
-    for (HWND control : {network, server, Child(w, kLocal), network}) ClickOn(control);
+    HWND network = ById(w, ids::kRbRede);
+    HWND server = ById(w, ids::kCbServ);
+    for (HWND control : {network, server, ById(w, ids::kRbLocal), network}) ClickOn(control);
     Check(FocusOf(program) == network, "after clicks on the modes and the server box the focus is on the last clicked");
     const bool serverChecked = IsChecked(server);
     TypeKey(VK_SPACE);
@@ -109,10 +109,10 @@ void DoubleClickMovesOnePage(const std::wstring& exe) {
     Program program = OnDestinationPage(exe);
     if (program.window == nullptr) return;
     HWND w = program.window;
-    DoubleClickOn(Child(w, L"Avançar >"));
+    DoubleClickOn(ById(w, ids::kBtnAvancar));
     Check(WaitFor([&] { return ShowsTerms(w); }), "a double click on Avançar shows the terms page");
     std::this_thread::sleep_for(std::chrono::seconds(1));
-    Check(ShowsTerms(w) && IsWindowEnabled(Child(w, L"Instalar!")) && !AnyPrivateFolderLeft(),
+    Check(ShowsTerms(w) && IsWindowEnabled(ById(w, ids::kBtnAvancar)) && !AnyPrivateFolderLeft(),
           "and the installation does not start");
     Close(program, "closing after the double click");
 }
@@ -123,7 +123,7 @@ void ReleaseAloneOnCancelarEndsNothing(const std::wstring& exe) {
     if (program.window == nullptr) return;
     POINT background{300, 250};
     ClientToScreen(program.window, &background);
-    HWND cancel = Child(program.window, L"Cancelar");
+    HWND cancel = ById(program.window, ids::kBtnCancelar);
     DragOnto(background, cancel);
     Check(WaitForSingleObject(program.process.hProcess, 1000) == WAIT_TIMEOUT,
           "a press elsewhere released on Cancelar does not end the setup");
@@ -139,7 +139,7 @@ void ClosingBeforeTheInstallWritesNothing(const std::wstring& exe) {
     SendMessageW(FolderField(w), WM_SETTEXT, 0, reinterpret_cast<LPARAM>(folder.c_str()));
     TypeKey(VK_RETURN);
     WaitFor([&] { return ShowsTerms(w); });
-    ClickThenType(Child(w, L"Instalar!"), VK_F4, {VK_MENU});
+    ClickThenType(ById(w, ids::kBtnAvancar), VK_F4, {VK_MENU});
     ExpectExit(program, "Alt+F4 right after Instalar!", kLeftBeforeInstalling);
     Check(!Exists(folder) && !AnyPrivateFolderLeft(), "nothing was written");
 }
@@ -148,8 +148,9 @@ void ClosingTheFinishedPageStartsNothing(const std::wstring& exe) {
     Program program = StartInFront(exe);
     if (program.window == nullptr) return;
     InstallIn(program, L"C:\\Oru", false, true);
-    Check(WaitFor([&] { return Shows(program.window, kFinished); }, 60000), "an installation reaches the last page");
-    Check(IsChecked(Child(program.window, L"Abrir o Oru!")), "with 'Abrir o Oru!' checked");
+    Check(WaitFor([&] { return Shows(program.window, texts::kFinishedHeading); }, 60000),
+          "an installation reaches the last page");
+    Check(IsChecked(ById(program.window, ids::kCbExec1)), "with 'Abrir o Oru!' checked");
     const std::wstring before = DemoLog();
     SetForegroundWindow(program.window);
     TypeKey(VK_F4, {VK_MENU});

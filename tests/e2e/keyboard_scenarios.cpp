@@ -52,10 +52,10 @@ void InstallByKeyboardOnly(const std::wstring& exe, const std::wstring& shots) {
     SetEnvironmentVariableW(L"ORU_DEMO_SECONDS", nullptr);
     if (program.window == nullptr) return;
     HWND w = program.window;
-    Check(WaitFor([&] { return FocusOf(program) == Child(w, L"&Avançar >"); }),
+    Check(WaitFor([&] { return FocusOf(program) == ById(w, ids::kBtnAvancar); }),
           "the wizard opens with Avançar focused");
     TypeKey(VK_RETURN);
-    Check(WaitFor([&] { return Shows(w, L"Onde instalar"); }), "Enter goes to the destination page");
+    Check(WaitFor([&] { return Shows(w, texts::kDestinationHeading); }), "Enter goes to the destination page");
 
     HWND folder = FolderField(w);
     Check(TabTo(program, folder), "Tab reaches the folder field");
@@ -63,9 +63,9 @@ void InstallByKeyboardOnly(const std::wstring& exe, const std::wstring& shots) {
     TypeKey(VK_HOME, {VK_SHIFT});
     TypeText(kFolder);
     Check(WaitFor([&] { return TextOf(folder) == kFolder; }), "the folder is typed into it");
-    HWND network = Child(w, kNetwork);
-    HWND server = Child(w, kServer);
-    Check(TabTo(program, Child(w, kLocal)), "Tab reaches the checked mode");
+    HWND network = ById(w, ids::kRbRede);
+    HWND server = ById(w, ids::kCbServ);
+    Check(TabTo(program, ById(w, ids::kRbLocal)), "Tab reaches the checked mode");
     TypeKey(VK_DOWN);
     Check(WaitFor([&] { return IsChecked(network) && FocusOf(program) == network; }),
           "the down arrow chooses the network mode");
@@ -73,9 +73,9 @@ void InstallByKeyboardOnly(const std::wstring& exe, const std::wstring& shots) {
     TypeKey(VK_SPACE);
     Check(WaitFor([&] { return !IsChecked(server); }), "Space clears it: a network administration station");
     TypeKey(VK_RETURN);
-    Check(WaitFor([&] { return Shows(w, L"Termos de Serviço"); }), "Enter goes to the terms page");
+    Check(WaitFor([&] { return Shows(w, texts::kTermsHeading); }), "Enter goes to the terms page");
 
-    Check(TabTo(program, Child(w, L"Instalar!")), "Tab reaches Instalar!");
+    Check(TabTo(program, ById(w, ids::kBtnAvancar)), "Tab reaches Instalar!");
     TypeKey(VK_RETURN);
     HWND bar = nullptr;
     Check(WaitFor([&] { return (bar = ProgressBar(w)) != nullptr && FocusOf(program) == bar; }),
@@ -83,9 +83,10 @@ void InstallByKeyboardOnly(const std::wstring& exe, const std::wstring& shots) {
     Check(bar != nullptr && LiesWithin(w, bar), "which lies inside the window");
     SaveScreenshot(w, shots + L"keyboard-installing.bmp");
 
-    Check(WaitFor([&] { return Shows(w, kFinished); }, 60000), "the installation reaches the finished page");
-    HWND concluir = Child(w, L"Concluir");
-    HWND open = Child(w, L"Abrir o Oru!");
+    Check(WaitFor([&] { return Shows(w, texts::kFinishedHeading); }, 60000),
+          "the installation reaches the finished page");
+    HWND concluir = ById(w, ids::kBtnAvancar);
+    HWND open = ById(w, ids::kCbExec1);
     Check(WaitFor([&] { return concluir != nullptr && FocusOf(program) == concluir; }), "with the focus on Concluir");
     TypeKey(VK_TAB);
     Check(open != nullptr && FocusOf(program) == open, "Tab reaches Abrir o Oru!");
@@ -106,7 +107,7 @@ void CancelarByKeyboard(const std::wstring& exe, const std::wstring& shots) {
         const std::string name = key == VK_RETURN ? "Enter" : "Space";
         Program program = StartInFront(exe);
         if (program.window == nullptr) return;
-        HWND cancel = Child(program.window, L"Cancelar");
+        HWND cancel = ById(program.window, ids::kBtnCancelar);
         const std::vector<std::uint32_t> unfocused = PixelsOf(cancel);
         Check(TabTo(program, cancel), "Tab reaches Cancelar (before " + name + ")");
         Check(WaitFor([&] { return PixelsOf(cancel) != unfocused; }), "which shows a focus rectangle");
@@ -117,10 +118,11 @@ void CancelarByKeyboard(const std::wstring& exe, const std::wstring& shots) {
     Program program = StartInFront(exe);
     if (program.window == nullptr) return;
     TypeKey('A', {VK_MENU});
-    Check(WaitFor([&] { return Shows(program.window, L"Onde instalar"); }), "Alt+A goes to the destination page");
-    Check(TabTo(program, Child(program.window, L"Cancelar")), "Tab reaches Cancelar there");
+    Check(WaitFor([&] { return Shows(program.window, texts::kDestinationHeading); }),
+          "Alt+A goes to the destination page");
+    Check(TabTo(program, ById(program.window, ids::kBtnCancelar)), "Tab reaches Cancelar there");
     TypeKey(VK_ESCAPE);
-    Check(WaitFor([&] { return Shows(program.window, kWelcome); }), "Esc on Cancelar still presses Voltar");
+    Check(WaitFor([&] { return Shows(program.window, texts::kWelcomeText); }), "Esc on Cancelar still presses Voltar");
     PostMessageW(program.window, WM_CLOSE, 0, 0);
     ExpectExit(program, "closing after Esc", kLeftBeforeInstalling);
 }

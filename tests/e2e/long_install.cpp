@@ -48,7 +48,7 @@ void RunLongInstallScenario(const std::wstring& exe, const std::wstring& shots) 
         Check(Answers(w), "the window answers within a second (" + std::to_string(second) + ")");
     }
     Check(ProgressShows(w), "a moving bar shows while the step runs");
-    Check(Shows(w, L"Instalando o Oru..."), "and says that the product is installing");
+    Check(Shows(w, texts::kInstallingPhase), "and says that the product is installing");
     SaveScreenshot(w, shots + L"installing.bmp");
     Check(!AllowsLogOff(w), "logging off is asked to wait");
 
@@ -61,11 +61,11 @@ void RunLongInstallScenario(const std::wstring& exe, const std::wstring& shots) 
     Check(WaitFor([&] { return (message = TopWindow(program.process.dwProcessId, L"#32770")) != nullptr; }),
           "a second try is told to wait");
     if (message != nullptr) {
-        Check(Shows(message, L"A instalação do Oru está em andamento. Aguarde o seu término."), "with the reason");
+        Check(Shows(message, texts::kInstallRunningMessage), "with the reason");
     }
     Check(Running(program), "and the setup goes on");
 
-    Check(WaitFor([&] { return Shows(w, L"Instalação concluída com sucesso!"); }, 60000),
+    Check(WaitFor([&] { return Shows(w, texts::kFinishedHeading); }, 60000),
           "the finished page follows the long installation");
     Check(WaitFor([&] { return TopWindow(program.process.dwProcessId, L"#32770") == nullptr; }),
           "the message to wait, left open, goes with the step's end");
@@ -73,10 +73,10 @@ void RunLongInstallScenario(const std::wstring& exe, const std::wstring& shots) 
     Check(!ProgressShows(w), "without the bar");
     Check(AllowsLogOff(w), "and logging off may go ahead again");
     Check(Exists(std::wstring(kFolder) + L"\\OruServ.exe"), "and the product is installed");
-    HWND open = Child(w, L"Abrir o Oru!");
+    HWND open = ById(w, ids::kCbExec1);
     if (open != nullptr) Press(open);
     WaitFor([&] { return open == nullptr || !IsChecked(open); });
-    Press(Child(w, L"Concluir"));
+    Press(ById(w, ids::kBtnAvancar));
     ExpectExit(program, "Concluir after the long installation");
 }
 

@@ -19,14 +19,14 @@ void RunShellWindowAttack(const std::wstring& exe, const std::wstring& folder) {
     Program program = Start(exe, {}, L"\"/log=" + logFile + L"\"");
     if (program.window == nullptr) return;
     InstallIn(program, L"C:\\Oru Concha", false, true);
-    Check(WaitFor([&] { return Shows(program.window, kFinished); }, 60000),
+    Check(WaitFor([&] { return Shows(program.window, texts::kFinishedHeading); }, 60000),
           "the installation reaches the finished page");
-    HWND open = Child(program.window, L"Abrir o Oru!");
+    HWND open = ById(program.window, ids::kCbExec1);
     Check(open != nullptr && IsChecked(open), "'Abrir o Oru!' is checked");
     Check(GetShellWindow() == nullptr, "the desktop has no shell window of its own");
     Check(SetShellWindow(program.window) && GetShellWindow() == program.window,
           "another process makes the elevated wizard's window the desktop's shell window");
-    Press(Child(program.window, L"Concluir"));
+    Press(ById(program.window, ids::kBtnAvancar));
     ExpectExit(program, "Concluir");
 
     // The product, had it been started, was started before the wizard ended.

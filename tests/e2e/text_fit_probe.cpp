@@ -34,7 +34,7 @@ std::string at;
 // until the dialog closes.
 void CALLBACK MeasureFolderDialog(HWND, UINT, UINT_PTR timer, DWORD) {
     KillTimer(nullptr, timer);
-    HWND dialog = TopWindow(GetCurrentProcessId(), L"OruContainer", L"Selecione a pasta de instalação");
+    HWND dialog = TopWindow(GetCurrentProcessId(), L"OruContainer", texts::kFolderPickerTitle);
     Check(dialog != nullptr, "the folder dialog opens");
     if (dialog == nullptr) return;
     CheckTextsFit(dialog, "the folder dialog" + at);

@@ -73,7 +73,7 @@ Outcome WaitAsDeployed(const PROCESS_INFORMATION& process, const std::wstring& p
                 if (std::find(l.outcome->windows.begin(), l.outcome->windows.end(), seen) == l.outcome->windows.end()) {
                     l.outcome->windows.push_back(seen);
                 }
-                if (!l.outcome->sawProgress && Shows(hwnd, L"Instalando o Oru...")) {
+                if (!l.outcome->sawProgress && Shows(hwnd, texts::kInstallingPhase)) {
                     l.outcome->sawProgress = true;
                     if (!l.picture->empty()) SaveScreenshot(hwnd, *l.picture);
                 }
@@ -507,7 +507,7 @@ void CancelarEndsWithTheUserExitCode(const std::wstring& exe) {
     const std::vector<std::wstring> before = DefaultLogs();
     Program program = Start(exe);
     if (program.window == nullptr) return;
-    ClickLink(Child(program.window, L"Cancelar"));
+    ClickLink(ById(program.window, ids::kBtnCancelar));
     ExpectExit(program, "Cancelar before installing", kLeftBeforeInstalling);
     const auto [log, count] = NewDefaultLogs(before);
     Check(count == 1 && LogHas(log, L"Outcome: nothing installed: the wizard was left before installing") &&

@@ -206,7 +206,7 @@ int wmain(int argc, wchar_t** argv) {
         const bool ended = WaitFor(
             [&] {
                 message = TopWindow(program.process.dwProcessId, L"#32770");
-                return message != nullptr || Shows(program.window, L"Instalação concluída com sucesso!");
+                return message != nullptr || Shows(program.window, texts::kFinishedHeading);
             },
             120000);
         Check(ended, "the installation finishes or is refused with a message");
@@ -217,10 +217,10 @@ int wmain(int argc, wchar_t** argv) {
             WaitFor([&] { return !IsWindow(message) || !IsWindowVisible(message); });
             PostMessageW(program.window, WM_CLOSE, 0, 0);
         } else if (ended) {
-            HWND open = Child(program.window, L"Abrir o Oru!");
+            HWND open = ById(program.window, ids::kCbExec1);
             if (open != nullptr) Press(open);
             WaitFor([&] { return open == nullptr || !IsChecked(open); });
-            Press(Child(program.window, L"Concluir"));
+            Press(ById(program.window, ids::kBtnAvancar));
         }
         // After a refusal's message the wizard is left before installing.
         ExpectExit(program, "ending the installation", message != nullptr ? kLeftBeforeInstalling : 0);
@@ -238,7 +238,7 @@ int wmain(int argc, wchar_t** argv) {
         int pressed = 0;
         const bool finished = WaitFor(
             [&] {
-                if (Shows(program.window, L"Instalação concluída com sucesso!")) return true;
+                if (Shows(program.window, texts::kFinishedHeading)) return true;
                 HWND page = WindowCaptioned(caption);
                 HWND button = page == nullptr ? nullptr : GetDlgItem(page, IDOK);
                 if (button != nullptr && IsWindowVisible(button) && IsWindowEnabled(button)) {
@@ -252,12 +252,12 @@ int wmain(int argc, wchar_t** argv) {
             120000);
         Check(pressed > 0, "the installer carried inside shows its own pages");
         Check(finished, "the wizard reaches the finished page once that installer ends");
-        HWND open = Child(program.window, L"Abrir o Oru!");
+        HWND open = ById(program.window, ids::kCbExec1);
         if (open != nullptr) {
             Press(open);
             WaitFor([&] { return !IsChecked(open); });
         }
-        Press(Child(program.window, L"Concluir"));
+        Press(ById(program.window, ids::kBtnAvancar));
         ExpectExit(program, "Concluir");
         return Summary();
     }
@@ -282,33 +282,31 @@ int wmain(int argc, wchar_t** argv) {
     Check(nudged && frame.left == (desktopWidth - (frame.right - frame.left)) / 2,
           "the window sits 24 pixels above the centre of the desktop");
 
-    Check(Shows(w, L"ORU - Programa gerenciador de Lojas"), "page 0 shows its title");
-    Check(Shows(w, L"Bem-vindo ao Assistente de Instalação do ORU - versão 401"), "page 0 welcomes");
-    HWND next = Child(w, L"&Avançar >");
-    Check(next != nullptr, "the next button reads '&Avançar >' at start");
-    Check(!IsWindowEnabled(Child(w, L"< &Voltar")), "Voltar is disabled on page 0");
-    Check(IsWindowEnabled(Child(w, L"Cancelar")), "Cancelar is enabled on page 0");
+    Check(Shows(w, texts::kProductHeading), "page 0 shows its title");
+    Check(Shows(w, texts::kWelcomeText), "page 0 welcomes");
+    HWND next = ById(w, ids::kBtnAvancar);
+    Check(TextOf(next) == texts::kNextCaption, "the next button reads '&Avançar >' at start");
+    Check(!IsWindowEnabled(ById(w, ids::kBtnVoltar)), "Voltar is disabled on page 0");
+    Check(IsWindowEnabled(ById(w, ids::kBtnCancelar)), "Cancelar is enabled on page 0");
     SaveScreenshot(w, shots + L"page0.bmp");
 
     Press(next);
-    Check(WaitFor([&] { return Shows(w, L"Onde instalar"); }), "Avançar shows page 1");
+    Check(WaitFor([&] { return Shows(w, texts::kDestinationHeading); }), "Avançar shows page 1");
     Check(Shows(w, L"C:\\Oru"), "the folder starts as C:\\Oru");
-    Check(Shows(w, L"Quero usar o ORU apenas nesse computador.") &&
-              Shows(w, L"Quero usar o ORU em rede (em mais de um computador)"),
-          "page 1 offers both modes");
-    HWND server = Child(w, L"Essa máquina é meu servidor.");
+    Check(Shows(w, texts::kLocalCaption) && Shows(w, texts::kNetworkCaption), "page 1 offers both modes");
+    HWND server = ById(w, ids::kCbServ);
     Check(server != nullptr && IsChecked(server) && !IsWindowEnabled(server), "the server box is checked and disabled");
-    Check(Shows(w, L"Avançar >") && !Shows(w, L"&Avançar >"), "the caption loses its accelerator");
+    Check(TextOf(ById(w, ids::kBtnAvancar)) == texts::kNextCaptionLater, "the caption loses its accelerator");
     SaveScreenshot(w, shots + L"page1.bmp");
 
     // "Procurar..." opens the folder dialog on drive C: whatever the folder field holds.
-    HWND folderField = Child(w, L"C:\\Oru");
-    const auto browse = [&](const wchar_t* press, const std::string& how) {
-        Press(Child(w, L"Procurar..."));
+    HWND folderField = FolderField(w);
+    const auto browse = [&](int press, const std::string& how) {
+        Press(ById(w, ids::kBtnPasta));
         HWND dialog = nullptr;
         Check(WaitFor([&] {
                   return (dialog = TopWindow(program.process.dwProcessId, L"OruContainer",
-                                             L"Selecione a pasta de instalação")) != nullptr;
+                                             texts::kFolderPickerTitle)) != nullptr;
               }),
               how + ": the folder dialog opens");
         if (dialog == nullptr) return;
@@ -319,22 +317,22 @@ int wmain(int argc, wchar_t** argv) {
         Check(box.left == (GetSystemMetrics(SM_CXSCREEN) - (box.right - box.left)) / 2 &&
                   box.top == (GetSystemMetrics(SM_CYSCREEN) - (box.bottom - box.top)) / 2,
               how + ": the dialog is centred on the screen");
-        if (std::wstring(press) == L"&Ok") SaveScreenshot(dialog, shots + L"folder.bmp");
-        Press(Child(dialog, press));
+        if (press == ids::kBtnOk) SaveScreenshot(dialog, shots + L"folder.bmp");
+        Press(ById(dialog, press));
         Check(WaitFor([&] { return !IsWindow(dialog); }), how + ": the dialog goes when it closes");
         Check(WaitFor([&] { return IsWindowEnabled(w); }), how + ": the wizard takes input again");
     };
     SendMessageW(folderField, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(L"D:\\Antes"));
-    browse(L"&Cancelar", "Cancelar");
+    browse(ids::kButton3, "Cancelar");
     Check(TextOf(folderField) == L"D:\\Antes", "Cancelar keeps the folder field");
-    browse(L"&Ok", "Ok");
+    browse(ids::kBtnOk, "Ok");
     Check(TextOf(folderField) == L"C:\\Oru", "Ok at once gives C:\\Oru");
 
-    Press(Child(w, L"Avançar >"));
-    Check(WaitFor([&] { return Shows(w, L"Termos de Serviço"); }), "Avançar shows page 2");
-    HWND install = Child(w, L"Instalar!");
-    Check(install != nullptr, "the next button reads 'Instalar!'");
-    HWND agree = Child(w, L"Concordo com os termos de serviço do programa ORU.");
+    Press(ById(w, ids::kBtnAvancar));
+    Check(WaitFor([&] { return Shows(w, texts::kTermsHeading); }), "Avançar shows page 2");
+    HWND install = ById(w, ids::kBtnAvancar);
+    Check(TextOf(install) == texts::kInstallCaption, "the next button reads 'Instalar!'");
+    HWND agree = ById(w, ids::kCbConcordo);
     Check(agree != nullptr && IsChecked(agree), "the terms start accepted");
     SaveScreenshot(w, shots + L"page2.bmp");
 
@@ -345,26 +343,27 @@ int wmain(int argc, wchar_t** argv) {
     Check(WaitFor([&] { return (message = TopWindow(program.process.dwProcessId, L"#32770")) != nullptr; }),
           "Instalar! without the terms shows a message captioned with the title");
     if (message != nullptr) {
-        Check(Shows(message, L"É necessário estar de acordo com os termos de serviço"), "the refusal text");
+        Check(Shows(message, texts::kMustAgreeMessage), "the refusal text");
         SaveScreenshot(message, shots + L"refusal.bmp");
         PostMessageW(message, WM_COMMAND, IDOK, 0);
         Check(WaitFor([&] { return !IsWindow(message) || !IsWindowVisible(message); }), "OK closes the message");
     }
     Check(WaitFor([&] { return FocusOf(program) == agree; }), "the focus goes to the terms box");
-    Check(Shows(w, L"Termos de Serviço"), "the wizard stays on page 2");
+    Check(Shows(w, texts::kTermsHeading), "the wizard stays on page 2");
 
-    Press(Child(w, L"< &Voltar"));
-    Check(WaitFor([&] { return Shows(w, L"Onde instalar"); }), "Voltar shows page 1");
-    Press(Child(w, L"Avançar >"));
-    Check(WaitFor([&] { return Shows(w, L"Termos de Serviço"); }) && !IsChecked(agree),
+    Press(ById(w, ids::kBtnVoltar));
+    Check(WaitFor([&] { return Shows(w, texts::kDestinationHeading); }), "Voltar shows page 1");
+    Press(ById(w, ids::kBtnAvancar));
+    Check(WaitFor([&] { return Shows(w, texts::kTermsHeading); }) && !IsChecked(agree),
           "the cleared terms box survives going back and forth");
     Press(agree);
     WaitFor([&] { return IsChecked(agree); });
-    Press(Child(w, L"Instalar!"));
-    Check(WaitFor([&] { return Shows(w, L"Instalação concluída com sucesso!"); }), "Instalar! reaches page 3");
-    HWND finish = Child(w, L"Concluir");
-    Check(finish != nullptr && !IsWindowEnabled(Child(w, L"Cancelar")), "page 3: Concluir, and no cancelling");
-    HWND open = Child(w, L"Abrir o Oru!");
+    Press(ById(w, ids::kBtnAvancar));
+    Check(WaitFor([&] { return Shows(w, texts::kFinishedHeading); }), "Instalar! reaches page 3");
+    HWND finish = ById(w, ids::kBtnAvancar);
+    Check(TextOf(finish) == texts::kFinishCaption && !IsWindowEnabled(ById(w, ids::kBtnCancelar)),
+          "page 3: Concluir, and no cancelling");
+    HWND open = ById(w, ids::kCbExec1);
     Check(open != nullptr && IsChecked(open), "page 3 offers to open Oru");
     SaveScreenshot(w, shots + L"page3.bmp");
     Press(open);
@@ -377,23 +376,22 @@ int wmain(int argc, wchar_t** argv) {
     if (second.window != nullptr) {
         HWND v = second.window;
         PressKey(second, VK_RETURN);
-        Check(WaitFor([&] { return Shows(v, L"Onde instalar"); }), "Enter presses Avançar");
-        HWND local = Child(v, L"Quero usar o ORU apenas nesse computador.");
-        HWND network = Child(v, L"Quero usar o ORU em rede (em mais de um computador)");
+        Check(WaitFor([&] { return Shows(v, texts::kDestinationHeading); }), "Enter presses Avançar");
+        HWND local = ById(v, ids::kRbLocal);
+        HWND network = ById(v, ids::kRbRede);
         for (int i = 0; i < 8 && FocusOf(second) != local; ++i) PressKey(second, VK_TAB);
         Check(FocusOf(second) == local, "Tab reaches the checked mode");
         PressKey(second, VK_DOWN);
         Check(WaitFor([&] { return IsChecked(network) && FocusOf(second) == network; }),
               "the arrow key chooses the network mode");
-        Check(IsWindowEnabled(Child(v, L"Essa máquina é meu servidor.")), "network mode enables the server box");
+        Check(IsWindowEnabled(ById(v, ids::kCbServ)), "network mode enables the server box");
         PressKey(second, VK_ESCAPE);
-        Check(WaitFor([&] { return Shows(v, L"Bem-vindo ao Assistente de Instalação do ORU - versão 401"); }),
-              "Esc presses Voltar");
+        Check(WaitFor([&] { return Shows(v, texts::kWelcomeText); }), "Esc presses Voltar");
         PressKey(second, VK_ESCAPE);
         PressKey(second, VK_RETURN);
         PressKey(second, VK_RETURN);
-        Check(WaitFor([&] { return Shows(v, L"Termos de Serviço"); }), "Esc does nothing on page 0; Enter goes on");
-        ClickLink(Child(v, L"Cancelar"));
+        Check(WaitFor([&] { return Shows(v, texts::kTermsHeading); }), "Esc does nothing on page 0; Enter goes on");
+        ClickLink(ById(v, ids::kBtnCancelar));
         ExpectExit(second, "Cancelar", kLeftBeforeInstalling);
     }
 
@@ -415,13 +413,13 @@ int wmain(int argc, wchar_t** argv) {
         if (third.window != nullptr) {
             const std::wstring folder = L"C:\\Pasta com espaços";
             InstallIn(third, folder, true, true);
-            Check(WaitFor([&] { return Shows(third.window, L"Instalação concluída com sucesso!"); }, 60000),
+            Check(WaitFor([&] { return Shows(third.window, texts::kFinishedHeading); }, 60000),
                   "network server mode reaches the finished page");
             Check(WaitForSingleObject(running.hProcess, 0) == WAIT_OBJECT_0, "the running server was stopped first");
-            Check(Child(third.window, L"Abrir o Oru!") == nullptr, "a stopped program hides 'Abrir o Oru!'");
+            Check(ById(third.window, ids::kCbExec1) == nullptr, "a stopped program hides 'Abrir o Oru!'");
             Check(Exists(folder + L"\\OruServ.exe") && ReadText(folder + L"\\tipo.txt") == L"Servidor",
                   "installed into the folder with spaces, type Servidor");
-            Press(Child(third.window, L"Concluir"));
+            Press(ById(third.window, ids::kBtnAvancar));
             ExpectExit(third, "Concluir after a network server installation");
             Check(
                 RefusedAtHighIntegrity(shots + L"server.log", L"\"C:\\\\Pasta com espaços\\\\OruServ.exe\" afterinst"),
@@ -438,12 +436,12 @@ int wmain(int argc, wchar_t** argv) {
     if (fourth.window != nullptr) {
         const std::wstring folder = L"C:\\Admin Oru";
         InstallIn(fourth, folder, true, false);
-        Check(WaitFor([&] { return Shows(fourth.window, L"Instalação concluída com sucesso!"); }, 60000),
+        Check(WaitFor([&] { return Shows(fourth.window, texts::kFinishedHeading); }, 60000),
               "network admin mode reaches the finished page");
         Check(ReadText(folder + L"\\tipo.txt") == L"Admin", "network admin mode installs the Admin type");
         Check(RememberedChoice(L"rbRede") == 1 && RememberedChoice(L"cbServ") == 0,
               "the mode is remembered: rbRede 1, cbServ 0");
-        Press(Child(fourth.window, L"Concluir"));
+        Press(ById(fourth.window, ids::kBtnAvancar));
         ExpectExit(fourth, "Concluir after a network admin installation");
         Check(RefusedAtHighIntegrity(shots + L"admin.log", L"\"C:\\\\Admin Oru\\\\OruAdmin.exe\""),
               "Concluir asks for OruAdmin.exe without parameters, and starts it with no token above medium integrity");
@@ -454,19 +452,18 @@ int wmain(int argc, wchar_t** argv) {
     Program again = Start(exe);
     if (again.window != nullptr) {
         HWND v = again.window;
-        Press(Child(v, L"&Avançar >"));
-        Check(WaitFor([&] { return Shows(v, L"Onde instalar"); }), "the next run: page 1");
+        Press(ById(v, ids::kBtnAvancar));
+        Check(WaitFor([&] { return Shows(v, texts::kDestinationHeading); }), "the next run: page 1");
         Check(Shows(v, L"C:\\Admin Oru"), "the next run shows the folder of the last installation");
-        HWND serverBox = Child(v, L"Essa máquina é meu servidor.");
-        Check(IsChecked(Child(v, L"Quero usar o ORU em rede (em mais de um computador)")) && serverBox != nullptr &&
-                  !IsChecked(serverBox) && IsWindowEnabled(serverBox),
+        HWND serverBox = ById(v, ids::kCbServ);
+        Check(IsChecked(ById(v, ids::kRbRede)) && serverBox != nullptr && !IsChecked(serverBox) &&
+                  IsWindowEnabled(serverBox),
               "and its network administration mode");
         SaveScreenshot(v, shots + L"remembered.bmp");
         // Closed from outside while its folder dialog is open, the program still ends.
-        Press(Child(v, L"Procurar..."));
+        Press(ById(v, ids::kBtnPasta));
         Check(WaitFor([&] {
-                  return TopWindow(again.process.dwProcessId, L"OruContainer", L"Selecione a pasta de instalação") !=
-                         nullptr;
+                  return TopWindow(again.process.dwProcessId, L"OruContainer", texts::kFolderPickerTitle) != nullptr;
               }),
               "the folder dialog opens over the remembered folder");
         PostMessageW(v, WM_CLOSE, 0, 0);

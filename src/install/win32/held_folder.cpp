@@ -3,6 +3,7 @@
 #include <sddl.h>
 #include <winternl.h>
 
+#include "install/installer_file_error.h"
 #include "payload/errors.h"
 #include "support/file_error_text.h"
 #include "support/utf8_text.h"
@@ -53,7 +54,7 @@ HeldFolder::HeldFolder(std::wstring path, bool adminOnly) : path_(std::move(path
     if (!GetFileInformationByHandle(handle_.get(), &info) ||
         (info.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0) {
         MarkForRemoval();
-        throw payload::FileCreateError(support::WideToUtf8(path_), "A pasta não é uma pasta comum.");
+        throw InstallerFileError(support::WideToUtf8(path_), InstallerFileFault::NotPlainFolder);
     }
 }
 

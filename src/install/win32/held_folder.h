@@ -16,7 +16,7 @@ class HeldFolder {
 public:
     // Creates path, failing if anything is there; when adminOnly, owned by
     // the administrators and open to them and the system only. Throws
-    // FileCreateError.
+    // FileCreateError (InstallerFileError when what was made is no plain folder).
     HeldFolder(std::wstring path, bool adminOnly);
     ~HeldFolder();
     HeldFolder(const HeldFolder&) = delete;

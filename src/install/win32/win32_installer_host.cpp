@@ -5,6 +5,7 @@
 #include <cstring>
 #include <vector>
 
+#include "install/installer_file_error.h"
 #include "install/win32/earlier_runs.h"
 #include "install/win32/folder_security.h"
 #include "install/win32/held_folder.h"
@@ -137,7 +138,7 @@ std::unique_ptr<ExtractedInstaller> Win32InstallerHost::Extract(const std::wstri
     }
     if (!Holds(installer->Held(), bytes)) {
         installer.reset();
-        throw payload::FileCreateError(support::WideToUtf8(path), "O arquivo foi alterado depois de gravado.");
+        throw InstallerFileError(support::WideToUtf8(path), InstallerFileFault::ChangedAfterWriting);
     }
     return installer;
 }

@@ -49,8 +49,11 @@ NativeWindow::~NativeWindow() {
 
 void NativeWindow::Create(HWND parent) {
     const WindowClass windowClass = Class();
+    // A child window's menu handle is its id; a top-level window's is a menu.
+    const HMENU id =
+        (windowClass.style & WS_CHILD) != 0 ? reinterpret_cast<HMENU>(static_cast<INT_PTR>(control_.Id())) : nullptr;
     hwnd_ = CreateWindowExW(windowClass.exStyle, windowClass.name, NativeText().c_str(), windowClass.style, 0, 0, 0, 0,
-                            parent, nullptr, ui_.Instance(), OwnsProcedure() ? this : nullptr);
+                            parent, id, ui_.Instance(), OwnsProcedure() ? this : nullptr);
     if (hwnd_ == nullptr) return;
     Created();
 }

@@ -4,6 +4,7 @@
 #include <shlobj.h>
 
 #include "platform/win32/no_critical_error_boxes.h"
+#include "ui/texts.h"
 #include "ui/win32/win32_ui.h"
 
 namespace oru::ui::win32 {
@@ -36,7 +37,7 @@ ShellTreeWindow::ShellTreeWindow(HWND tree, ShellTreeView& control, Win32Ui& ui)
                                                     SHGFI_SYSICONINDEX | SHGFI_SMALLICON | SHGFI_USEFILEATTRIBUTES));
     TreeView_SetImageList(tree_, icons, TVSIL_NORMAL);
 
-    std::wstring rootName = L"Computador";
+    std::wstring rootName = texts::kComputer;
     int rootIcon = folderIcon_;
     PIDLIST_ABSOLUTE drives = nullptr;
     if (SUCCEEDED(SHGetSpecialFolderLocation(nullptr, CSIDL_DRIVES, &drives))) {

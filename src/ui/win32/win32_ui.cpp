@@ -5,8 +5,10 @@
 #include <exception>
 #include <functional>
 #include <memory>
+#include <optional>
 
 #include "support/utf8_text.h"
+#include "ui/texts.h"
 #include "ui/win32/create_windows.h"
 #include "ui/win32/dpi.h"
 #include "ui/win32/handle_of.h"
@@ -265,9 +267,11 @@ bool Win32Ui::Guarded(const std::function<bool()>& action) {
     try {
         return action();
     } catch (const std::exception& error) {
-        ShowMessage(support::Utf8ToWide(error.what()));
+        std::optional<std::wstring> worded;
+        if (form_ != nullptr && form_->OnErrorText) worded = form_->OnErrorText(error);
+        ShowMessage(worded ? *worded : support::Utf8ToWide(error.what()));
     } catch (...) {
-        ShowMessage(L"Erro inesperado.");
+        ShowMessage(texts::kUnexpectedError);
     }
     return true;
 }

@@ -1,6 +1,96 @@
-#include "wizard/terms_text.h"
+#include "install/installer_file_error.h"
+#include "payload/errors.h"
+#include "support/utf8_text.h"
+#include "wizard/texts.h"
 
+// The wizard's texts in Brazilian Portuguese, as the designed windows show them.
 namespace oru::wizard {
+inline namespace texts {
+
+const wchar_t* const kApplicationTitle = L"Oru - Programa de Instalação";
+
+const wchar_t* const kNextCaption = L"&Avançar >";
+const wchar_t* const kNextCaptionLater = L"Avançar >";
+const wchar_t* const kInstallCaption = L"Instalar!";
+const wchar_t* const kFinishCaption = L"Concluir";
+const wchar_t* const kBackCaption = L"< &Voltar";
+const wchar_t* const kCancelCaption = L"Cancelar";
+
+const wchar_t* const kProductHeading = L"ORU - Programa gerenciador de Lojas";
+const wchar_t* const kWelcomeText = L"Bem-vindo ao Assistente de Instalação do ORU - versão 401";
+
+const wchar_t* const kDestinationHeading = L"Onde instalar";
+const wchar_t* const kDestinationHint =
+    L"Informe o local do seu computador onde deseja instalar o Oru e o tipo de instalação que "
+    L"deseja fazer.";
+const wchar_t* const kFolderFieldName = L"Pasta de instalação";
+const wchar_t* const kBrowseCaption = L"Procurar...";
+const wchar_t* const kServerCaption = L"Essa máquina é meu servidor.";
+const wchar_t* const kLocalCaption = L"Quero usar o ORU apenas nesse computador.";
+const wchar_t* const kNetworkCaption = L"Quero usar o ORU em rede (em mais de um computador)";
+const wchar_t* const kEmptyFolderMessage = L"Informe a pasta onde o Oru será instalado.";
+const wchar_t* const kUnsafeFolderMessage =
+    L"A pasta de instalação não pode conter aspas (\") nem caracteres de controle. Informe outra pasta.";
+const wchar_t* const kNotWholePathMessage =
+    L"Informe o caminho completo da pasta, com a letra da unidade (C:\\Oru) ou o compartilhamento de rede "
+    L"(\\\\servidor\\pasta\\Oru).";
+
+const wchar_t* const kTermsHeading = L"Termos de Serviço";
+const wchar_t* const kTermsHint = L"Por favor, leia atentamente os termos de serviço para o uso do programa ORU.";
+const wchar_t* const kAgreeCaption = L"Concordo com os termos de serviço do programa ORU.";
+const wchar_t* const kTermsName = L"Termos de serviço";
+const wchar_t* const kMustAgreeMessage = L"É necessário estar de acordo com os termos de serviço";
+
+const wchar_t* const kFinishedHeading = L"Instalação concluída com sucesso!";
+const wchar_t* const kRestartSentence = L"Reinicie o computador para concluir a instalação.";
+const wchar_t* const kOpenProductCaption = L"Abrir o Oru!";
+
+std::wstring FinishedText(bool restart) {
+    return std::wstring(L"O programa de instalação terminou de instalar o Oru no seu computador.") +
+           (restart ? L" " + std::wstring(kRestartSentence) : L"") +
+           L"\r\n\r\nClique em \"Concluir\" para sair do programa de instalação.";
+}
+
+const wchar_t* const kCheckingPhase = L"Verificando o programa de instalação...";
+const wchar_t* const kClosingPhase = L"Fechando o Oru em execução...";
+const wchar_t* const kPreparingPhase = L"Preparando a instalação...";
+const wchar_t* const kInstallingPhase = L"Instalando o Oru...";
+const wchar_t* const kProgressName = L"Progresso da instalação";
+const wchar_t* const kInstallRunningMessage = L"A instalação do Oru está em andamento. Aguarde o seu término.";
+
+const wchar_t* const kFolderTooLongMessage =
+    L"O caminho da pasta de instalação é longo demais. Informe uma pasta com um caminho mais curto.";
+const wchar_t* const kNoTemporaryFolderMessage =
+    L"Não foi possível usar a pasta temporária do Windows (variável TEMP). Verifique-a e tente de novo.";
+const wchar_t* const kInstallerNotStartedMessage = L"Não foi possível iniciar o programa de instalação do Oru.";
+const wchar_t* const kDamagedProgramMessage =
+    L"O programa de instalação está danificado e não pode continuar. Baixe-o novamente.";
+const wchar_t* const kLogIsInText = L"Detalhes no registro da instalação: ";
+
+std::wstring DestinationNotMadeMessage(const std::wstring& folder, const std::wstring& reason) {
+    return L"Não foi possível criar a pasta de instalação \"" + folder + L"\":\n" + reason +
+           L"\n\nEscolha outra pasta ou tente de novo.";
+}
+
+std::optional<std::wstring> FaultMessage(const std::exception& error) {
+    const auto* file = dynamic_cast<const install::InstallerFileError*>(&error);
+    if (file == nullptr) return std::nullopt;
+    const wchar_t* reason = L"";
+    switch (file->Fault()) {
+        case install::InstallerFileFault::NotPlainFolder:
+            reason = L"A pasta não é uma pasta comum.";
+            break;
+        case install::InstallerFileFault::ChangedAfterWriting:
+            reason = L"O arquivo foi alterado depois de gravado.";
+            break;
+    }
+    // Worded as every other file that could not be created, with this reason.
+    return support::Utf8ToWide(payload::FileCreateError(file->Path(), support::WideToUtf8(reason)).what());
+}
+
+const wchar_t* const kFolderPickerTitle = L"Selecione a pasta de instalação";
+const wchar_t* const kPickerOkCaption = L"&Ok";
+const wchar_t* const kPickerCancelCaption = L"&Cancelar";
 
 std::vector<std::wstring> TermsOfServiceLines() {
     return {
@@ -102,4 +192,5 @@ std::vector<std::wstring> TermsOfServiceLines() {
     };
 }
 
+}  // namespace texts
 }  // namespace oru::wizard

@@ -1,0 +1,91 @@
+#pragma once
+
+#include <exception>
+#include <optional>
+#include <string>
+#include <vector>
+
+// Every text the wizard, its folder picker and the small window of /silent
+// show, in one place per language (texts_pt_br.cpp). The code that lays out a
+// window or tells the user something names the text here; the end-to-end
+// drivers read their expected texts from here too.
+namespace oru::wizard {
+inline namespace texts {
+
+// The title of every window and message box of the program.
+extern const wchar_t* const kApplicationTitle;
+
+// The bottom bar. The next button shows its accelerator only until the first
+// page change.
+extern const wchar_t* const kNextCaption;
+extern const wchar_t* const kNextCaptionLater;
+extern const wchar_t* const kInstallCaption;
+extern const wchar_t* const kFinishCaption;
+extern const wchar_t* const kBackCaption;
+extern const wchar_t* const kCancelCaption;
+
+// Page 0, the welcome.
+extern const wchar_t* const kProductHeading;
+extern const wchar_t* const kWelcomeText;
+
+// Page 1, the destination and the mode.
+extern const wchar_t* const kDestinationHeading;
+extern const wchar_t* const kDestinationHint;
+// What a screen reader calls the folder box.
+extern const wchar_t* const kFolderFieldName;
+extern const wchar_t* const kBrowseCaption;
+extern const wchar_t* const kServerCaption;
+extern const wchar_t* const kLocalCaption;
+extern const wchar_t* const kNetworkCaption;
+extern const wchar_t* const kEmptyFolderMessage;
+extern const wchar_t* const kUnsafeFolderMessage;
+extern const wchar_t* const kNotWholePathMessage;
+
+// Page 2, the terms.
+extern const wchar_t* const kTermsHeading;
+extern const wchar_t* const kTermsHint;
+extern const wchar_t* const kAgreeCaption;
+// What a screen reader calls the terms' box.
+extern const wchar_t* const kTermsName;
+extern const wchar_t* const kMustAgreeMessage;
+// The terms of service, one stored line each.
+std::vector<std::wstring> TermsOfServiceLines();
+
+// Page 3, the end.
+extern const wchar_t* const kFinishedHeading;
+extern const wchar_t* const kRestartSentence;
+// Below the heading; with restart, the installer asked for Windows to restart.
+std::wstring FinishedText(bool restart);
+extern const wchar_t* const kOpenProductCaption;
+
+// The install step's phases, as the windows show them, and the wait before
+// it for the check of the carried installer.
+extern const wchar_t* const kCheckingPhase;
+extern const wchar_t* const kClosingPhase;
+extern const wchar_t* const kPreparingPhase;
+extern const wchar_t* const kInstallingPhase;
+// What a screen reader calls the moving bar beside the phase.
+extern const wchar_t* const kProgressName;
+// Why the window cannot be closed, and why Windows is asked to wait.
+extern const wchar_t* const kInstallRunningMessage;
+
+// The install step's failures.
+extern const wchar_t* const kFolderTooLongMessage;
+extern const wchar_t* const kNoTemporaryFolderMessage;
+extern const wchar_t* const kInstallerNotStartedMessage;
+extern const wchar_t* const kDamagedProgramMessage;
+// The destination could not be made, for the system's reason.
+std::wstring DestinationNotMadeMessage(const std::wstring& folder, const std::wstring& reason);
+// Follows a failure's message, before the log file's path.
+extern const wchar_t* const kLogIsInText;
+// The user's words for a failure the layers below report by its kind
+// (install::InstallerFileError); nothing for one whose own text is shown.
+std::optional<std::wstring> FaultMessage(const std::exception& error);
+
+// The folder picker.
+extern const wchar_t* const kFolderPickerTitle;
+extern const wchar_t* const kPickerOkCaption;
+extern const wchar_t* const kPickerCancelCaption;
+
+}  // namespace texts
+}  // namespace oru::wizard
