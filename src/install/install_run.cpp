@@ -119,6 +119,9 @@ Failure StepFailure(Stage stage, const std::exception_ptr& error) {
         failure.fault = Fault::DestinationNotMade;
         failure.folder = unmade.Folder();
         failure.reason = support::Utf8ToWide(unmade.Reason());
+    } catch (const InstallerFileError& file) {
+        failure.fileFault = file.Fault();
+        failure.file = support::Utf8ToWide(file.Path());
     } catch (...) {
     }
     return failure;

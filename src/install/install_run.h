@@ -11,6 +11,7 @@
 #include "install/install_command.h"
 #include "install/install_mode.h"
 #include "install/install_request.h"
+#include "install/installer_file_error.h"
 #include "install/installer_host.h"
 #include "install/run_state.h"
 #include "install/stop_running_program.h"
@@ -64,6 +65,10 @@ struct Failure {
     // DestinationNotMade: the folder and the system's reason.
     std::wstring folder;
     std::wstring reason;
+    // StepFailed because the installer's own file or folder was not as
+    // written: which fault, and the file.
+    std::optional<InstallerFileFault> fileFault;
+    std::wstring file;
     // InstallerFailed: the installer's exit code.
     std::optional<std::int32_t> installerExitCode;
 };

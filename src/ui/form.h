@@ -1,8 +1,5 @@
 #pragma once
 
-#include <exception>
-#include <functional>
-#include <optional>
 #include <string>
 #include <vector>
 
@@ -41,10 +38,6 @@ public:
     Event OnClosed;
     // Told as the form is shown, just before it appears.
     Event OnShow;
-    // The user's words for an error that escapes one of the form's event
-    // handlers, when the form knows its kind; otherwise the error's own
-    // text is shown.
-    std::function<std::optional<std::wstring>(const std::exception& error)> OnErrorText;
 
     // While not empty, the form asks the system to hold off logging off
     // and shutting down, giving this as the reason.

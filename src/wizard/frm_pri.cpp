@@ -91,7 +91,6 @@ TFrmPri::TFrmPri(WizardServices services) : ui::Form(L"FrmPri"), services_(servi
     // The page shown when the window is loaded, before any handler is wired.
     Paginas.SetActivePageIndex(0);
     WireEvents();
-    OnErrorText = [](const std::exception& error) { return texts::FaultMessage(error); };
 }
 
 void TFrmPri::GiveIds() {

@@ -157,7 +157,8 @@ void InstallStepPresenter::RunFailed(const install::Failure& failure) {
             return ShowFailure(DestinationNotMadeMessage(failure.folder, failure.reason));
         case Fault::StepFailed:
             ReturnToTermsPage(form);
-            return ShowFailure(failure.detail);
+            return ShowFailure(failure.fileFault ? InstallerFileMessage(failure.file, *failure.fileFault)
+                                                 : failure.detail);
         case Fault::InstallerNotStarted:
             form.EndInstallPhases();
             LogOutcome(L"not installed: the installer could not be started");

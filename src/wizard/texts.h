@@ -1,9 +1,9 @@
 #pragma once
 
-#include <exception>
-#include <optional>
 #include <string>
 #include <vector>
+
+#include "install/installer_file_error.h"
 
 // Every text the wizard, its folder picker and the small window of /silent
 // show, in one place per language (texts_pt_br.cpp). The code that lays out a
@@ -78,9 +78,8 @@ extern const wchar_t* const kDamagedProgramMessage;
 std::wstring DestinationNotMadeMessage(const std::wstring& folder, const std::wstring& reason);
 // Follows a failure's message, before the log file's path.
 extern const wchar_t* const kLogIsInText;
-// The user's words for a failure the layers below report by its kind
-// (install::InstallerFileError); nothing for one whose own text is shown.
-std::optional<std::wstring> FaultMessage(const std::exception& error);
+// The user's words for the installer's file that was not as written.
+std::wstring InstallerFileMessage(const std::wstring& file, install::InstallerFileFault fault);
 
 // The folder picker.
 extern const wchar_t* const kFolderPickerTitle;

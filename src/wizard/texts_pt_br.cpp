@@ -72,11 +72,9 @@ std::wstring DestinationNotMadeMessage(const std::wstring& folder, const std::ws
            L"\n\nEscolha outra pasta ou tente de novo.";
 }
 
-std::optional<std::wstring> FaultMessage(const std::exception& error) {
-    const auto* file = dynamic_cast<const install::InstallerFileError*>(&error);
-    if (file == nullptr) return std::nullopt;
+std::wstring InstallerFileMessage(const std::wstring& file, install::InstallerFileFault fault) {
     const wchar_t* reason = L"";
-    switch (file->Fault()) {
+    switch (fault) {
         case install::InstallerFileFault::NotPlainFolder:
             reason = L"A pasta não é uma pasta comum.";
             break;
@@ -85,7 +83,7 @@ std::optional<std::wstring> FaultMessage(const std::exception& error) {
             break;
     }
     // Worded as every other file that could not be created, with this reason.
-    return support::Utf8ToWide(payload::FileCreateError(file->Path(), support::WideToUtf8(reason)).what());
+    return support::Utf8ToWide(payload::FileCreateError(support::WideToUtf8(file), support::WideToUtf8(reason)).what());
 }
 
 const wchar_t* const kFolderPickerTitle = L"Selecione a pasta de instalação";

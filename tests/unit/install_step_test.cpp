@@ -269,7 +269,7 @@ TEST_F(InstallStep, AFailureMessageNamesTheLog) {
 TEST_F(InstallStep, AFailedWriteLeavesAUsableWizard) {
     world.failWrite = true;
     Install(false, true, L"C:\\Oru");
-    EXPECT_EQ(world.log.back(), L"message Cannot create file \"C:\\Temp\\x\\setup_oru_.exe\". Disco cheio.")
+    EXPECT_EQ(world.log.back(), L"message Cannot create file \"C:\\Temp\\x\\setup_oru_.exe\". Disk full.")
         << "what the error says, told over the wizard";
     EXPECT_EQ(form.Paginas.ActivePageIndex(), 2);
     EXPECT_FALSE(form.Timer2.Enabled()) << "the step is not repeated";

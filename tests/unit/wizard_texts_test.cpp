@@ -44,7 +44,7 @@ TEST(ControlIds, EveryControlOfEachWindowHasItsOwn) {
     }
 }
 
-TEST(FaultMessage, WordsTheInstallersFileFaultsAsTheWizardShowsThem) {
+TEST(InstallerFileMessage, WordsTheInstallersFileFaultsAsTheWizardShowsThem) {
     struct Case {
         install::InstallerFileFault fault;
         const char* logged;
@@ -61,13 +61,8 @@ TEST(FaultMessage, WordsTheInstallersFileFaultsAsTheWizardShowsThem) {
     for (const Case& c : cases) {
         const install::InstallerFileError error("C:\\Temp\\Oru", c.fault);
         EXPECT_STREQ(error.what(), c.logged);
-        EXPECT_EQ(FaultMessage(error), std::optional<std::wstring>(c.shown));
+        EXPECT_EQ(InstallerFileMessage(L"C:\\Temp\\Oru", c.fault), c.shown);
     }
-}
-
-TEST(FaultMessage, LeavesOtherErrorsToTheirOwnText) {
-    EXPECT_EQ(FaultMessage(std::runtime_error("disk full")), std::nullopt);
-    EXPECT_EQ(FaultMessage(payload::FileCreateError("C:\\x", "Access denied.")), std::nullopt);
 }
 
 TEST(FinishedText, AsksForTheRestartBetweenItsTwoSentences) {

@@ -7,6 +7,7 @@
 #include <utility>
 #include <vector>
 
+#include "install/installer_file_error.h"
 #include "install/installer_host.h"
 #include "payload/errors.h"
 #include "support/utf8_text.h"
@@ -36,7 +37,7 @@ public:
         const std::wstring& Path() const override { return path; }
         std::optional<std::int32_t> RunAndWait(const std::wstring& commandLine) override {
             if (host.failRun)
-                throw payload::FileCreateError(support::WideToUtf8(path), "The file changed after it was written.");
+                throw InstallerFileError(support::WideToUtf8(path), InstallerFileFault::ChangedAfterWriting);
             host.log_.push_back(L"run " + commandLine + L" (program " + path + L")");
             return host.exitCode;
         }

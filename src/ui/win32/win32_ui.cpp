@@ -5,7 +5,6 @@
 #include <exception>
 #include <functional>
 #include <memory>
-#include <optional>
 
 #include "support/utf8_text.h"
 #include "ui/texts.h"
@@ -267,9 +266,7 @@ bool Win32Ui::Guarded(const std::function<bool()>& action) {
     try {
         return action();
     } catch (const std::exception& error) {
-        std::optional<std::wstring> worded;
-        if (form_ != nullptr && form_->OnErrorText) worded = form_->OnErrorText(error);
-        ShowMessage(worded ? *worded : support::Utf8ToWide(error.what()));
+        ShowMessage(support::Utf8ToWide(error.what()));
     } catch (...) {
         ShowMessage(texts::kUnexpectedError);
     }
