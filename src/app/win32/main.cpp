@@ -49,7 +49,10 @@ public:
     }
     std::optional<int> RelaunchAndWait(const std::wstring& parameters) override {
         const auto channel = platform::win32::CopyChannelServer::Create();
-        if (!channel) log_.Write(L"Could not make the channel to the elevated copy; its log lines are lost");
+        if (!channel)
+            log_.Write(
+                L"Could not make the channel to the elevated copy; it writes its lines to a new log file of its own, "
+                L"in %windir%\\Temp");
         const std::wstring withChannel =
             channel ? parameters + L" " + std::wstring(app::kChannelOption) + channel->Name() : parameters;
         app::ElevatedCopyMessages messages(log_, starter_);
