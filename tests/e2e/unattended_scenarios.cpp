@@ -13,6 +13,7 @@
 #include <utility>
 #include <vector>
 
+#include "app/texts.h"
 #include "driver_support.h"
 #include "platform/win32/unique_handle.h"
 #include "support/utf8_text.h"
@@ -489,7 +490,7 @@ void OneSetupAtATime(const std::wstring& exe, const std::wstring& folder) {
         const StartedProcess third(wizard);
         HWND box = nullptr;
         Check(WaitFor([&] { return (box = TopWindow(wizard.dwProcessId, L"#32770")) != nullptr; }, 30000) &&
-                  Shows(box, L"O programa de instalação do Oru já está em execução."),
+                  Shows(box, oru::app::texts::kAlreadyRunning),
               "a wizard started meanwhile says another copy is running");
         Check(TopWindow(wizard.dwProcessId, L"OruContainer") == nullptr, "and shows no wizard");
         if (box != nullptr) PostMessageW(box, WM_COMMAND, IDOK, 0);

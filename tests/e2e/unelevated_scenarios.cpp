@@ -7,6 +7,7 @@
 
 #include <optional>
 
+#include "app/texts.h"
 #include "driver_support.h"
 #include "limited_token.h"
 #include "platform/win32/unique_handle.h"
@@ -83,10 +84,7 @@ void RefusesWhenStillNotElevated(const std::wstring& exe) {
     Check(WaitFor([&] { return (message = TopWindow(process.dwProcessId, L"#32770")) != nullptr; }, 30000),
           "started with ELEV and still not elevated, it shows a message");
     if (message != nullptr) {
-        Check(Shows(message,
-                    L"O instalador do programa ORU só pode ser executado com usuário que tenha direito de "
-                    L"Administrador no Windows."),
-              "the administrator-rights message");
+        Check(Shows(message, oru::app::texts::kRefusal), "the administrator-rights message");
         Check(TopWindow(process.dwProcessId, L"OruContainer") == nullptr && !ChildOf(process.dwProcessId),
               "and neither the wizard nor another relaunch");
         PostMessageW(message, WM_COMMAND, IDOK, 0);
