@@ -16,6 +16,20 @@ fail() {
   echo "FAIL: $*"
   failed=1
 }
+# The check, run with the arguments after NAME and EXPECTED on the planted
+# copy, must fail and say EXPECTED.
+expect_caught() {
+  local name=$1 expected=$2
+  shift 2
+  if scripts/check-layers "$@" >planted.out 2>&1; then
+    fail "$name: the check passed"
+  elif ! grep -qF -- "$expected" planted.out; then
+    fail "$name: the check did not say: $expected"
+    cat planted.out
+  else
+    echo "ok: $name"
+  fi
+}
 
 # name | file to plant in | lines appended | what the check must say | files it checks
 cases=(
@@ -36,14 +50,7 @@ for entry in "${cases[@]}"; do
   fi
   cp "$file" planted.keep
   printf '\n%b\n' "$lines" >>"$file"
-  if scripts/check-layers --no-links "$checked" >planted.out 2>&1; then
-    fail "$name: the check passed"
-  elif ! grep -qF -- "$expected" planted.out; then
-    fail "$name: the check did not say: $expected"
-    cat planted.out
-  else
-    echo "ok: $name"
-  fi
+  expect_caught "$name" "$expected" --no-links "$checked"
   mv planted.keep "$file"
 done
 
@@ -61,14 +68,7 @@ for entry in "${links[@]}"; do
   IFS='|' read -r name file line expected <<<"$entry"
   cp "$file" planted.keep
   echo "$line" >>"$file"
-  if scripts/check-layers --links-only --native-only >planted.out 2>&1; then
-    fail "$name: the check passed"
-  elif ! grep -qF -- "$expected" planted.out; then
-    fail "$name: the check did not say: $expected"
-    cat planted.out
-  else
-    echo "ok: $name"
-  fi
+  expect_caught "$name" "$expected" --links-only --native-only
   mv planted.keep "$file"
 done
 
