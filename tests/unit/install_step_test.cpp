@@ -44,7 +44,7 @@ struct Scenario {
     ui::Screen screen;
     platform::fake::MemoryRegistry registry;
     platform::fake::MemoryFolders folders;
-    wizard::test::FakeDialogs dialogs;
+    ui::fake::HeadlessDialogs dialogs;
     wizard::InstallStepPresenter step{services.install};
     wizard::TFrmPri form{{screen, world, world.sound, world, registry, folders, dialogs, step, log}};
 };

@@ -19,10 +19,6 @@
 // The wizard's services as fakes that record what the user would perceive.
 namespace oru::wizard::test {
 
-// The names the wizard's tests know the shared fakes by.
-using FakeLauncher = wizard::fake::RecordingStarter;
-using FakeDialogs = ui::fake::HeadlessDialogs;
-
 // The wizard's own install step, counted.
 class CountingInstallStep final : public InstallStep {
 public:
@@ -57,10 +53,10 @@ struct FakeServices {
     ui::Screen screen;
     ui::fake::RecordingMessages messages;
     platform::fake::FakeSound sound;
-    FakeLauncher launcher;
+    wizard::fake::RecordingStarter launcher;
     platform::fake::MemoryRegistry registry;
     platform::fake::MemoryFolders folders;
-    FakeDialogs dialogs;
+    ui::fake::HeadlessDialogs dialogs;
     platform::fake::RecordingLog log;
     // Where the installs go.
     install::World world;
