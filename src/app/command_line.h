@@ -48,10 +48,9 @@ std::wstring QuoteArgument(std::wstring_view argument);
 // copy's lines come back to this process, which writes them.
 std::wstring ElevatedCopyParameters(const CommandLineOptions& options);
 
-// The option that names the channel to the elevated copy: "/channel=" and a
-// name made only of "oru-setup-" and 32 hexadecimal digits, so that it can
-// lead nowhere but to a pipe of our own.
-inline constexpr std::wstring_view kChannelOption = L"/channel=";
+// A name for the channel to the elevated copy (after kChannelOption) made
+// only of "oru-setup-" and 32 hexadecimal digits, so that it can lead
+// nowhere but to a pipe of our own.
 bool IsChannelName(std::wstring_view name);
 
 // The folder and mode the options give, chosen on the wizard as a user

@@ -108,6 +108,10 @@ struct Option {
     const wchar_t* note = nullptr;
 };
 
+// The option that names the channel to the elevated copy, as the first copy
+// writes it, the name following "=".
+inline constexpr std::wstring_view kChannelOption = L"/channel=";
+
 // The help ends the program before any relaunch; the log stays with the copy
 // that was asked for it, which writes the elevated copy's lines; the channel
 // is made for each relaunch.
@@ -144,7 +148,7 @@ inline constexpr Option kOptions[] = {
      .travels = Travels::No,
      .usage = InUsage::OwnLines,
      .flag = &CommandLineOptions::help},
-    {.names = {L"/channel"},
+    {.names = {kChannelOption.substr(0, kChannelOption.size() - 1)},
      .kind = OptionKind::Value,
      .travels = Travels::No,
      .usage = InUsage::No,
