@@ -71,6 +71,9 @@ struct Failure {
     std::wstring file;
     // InstallerFailed: the installer's exit code.
     std::optional<std::int32_t> installerExitCode;
+    // InstallerNotStarted: the system's error code when Windows would not
+    // start it; nothing when the file was no longer the one written.
+    std::optional<std::uint32_t> launchError;
 };
 
 // Whoever presents the run (the wizard, an unattended run) follows it here;
