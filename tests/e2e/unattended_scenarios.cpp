@@ -222,10 +222,13 @@ std::pair<std::wstring, std::size_t> NewDefaultLogs(const std::vector<std::wstri
     return {text, count};
 }
 
-// A folder as the log writes it: quoted, with its backslashes doubled.
+// A folder as the log writes it: quoted, with its backslashes doubled and
+// a percent sign as \x25.
 std::wstring Logged(const std::wstring& folder) {
     std::wstring text = L"\"";
-    for (const wchar_t c : folder) text += c == L'\\' ? std::wstring(L"\\\\") : std::wstring(1, c);
+    for (const wchar_t c : folder) {
+        text += c == L'\\' ? std::wstring(L"\\\\") : c == L'%' ? std::wstring(L"\\x25") : std::wstring(1, c);
+    }
     return text + L"\"";
 }
 
@@ -383,6 +386,9 @@ void RefusedLogsGoToTheDefaultLog(const std::wstring& exe, const std::wstring& f
          share + L"new.log"},
         {"a device", L"", L"\\\\.\\NUL", L"", L": a device", L""},
         {"a folder that is not there", L"", folder + L"nowhere\\x.log", L"", L": ", folder + L"nowhere"},
+        // A script that left %WINDIR% for someone else to expand: a path
+        // under the current folder, which has no such folder.
+        {"an unexpanded variable", L"", L"%WINDIR%\\Logs\\oru.log", L"", L": ", L"%WINDIR%"},
     };
     for (const auto& c : cases) {
         if (!c.madeFirst.empty()) MakeFile(c.madeFirst, kForged);
@@ -397,7 +403,10 @@ void RefusedLogsGoToTheDefaultLog(const std::wstring& exe, const std::wstring& f
         }
         if (!c.notMade.empty()) Check(!Exists(c.notMade), std::string(c.name) + ": nothing is made there");
         const auto [log, count] = NewDefaultLogs(before);
-        const std::size_t named = log.find(L"Logging here, not to the /log= file " + Logged(c.logFile) + c.why);
+        // The program makes a relative path whole, as Windows would.
+        wchar_t whole[MAX_PATH];
+        GetFullPathNameW(c.logFile.c_str(), MAX_PATH, whole, nullptr);
+        const std::size_t named = log.find(L"Logging here, not to the /log= file " + Logged(whole) + c.why);
         Check(count == 1 && named != std::wstring::npos && named < log.find(L"Oru setup "),
               std::string(c.name) + ": the default log's first line names the path and why");
         Check(LogHas(log, L"Bad command line: \"/mode=servidor\""),
@@ -412,9 +421,22 @@ void AFileOfThisAccountIsAppendedTo(const std::wstring& exe, const std::wstring&
     MakeFile(logFile, kForged);
     const Outcome run = RunAsDeployed(exe, L"/verysilent /mode=servidor \"/log=" + logFile + L"\"");
     const std::wstring log = ReadText(logFile);
-    Check(run.ended && run.exitCode == 160 && log.starts_with(oru::support::Utf8ToWide(kForged)) &&
-              LogHas(log, L"Bad command line: \"/mode=servidor\"") && !LogHas(log, L"Logging here"),
-          "elevated, a /log= file this account owns is appended to" + Said(run));
+    Check(
+        run.ended && run.exitCode == 160 && log.starts_with(oru::support::Utf8ToWide(kForged)) &&
+            LogHas(log, L"Bad command line: \"/mode=servidor\"") && !LogHas(log, L"Logging here") &&
+            log.find(L'\uFEFF') == std::wstring::npos,
+        "elevated, a /log= file this account owns is appended to, with no byte-order mark among its lines" + Said(run));
+}
+
+// Windows PowerShell 5.1's Get-Content and older Notepads read a file
+// without a byte-order mark in the ANSI code page ("SÃ£o Paulo").
+void TheLogIsUtf8WithAByteOrderMark(const std::wstring& exe, const std::wstring& logFile) {
+    const Outcome run = RunAsDeployed(
+        exe, L"/verysilent /mode=servidor \"/dir=C:\\Lojas S\u00E3o Paulo\\Oru\" \"/log=" + logFile + L"\"");
+    const std::wstring log = ReadText(logFile);
+    Check(run.ended && log.starts_with(L"\uFEFF") && log.find(L'\uFEFF', 1) == std::wstring::npos,
+          "a new log begins with the UTF-8 byte-order mark, once" + Said(run));
+    Check(LogHas(log, L"S\u00E3o Paulo"), "and \"S\u00E3o Paulo\" is UTF-8 in it");
 }
 
 // The names the default logs had, the time to the second and "-2" to "-20",
@@ -676,6 +698,7 @@ void RunUnattendedScenarios(const std::wstring& exe, const std::wstring& folder)
     AnOpenDestinationIsToldAndLeftAsItIs(exe, folder + L"open.log");
     AFailingInstallerGivesItsCode(exe, folder + L"failing.log");
     ABadModeInstallsNothing(exe, folder + L"bad-mode.log");
+    TheLogIsUtf8WithAByteOrderMark(exe, folder + L"utf8.log");
     SilentShowsItsProgressAndCloses(exe, folder + L"silent.log", folder + L"silent.bmp");
     ALogThatCannotBeWrittenStopsNothing(exe, folder);
     AnElevatedCopyMakesNoLogFile(exe, folder);

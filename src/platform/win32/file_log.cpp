@@ -36,7 +36,18 @@ bool IsPlainFileWithOneName(HANDLE file) {
            (attributes & (FILE_ATTRIBUTE_REPARSE_POINT | FILE_ATTRIBUTE_DIRECTORY)) == 0 && links == 1;
 }
 
-FileLog::FileLog(std::wstring path, UniqueHandle file) : path_(std::move(path)), file_(std::move(file)) {}
+FileLog::FileLog(std::wstring path, UniqueHandle file) : path_(std::move(path)), file_(std::move(file)) {
+    // Without the mark, Windows PowerShell 5.1 and older editors read the
+    // lines as the ANSI code page ("SÃ£o Paulo"). A file that already has
+    // lines is someone's own, and a mark in its middle would be a stray
+    // character.
+    LARGE_INTEGER size{};
+    if (GetFileSizeEx(file_.get(), &size) && size.QuadPart == 0) {
+        static constexpr char kByteOrderMark[] = "\xEF\xBB\xBF";
+        DWORD written = 0;
+        WriteFile(file_.get(), kByteOrderMark, 3, &written, nullptr);
+    }
+}
 
 FileLog::~FileLog() = default;
 

@@ -21,7 +21,7 @@ bool IsLink(HANDLE file);
 // a folder or a device.
 bool IsPlainFileWithOneName(HANDLE file);
 
-// Appends UTF-8 lines to an open file, each with the local time and the id
+// Appends UTF-8 lines to an open file (begun with a byte-order mark when empty), each with the local time and the id
 // of the process whose line it is, every control character in it escaped,
 // so that each line of the file is one of the program's own. A log that
 // cannot be written loses its lines and nothing else. The elevated copy
