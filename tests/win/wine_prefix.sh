@@ -1,8 +1,11 @@
 #!/bin/bash
-# Creates the tests' own Wine prefix once; later runs reuse it.
+# Creates the tests' own Wine prefix once; later runs reuse it. The mark of
+# a finished prefix is made last, so that a run which gave up half-way (a
+# wineboot still going when its wait ran out) is completed by the next.
 set -euo pipefail
 : "${WINEPREFIX:?}" "${WINE:?}"
-if [[ -f "$WINEPREFIX/system.reg" ]]; then
+ready=$WINEPREFIX/.oru-prefix-ready
+if [[ -f $ready ]]; then
   exit 0
 fi
 mkdir -p "$WINEPREFIX"
@@ -15,3 +18,4 @@ for face in "Segoe UI" "Segoe UI Semibold"; do
 done
 timeout 60 "$(dirname "$WINE")/wineserver" --wait || true
 test -f "$WINEPREFIX/system.reg"
+touch "$ready"
