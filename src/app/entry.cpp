@@ -66,7 +66,7 @@ int InstallInThisProcess(const CommandLineOptions& options, EntrySystem& system,
     if (!system.TakeSetupLock()) {
         log.Write(L"Another copy of the setup program is installing; nothing was installed");
         if (!options.NoMessageBoxes()) {
-            system.ShowMessage(texts::kAlreadyRunning);
+            system.ShowMessage(ui::MessageKind::Warning, texts::kAlreadyRunning);
             system.ShowRunningCopy();
         }
         return support::exit_codes::kAlreadyRunning;
@@ -83,7 +83,7 @@ int RunEntry(const ParsedCommandLine& parsed, ElevationChecks& checks, EntrySyst
         log.Write(L"Bad command line: " + support::QuotedText(parsed.badArgument) + L": " + parsed.error +
                   L"; nothing was installed");
         if (!options.NoMessageBoxes())
-            system.ShowMessage(BadArgumentText(parsed.badArgument, system.InstallerVersion()));
+            system.ShowMessage(ui::MessageKind::Error, BadArgumentText(parsed.badArgument, system.InstallerVersion()));
         return support::exit_codes::kBadArguments;
     }
     if (options.help) {
@@ -95,7 +95,7 @@ int RunEntry(const ParsedCommandLine& parsed, ElevationChecks& checks, EntrySyst
                 if (end > start) log.Write(usage.substr(start, end - start));
             }
         } else {
-            system.ShowMessage(UsageText(system.InstallerVersion()));
+            system.ShowMessage(ui::MessageKind::Information, UsageText(system.InstallerVersion()));
         }
         return support::exit_codes::kSuccess;
     }
@@ -111,7 +111,7 @@ int RunEntry(const ParsedCommandLine& parsed, ElevationChecks& checks, EntrySyst
             return Relaunch(options, system, log);
         case StartupOutcome::Refuse:
             if (options.Unattended()) return support::exit_codes::kElevationRequired;
-            if (!options.NoMessageBoxes()) system.ShowMessage(texts::kRefusal);
+            if (!options.NoMessageBoxes()) system.ShowMessage(ui::MessageKind::Error, texts::kRefusal);
             return support::exit_codes::kSuccess;
     }
     return support::exit_codes::kSuccess;

@@ -6,6 +6,7 @@
 #include "app/command_line.h"
 #include "app/startup.h"
 #include "platform/log.h"
+#include "ui/application.h"
 
 namespace oru::app {
 
@@ -13,7 +14,7 @@ namespace oru::app {
 class EntrySystem {
 public:
     virtual ~EntrySystem() = default;
-    virtual void ShowMessage(const std::wstring& text) = 0;
+    virtual void ShowMessage(ui::MessageKind kind, const std::wstring& text) = 0;
     // The system-wide mark of the copy that installs, held until the program
     // ends; false when another copy holds it.
     virtual bool TakeSetupLock() = 0;

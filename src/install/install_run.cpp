@@ -10,6 +10,7 @@
 #include "install/install_command.h"
 #include "install/prepare_destination.h"
 #include "install/product_programs.h"
+#include "payload/errors.h"
 #include "support/error_text.h"
 #include "support/exit_codes.h"
 #include "support/ignore_failures.h"
@@ -107,7 +108,8 @@ const wchar_t* StepText(Stage stage) {
 }
 
 // A failed step's error as a failure: a destination that could not be made
-// is told apart, for the user can choose another.
+// is told apart, for the user can choose another, and a file that could not
+// be created carries its path and the system's reason, for the user's words.
 Failure StepFailure(Stage stage, const std::exception_ptr& error) {
     Failure failure;
     failure.fault = Fault::StepFailed;
@@ -122,6 +124,9 @@ Failure StepFailure(Stage stage, const std::exception_ptr& error) {
     } catch (const InstallerFileError& file) {
         failure.fileFault = file.Fault();
         failure.file = support::Utf8ToWide(file.Path());
+    } catch (const payload::FileCreateError& file) {
+        failure.file = support::Utf8ToWide(file.Path());
+        failure.reason = support::Utf8ToWide(file.Reason());
     } catch (...) {
     }
     return failure;

@@ -65,8 +65,9 @@ struct Failure {
     // DestinationNotMade: the folder and the system's reason.
     std::wstring folder;
     std::wstring reason;
-    // StepFailed because the installer's own file or folder was not as
-    // written: which fault, and the file.
+    // StepFailed because a file could not be created: the file, and the
+    // system's reason; or, when the installer's own file or folder was not
+    // as written, which fault (and no reason).
     std::optional<InstallerFileFault> fileFault;
     std::wstring file;
     // InstallerFailed: the installer's exit code.

@@ -20,11 +20,9 @@ enum class InstallerFileFault {
 class InstallerFileError : public payload::FileCreateError {
 public:
     InstallerFileError(const std::string& fullPath, InstallerFileFault fault)
-        : payload::FileCreateError(fullPath, EnglishReason(fault)), path_(fullPath), fault_(fault) {}
+        : payload::FileCreateError(fullPath, EnglishReason(fault)), fault_(fault) {}
 
     InstallerFileFault Fault() const { return fault_; }
-    // UTF-8.
-    const std::string& Path() const { return path_; }
 
 private:
     static std::string EnglishReason(InstallerFileFault fault) {
@@ -37,7 +35,6 @@ private:
         return {};
     }
 
-    std::string path_;
     InstallerFileFault fault_;
 };
 

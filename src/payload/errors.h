@@ -42,29 +42,32 @@ public:
     using std::runtime_error::runtime_error;
 };
 
-// A file that could not be created or opened; Reason() is the system's text.
+// A file that could not be created or opened; Path() is the file, Reason()
+// the system's text, for a window that words the failure in its own language.
 class FileError : public std::runtime_error {
 public:
+    const std::string& Path() const { return path_; }
     const std::string& Reason() const { return reason_; }
 
 protected:
-    FileError(const std::string& message, std::string reason)
-        : std::runtime_error(message), reason_(std::move(reason)) {}
+    FileError(const std::string& message, std::string path, std::string reason)
+        : std::runtime_error(message), path_(std::move(path)), reason_(std::move(reason)) {}
 
 private:
+    std::string path_;
     std::string reason_;
 };
 
 class FileCreateError : public FileError {
 public:
     FileCreateError(const std::string& fullPath, std::string reason)
-        : FileError("Cannot create file \"" + fullPath + "\". " + reason, reason) {}
+        : FileError("Cannot create file \"" + fullPath + "\". " + reason, fullPath, reason) {}
 };
 
 class FileOpenError : public FileError {
 public:
     FileOpenError(const std::string& fullPath, std::string reason)
-        : FileError("Cannot open file \"" + fullPath + "\". " + reason, reason) {}
+        : FileError("Cannot open file \"" + fullPath + "\". " + reason, fullPath, reason) {}
 };
 
 class ListIndexError : public std::out_of_range {

@@ -22,11 +22,15 @@ private:
     Cursor cursor_ = Cursor::Default;
 };
 
+// What a message says, shown by its icon: the user sees at a glance that
+// something failed, that something needs doing first, or only news.
+enum class MessageKind { Error, Warning, Information };
+
 // Modal messages with one OK button, captioned with the application title.
 class MessageBoxes {
 public:
     virtual ~MessageBoxes() = default;
-    virtual void ShowMessage(const std::wstring& text) = 0;
+    virtual void ShowMessage(MessageKind kind, const std::wstring& text) = 0;
     // Closes the messages still open, as their OK would, when what they
     // said no longer holds; where none can be open there is nothing to do.
     virtual void CloseMessages() {}

@@ -289,13 +289,15 @@ void TFrmPri::FormCreate() {
 
 void TFrmPri::FormCloseQuery(bool& canClose) {
     // Closed half-way, the product would be left half-installed with its
-    // programs stopped. A second try is told why nothing happens.
+    // programs stopped. Each try is told at once why nothing happens, but
+    // one message at a time: a close that reaches the window behind an open
+    // one adds nothing.
     canClose = !installRunning_;
-    if (canClose || ++refusedCloses_ < 2) return;
+    if (canClose || waitMessageOpen_) return;
     // The step's end closes the message; the window then shows how it ended
     // rather than vanishing with it.
     waitMessageOpen_ = true;
-    services_.messages.ShowMessage(texts::kInstallRunningMessage);
+    services_.messages.ShowMessage(ui::MessageKind::Warning, texts::kInstallRunningMessage);
     waitMessageOpen_ = false;
 }
 
@@ -322,7 +324,6 @@ void TFrmPri::ShowInstallPhase(std::wstring phase) {
 
 void TFrmPri::EndInstallPhases() {
     installRunning_ = false;
-    refusedCloses_ = 0;
     lbFase.SetVisible(false);
     pbInstalar.SetVisible(false);
     SetBusyReason(L"");
@@ -355,7 +356,7 @@ void TFrmPri::btnAvancarClick() {
                 Timer2.SetEnabled(true);
             } else {
                 services_.sound.DefaultBeep();
-                services_.messages.ShowMessage(texts::kMustAgreeMessage);
+                services_.messages.ShowMessage(ui::MessageKind::Warning, texts::kMustAgreeMessage);
                 cbConcordo.SetFocus();
             }
             return;
@@ -365,7 +366,7 @@ void TFrmPri::btnAvancarClick() {
             return;
         case 1:
             if (const wchar_t* problem = FolderProblem(edPasta.Text())) {
-                services_.messages.ShowMessage(problem);
+                services_.messages.ShowMessage(ui::MessageKind::Warning, problem);
                 edPasta.SetFocus();
                 return;
             }

@@ -119,7 +119,6 @@ private:
 
     WizardServices services_;
     bool installRunning_ = false;
-    int refusedCloses_ = 0;
     // The message that asks to wait for the step's end is shown.
     bool waitMessageOpen_ = false;
 };

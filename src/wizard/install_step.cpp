@@ -53,6 +53,14 @@ const wchar_t* RefusalMessage(install::Refusal why) {
     return L"";
 }
 
+// A failed step in the user's words: the log's English detail only inside
+// a sentence of theirs, where no better words are known.
+std::wstring StepFailedText(const install::Failure& failure) {
+    if (failure.fileFault) return InstallerFileMessage(failure.file, *failure.fileFault);
+    if (!failure.file.empty()) return FileNotCreatedMessage(failure.file, failure.reason);
+    return StepFailedMessage(failure.detail);
+}
+
 }  // namespace
 
 const wchar_t* PhaseText(Stage stage) {
@@ -103,7 +111,8 @@ void InstallStepPresenter::LogOutcome(const std::wstring& outcome) {
 
 void InstallStepPresenter::ShowFailure(const std::wstring& text) {
     const std::wstring where = log_.Path();
-    form_->Services().messages.ShowMessage(where.empty() ? text : text + L"\n\n" + kLogIsInText + where);
+    form_->Services().messages.ShowMessage(ui::MessageKind::Error,
+                                           where.empty() ? text : text + L"\n\n" + kLogIsInText + where);
 }
 
 void InstallStepPresenter::StageChanged(Stage, Stage to) {
@@ -144,7 +153,7 @@ void InstallStepPresenter::RunFailed(const install::Failure& failure) {
     switch (failure.fault) {
         case Fault::Refused:
             ReturnToTermsPage(form);
-            return form.Services().messages.ShowMessage(RefusalMessage(failure.refusal));
+            return ShowFailure(RefusalMessage(failure.refusal));
         case Fault::DamagedInstaller:
             LogOutcome(L"nothing installed: the carried installer is damaged");
             ShowFailure(std::wstring(kDamagedProgramMessage) + L"\n\n(" + failure.detail + L")");
@@ -157,16 +166,19 @@ void InstallStepPresenter::RunFailed(const install::Failure& failure) {
             return ShowFailure(DestinationNotMadeMessage(failure.folder, failure.reason));
         case Fault::StepFailed:
             ReturnToTermsPage(form);
-            return ShowFailure(failure.fileFault ? InstallerFileMessage(failure.file, *failure.fileFault)
-                                                 : failure.detail);
+            return ShowFailure(StepFailedText(failure));
+        // Told before the window closes: the program's exit code alone
+        // would leave the user with a wizard that vanished.
         case Fault::InstallerNotStarted:
             form.EndInstallPhases();
             LogOutcome(L"not installed: the installer could not be started");
-            ShowFailure(kInstallerNotStartedMessage);
+            ShowFailure(failure.launchError ? InstallerNotStartedMessage(*failure.launchError)
+                                            : std::wstring(kInstallerNotStartedMessage));
             return ShowInstallerEnded(form, false);
         case Fault::InstallerFailed:
             form.EndInstallPhases();
             LogOutcome(L"not installed: the installer failed");
+            ShowFailure(InstallerFailedMessage(failure.installerExitCode.value_or(run_.ExitCode())));
             return ShowInstallerEnded(form, false);
     }
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -73,13 +74,22 @@ extern const wchar_t* const kInstallRunningMessage;
 extern const wchar_t* const kFolderTooLongMessage;
 extern const wchar_t* const kNoTemporaryFolderMessage;
 extern const wchar_t* const kInstallerNotStartedMessage;
+// Windows would not start the installer, with the system's error code.
+std::wstring InstallerNotStartedMessage(std::uint32_t launchError);
+// The installer ran and failed, with its exit code and what Inno Setup
+// means by it.
+std::wstring InstallerFailedMessage(std::int32_t exitCode);
 extern const wchar_t* const kDamagedProgramMessage;
 // The destination could not be made, for the system's reason.
 std::wstring DestinationNotMadeMessage(const std::wstring& folder, const std::wstring& reason);
-// Follows a failure's message, before the log file's path.
-extern const wchar_t* const kLogIsInText;
+// A file could not be created, for the system's reason.
+std::wstring FileNotCreatedMessage(const std::wstring& file, const std::wstring& reason);
 // The user's words for the installer's file that was not as written.
 std::wstring InstallerFileMessage(const std::wstring& file, install::InstallerFileFault fault);
+// A step failed with an error that has only the log's English words.
+std::wstring StepFailedMessage(const std::wstring& detail);
+// Follows a failure's message, before the log file's path.
+extern const wchar_t* const kLogIsInText;
 
 // The folder picker.
 extern const wchar_t* const kFolderPickerTitle;

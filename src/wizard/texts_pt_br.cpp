@@ -1,6 +1,8 @@
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
 #include "install/installer_file_error.h"
-#include "payload/errors.h"
-#include "support/utf8_text.h"
 #include "wizard/texts.h"
 
 // The wizard's texts in Brazilian Portuguese, as the designed windows show them.
@@ -63,27 +65,95 @@ const wchar_t* const kFolderTooLongMessage =
 const wchar_t* const kNoTemporaryFolderMessage =
     L"Não foi possível usar a pasta temporária do Windows (variável TEMP). Verifique-a e tente de novo.";
 const wchar_t* const kInstallerNotStartedMessage = L"Não foi possível iniciar o programa de instalação do Oru.";
+
+namespace {
+
+template <typename Code>
+struct Meaning {
+    Code code;
+    const wchar_t* words;
+};
+
+template <typename Code, std::size_t n>
+const wchar_t* MeaningOf(const Meaning<Code> (&table)[n], Code code) {
+    for (const Meaning<Code>& m : table) {
+        if (m.code == code) return m.words;
+    }
+    return nullptr;
+}
+
+// The system's error codes that starting a program can give.
+constexpr Meaning<std::uint32_t> kLaunchErrors[] = {
+    {2, L"o arquivo do programa de instalação não foi encontrado"},
+    {3, L"a pasta do programa de instalação não foi encontrada"},
+    {5, L"acesso negado"},
+    {8, L"não há memória suficiente"},
+    {193, L"o arquivo não é um programa válido para este Windows"},
+    {216, L"o arquivo não é um programa válido para este Windows"},
+    {225, L"o Windows o bloqueou por conter um vírus ou um programa indesejado"},
+    {740, L"ele precisa ser executado como administrador"},
+    {1223, L"a operação foi cancelada"},
+    {1260, L"uma política do Windows bloqueou o programa"},
+};
+
+// Inno Setup's exit codes, as its documentation gives them.
+constexpr Meaning<std::int32_t> kInstallerExitCodes[] = {
+    {1, L"o programa de instalação não conseguiu se iniciar"},
+    {2, L"a instalação foi cancelada antes de começar"},
+    {3, L"ocorreu um erro grave ao passar para a etapa seguinte da instalação"},
+    {4, L"ocorreu um erro grave durante a instalação"},
+    {5,
+     L"a instalação foi cancelada ou interrompida durante a cópia dos arquivos (por exemplo, com \"Anular\" numa "
+     L"mensagem de erro, quando um arquivo não pôde ser gravado)"},
+    {6, L"o programa de instalação foi encerrado à força"},
+    {7, L"a preparação da instalação encontrou um impedimento e não pôde continuar"},
+    {8,
+     L"a preparação da instalação encontrou um impedimento e não pôde continuar; reinicie o Windows antes de tentar "
+     L"de novo"},
+};
+
+}  // namespace
+
+std::wstring InstallerNotStartedMessage(std::uint32_t launchError) {
+    const wchar_t* words = MeaningOf(kLaunchErrors, launchError);
+    return std::wstring(kInstallerNotStartedMessage) + L"\n\nO Windows recusou-se a iniciá-lo (erro " +
+           std::to_wstring(launchError) + L")" +
+           (words ? L": " + std::wstring(words) + L"." : L", sem que o motivo seja um dos conhecidos.");
+}
+
+std::wstring InstallerFailedMessage(std::int32_t exitCode) {
+    const wchar_t* words = MeaningOf(kInstallerExitCodes, exitCode);
+    return L"O Oru não foi instalado.\n\nO programa de instalação terminou com o código " + std::to_wstring(exitCode) +
+           (words ? L": " + std::wstring(words) + L"."
+                  : L", que indica uma falha sem descrição conhecida. O que aconteceu pode estar no arquivo de log.");
+}
+
 const wchar_t* const kDamagedProgramMessage =
     L"O programa de instalação está danificado e não pode continuar. Baixe-o novamente.";
-const wchar_t* const kLogIsInText = L"Detalhes no registro da instalação: ";
+const wchar_t* const kLogIsInText = L"Detalhes no arquivo de log da instalação: ";
 
 std::wstring DestinationNotMadeMessage(const std::wstring& folder, const std::wstring& reason) {
     return L"Não foi possível criar a pasta de instalação \"" + folder + L"\":\n" + reason +
            L"\n\nEscolha outra pasta ou tente de novo.";
 }
 
+std::wstring FileNotCreatedMessage(const std::wstring& file, const std::wstring& reason) {
+    return L"Não foi possível criar o arquivo \"" + file + L"\":\n" + reason + L"\n\nTente de novo.";
+}
+
 std::wstring InstallerFileMessage(const std::wstring& file, install::InstallerFileFault fault) {
-    const wchar_t* reason = L"";
     switch (fault) {
         case install::InstallerFileFault::NotPlainFolder:
-            reason = L"A pasta não é uma pasta comum.";
-            break;
+            return FileNotCreatedMessage(file, L"A pasta não é uma pasta comum.");
         case install::InstallerFileFault::ChangedAfterWriting:
-            reason = L"O arquivo foi alterado depois de gravado.";
-            break;
+            return FileNotCreatedMessage(file, L"O arquivo foi alterado depois de gravado.");
     }
-    // Worded as every other file that could not be created, with this reason.
-    return support::Utf8ToWide(payload::FileCreateError(support::WideToUtf8(file), support::WideToUtf8(reason)).what());
+    return FileNotCreatedMessage(file, L"");
+}
+
+std::wstring StepFailedMessage(const std::wstring& detail) {
+    return L"A instalação do Oru não pôde continuar. O erro, como consta no arquivo de log:\n" + detail +
+           L"\n\nTente de novo.";
 }
 
 const wchar_t* const kFolderPickerTitle = L"Selecione a pasta de instalação";

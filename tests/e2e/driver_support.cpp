@@ -3,9 +3,12 @@
 #include <tlhelp32.h>
 
 #include <chrono>
+#include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <cwchar>
 #include <thread>
+#include <vector>
 
 #include "platform/win32/unique_handle.h"
 #include "platform/win32/unique_key.h"
@@ -144,6 +147,92 @@ void SaveScreenshot(HWND window, const std::wstring& path) {
     DeleteObject(bitmap);
     DeleteDC(memory);
     ReleaseDC(nullptr, screen);
+}
+
+namespace {
+
+// width x height pixels (0x00RRGGBB), drawn by draw into a DC of that size.
+std::vector<std::uint32_t> PixelsDrawn(int width, int height, const std::function<void(HDC)>& draw) {
+    HDC screen = GetDC(nullptr);
+    HDC memory = CreateCompatibleDC(screen);
+    BITMAPINFO info{};
+    info.bmiHeader = {sizeof(BITMAPINFOHEADER), width, -height, 1, 32, BI_RGB, 0, 0, 0, 0, 0};
+    void* bits = nullptr;
+    HBITMAP bitmap = CreateDIBSection(screen, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+    const HGDIOBJ old = SelectObject(memory, bitmap);
+    draw(memory);
+    GdiFlush();
+    const auto* first = static_cast<const std::uint32_t*>(bits);
+    std::vector<std::uint32_t> pixels(first, first + static_cast<std::size_t>(width) * height);
+    SelectObject(memory, old);
+    DeleteObject(bitmap);
+    DeleteDC(memory);
+    ReleaseDC(nullptr, screen);
+    return pixels;
+}
+
+long long Difference(const std::vector<std::uint32_t>& a, const std::vector<std::uint32_t>& b) {
+    long long sum = 0;
+    for (std::size_t i = 0; i < a.size() && i < b.size(); ++i) {
+        for (int shift = 0; shift < 24; shift += 8) {
+            sum += std::abs(static_cast<int>((a[i] >> shift) & 0xFF) - static_cast<int>((b[i] >> shift) & 0xFF));
+        }
+    }
+    return sum;
+}
+
+}  // namespace
+
+std::string MessageIconOf(HWND box) {
+    HWND icon = FirstWindow(box, [](HWND hwnd) {
+        return _wcsicmp(ClassOf(hwnd).c_str(), L"Static") == 0 &&
+               (GetWindowLongW(hwnd, GWL_STYLE) & SS_TYPEMASK) == SS_ICON;
+    });
+    RECT rect{};
+    if (icon == nullptr || !GetWindowRect(icon, &rect)) return "none";
+    const int width = rect.right - rect.left;
+    const int height = rect.bottom - rect.top;
+    if (width <= 0 || height <= 0) return "none";
+    const auto shown = PixelsDrawn(width, height, [&](HDC dc) {
+        HDC screen = GetDC(nullptr);
+        BitBlt(dc, 0, 0, width, height, screen, rect.left, rect.top, SRCCOPY);
+        ReleaseDC(nullptr, screen);
+    });
+    // The system's icons leave their corners clear: there the box's own colour shows.
+    const COLORREF background = RGB((shown[0] >> 16) & 0xFF, (shown[0] >> 8) & 0xFF, shown[0] & 0xFF);
+    const struct {
+        const char* name;
+        const wchar_t* id;
+    } candidates[] = {
+        {"none", nullptr}, {"error", IDI_ERROR}, {"warning", IDI_WARNING}, {"information", IDI_INFORMATION}};
+    std::string closest = "none";
+    long long least = -1;
+    for (const auto& c : candidates) {
+        const auto drawn = PixelsDrawn(width, height, [&](HDC dc) {
+            HBRUSH brush = CreateSolidBrush(background);
+            const RECT all{0, 0, width, height};
+            FillRect(dc, &all, brush);
+            DeleteObject(brush);
+            if (c.id != nullptr) DrawIconEx(dc, 0, 0, LoadIconW(nullptr, c.id), 0, 0, 0, nullptr, DI_NORMAL);
+        });
+        const long long difference = Difference(shown, drawn);
+        if (least < 0 || difference < least) {
+            least = difference;
+            closest = c.name;
+        }
+    }
+    return closest;
+}
+
+std::wstring TextStartingWith(HWND parent, const std::wstring& prefix) {
+    std::wstring found;
+    FirstWindow(parent, [&](HWND hwnd) {
+        std::wstring text = TextOf(hwnd);
+        if (text.rfind(prefix, 0) != 0) return false;
+        found = std::move(text);
+        return true;
+    });
+    return found;
 }
 
 Program Start(const std::wstring& exe, const std::wstring& replacement, const std::wstring& arguments) {

@@ -54,6 +54,15 @@ HWND ProgressBar(HWND window);
 // Wholly inside outer's client area: nothing of inner cut off by its edges.
 bool LiesWithin(HWND outer, HWND inner);
 
+// Which of the system's icons a message box shows: "error", "warning",
+// "information", or "none". Told by its pixels on the screen against the
+// system's own icons drawn here: the box is another process's, whose icon
+// handle means nothing in this one.
+std::string MessageIconOf(HWND box);
+// The text of a visible descendant of parent that begins with prefix; empty
+// when none does.
+std::wstring TextStartingWith(HWND parent, const std::wstring& prefix);
+
 // Presses a button by message, where the test is not about input.
 void Press(HWND control);
 void ClickLink(HWND control);

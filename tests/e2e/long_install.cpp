@@ -6,6 +6,7 @@
 #include <thread>
 
 #include "driver_support.h"
+#include "real_input.h"
 
 namespace e2e {
 namespace {
@@ -35,14 +36,14 @@ bool Running(const Program& program) {
 }  // namespace
 
 void RunLongInstallScenario(const std::wstring& exe, const std::wstring& shots) {
-    SetEnvironmentVariableW(L"ORU_DEMO_SECONDS", L"8");
-    Program program = Start(exe);
+    SetEnvironmentVariableW(L"ORU_DEMO_SECONDS", L"10");
+    Program program = StartInFront(exe);
     SetEnvironmentVariableW(L"ORU_DEMO_SECONDS", nullptr);
     if (program.window == nullptr) return;
     HWND w = program.window;
     InstallIn(program, kFolder, false, true);
 
-    // The installer takes 8 seconds; everything below happens meanwhile.
+    // The installer takes 10 seconds; everything below happens meanwhile.
     for (int second = 1; second <= 3; ++second) {
         std::this_thread::sleep_for(std::chrono::seconds(1));
         Check(Answers(w), "the window answers within a second (" + std::to_string(second) + ")");
@@ -52,17 +53,35 @@ void RunLongInstallScenario(const std::wstring& exe, const std::wstring& shots) 
     SaveScreenshot(w, shots + L"installing.bmp");
     Check(!AllowsLogOff(w), "logging off is asked to wait");
 
-    PostMessageW(w, WM_CLOSE, 0, 0);
-    std::this_thread::sleep_for(std::chrono::milliseconds(500));
-    Check(Running(program) && TopWindow(program.process.dwProcessId, L"#32770") == nullptr,
-          "closing it meanwhile does nothing");
-    PostMessageW(w, WM_CLOSE, 0, 0);
+    // Closing it meanwhile is refused, and told at once: the first click on
+    // Cancelar, as a hand gives it, brings the message to wait.
+    const DWORD id = program.process.dwProcessId;
     HWND message = nullptr;
-    Check(WaitFor([&] { return (message = TopWindow(program.process.dwProcessId, L"#32770")) != nullptr; }),
-          "a second try is told to wait");
+    ClickOn(ById(w, ids::kBtnCancelar));
+    Check(WaitFor([&] { return (message = TopWindow(id, L"#32770")) != nullptr; }),
+          "the first click on Cancelar is told to wait");
     if (message != nullptr) {
         Check(Shows(message, texts::kInstallRunningMessage), "with the reason");
+        Check(WaitFor([&] { return MessageIconOf(message) == "warning"; }),
+              "and the warning icon (got " + MessageIconOf(message) + ")");
+        PostMessageW(message, WM_COMMAND, IDOK, 0);
+        Check(WaitFor([&] { return TopWindow(id, L"#32770") == nullptr; }), "its OK closes it");
     }
+    // The close box, as Windows sends it.
+    PostMessageW(w, WM_CLOSE, 0, 0);
+    Check(WaitFor([&] { return (message = TopWindow(id, L"#32770")) != nullptr; }),
+          "the first close after it is told to wait too");
+    // Sent, the close returns only once handled: a second message would hold it.
+    DWORD_PTR result = 0;
+    const bool answered = SendMessageTimeoutW(w, WM_CLOSE, 0, 0, SMTO_NORMAL, Patience(2000), &result) != 0;
+    int boxes = 0;
+    FirstWindow(nullptr, [&](HWND hwnd) {
+        DWORD owner = 0;
+        GetWindowThreadProcessId(hwnd, &owner);
+        if (owner == id && ClassOf(hwnd) == L"#32770") ++boxes;
+        return false;
+    });
+    Check(answered && boxes == 1, "a close that comes behind it adds no second message");
     Check(Running(program), "and the setup goes on");
 
     Check(WaitFor([&] { return Shows(w, texts::kFinishedHeading); }, 60000),

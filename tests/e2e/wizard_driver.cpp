@@ -11,6 +11,7 @@
 #include <psapi.h>
 #include <tlhelp32.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <string>
@@ -470,11 +471,29 @@ int wmain(int argc, wchar_t** argv) {
         ExpectExit(again, "closing the wizard under the folder dialog", kLeftBeforeInstalling);
     }
 
-    // A failing installer ends the setup program with its exit code.
+    // A failing installer is told over the wizard, with its code, what the
+    // code means and where the log is; the setup then ends with that code.
     SetEnvironmentVariableW(L"ORU_DEMO_EXIT", L"5");
     Program fifth = Start(exe);
     if (fifth.window != nullptr) {
         InstallIn(fifth, L"C:\\Falha", false, true);
+        HWND message = nullptr;
+        Check(WaitFor([&] { return (message = TopWindow(fifth.process.dwProcessId, L"#32770")) != nullptr; }, 60000),
+              "a failing installer is told in a message box");
+        if (message != nullptr) {
+            const std::wstring told = std::wstring(texts::InstallerFailedMessage(5)) + L"\n\n" + texts::kLogIsInText;
+            const std::wstring text = TextStartingWith(message, told);
+            Check(!text.empty(), "that says Oru was not installed, the installer's code 5 and what it means");
+            const std::wstring log = text.substr(std::min(told.size(), text.size()));
+            Check(!log.empty() &&
+                      ReadText(log).find(L"Outcome: not installed: the installer failed") != std::wstring::npos,
+                  "and names the log, which tells the outcome");
+            Check(WaitFor([&] { return MessageIconOf(message) == "error"; }),
+                  "with the error icon (got " + MessageIconOf(message) + ")");
+            Check(IsWindow(fifth.window) && IsWindowVisible(fifth.window), "over the wizard, still open");
+            SaveScreenshot(message, shots + L"failure.bmp");
+            PostMessageW(message, WM_COMMAND, IDOK, 0);
+        }
         const DWORD waited = WaitForSingleObject(fifth.process.hProcess, Patience(60000));
         DWORD code = 0;
         GetExitCodeProcess(fifth.process.hProcess, &code);

@@ -17,7 +17,10 @@ using FakeChecks = fake::FakeElevationChecks;
 
 // Records what the entry did; the runs and the copy end as told.
 struct FakeSystem final : EntrySystem {
-    void ShowMessage(const std::wstring& text) override { shown.push_back(text); }
+    void ShowMessage(ui::MessageKind kind, const std::wstring& text) override {
+        shown.push_back(text);
+        kinds.push_back(kind);
+    }
     bool TakeSetupLock() override {
         did.push_back(L"take the lock");
         return !otherCopyInstalling;
@@ -38,6 +41,7 @@ struct FakeSystem final : EntrySystem {
     }
     std::vector<std::wstring> shown;
     std::vector<std::wstring> did;
+    std::vector<ui::MessageKind> kinds;
     std::optional<int> copyExitCode = 7;
     bool otherCopyInstalling = false;
 };
@@ -151,6 +155,27 @@ TEST(Entry, WhatEachStartDoesAndEndsWith) {
         EXPECT_EQ(outcome.exitCode, c.exitCode);
         EXPECT_EQ(outcome.system.did, c.did);
         EXPECT_EQ(outcome.system.shown, c.shown);
+    }
+}
+
+// The icon says at a glance what kind of news a start-up message is.
+TEST(Entry, EachStartUpMessageHasTheIconOfWhatItSays) {
+    const struct {
+        const char* name;
+        std::vector<std::wstring> arguments;
+        bool uac;
+        bool otherCopyInstalling;
+        ui::MessageKind kind;
+    } cases[] = {
+        {"a bad option", {L"/mode=x"}, true, false, ui::MessageKind::Error},
+        {"the options' help", {L"/?"}, true, false, ui::MessageKind::Information},
+        {"the refusal without administrator rights", {L"ELEV"}, true, false, ui::MessageKind::Error},
+        {"another copy installing", {}, false, true, ui::MessageKind::Warning},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Outcome outcome = Start(c.arguments, c.uac, false, 7, c.otherCopyInstalling);
+        EXPECT_EQ(outcome.system.kinds, std::vector<ui::MessageKind>{c.kind});
     }
 }
 

@@ -1,5 +1,6 @@
 #include "wizard/install_step.h"
 
+#include <functional>
 #include <stdexcept>
 
 #include "install/fake/test_runner.h"
@@ -177,8 +178,10 @@ TEST_F(InstallStep, AFailedInstallerEndsTheProgramWithItsExitCode) {
     const struct {
         std::optional<std::int32_t> result;
         int exitCode;
-        bool message;
-    } cases[] = {{3, 3, false}, {-1, -1, false}, {std::nullopt, support::exit_codes::kInstallerNotStarted, true}};
+        std::wstring message;
+    } cases[] = {{3, 3, wizard::InstallerFailedMessage(3)},
+                 {-1, -1, wizard::InstallerFailedMessage(-1)},
+                 {std::nullopt, support::exit_codes::kInstallerNotStarted, kInstallerNotStartedMessage}};
     for (const auto& c : cases) {
         Scenario scenario;
         scenario.world.exitCode = c.result;
@@ -186,9 +189,7 @@ TEST_F(InstallStep, AFailedInstallerEndsTheProgramWithItsExitCode) {
         EXPECT_TRUE(scenario.form.Closed());
         EXPECT_EQ(scenario.ExitCode(), c.exitCode);
         const auto& steps = scenario.world.log;
-        const bool told = std::find(steps.begin(), steps.end(),
-                                    L"message " + std::wstring(kInstallerNotStartedMessage)) != steps.end();
-        EXPECT_EQ(told, c.message);
+        EXPECT_EQ(std::count(steps.begin(), steps.end(), L"message " + c.message), 1);
         EXPECT_EQ(std::count_if(steps.begin(), steps.end(),
                                 [](const std::wstring& l) { return l.starts_with(L"firewall "); }),
                   0)
@@ -255,22 +256,60 @@ TEST_F(InstallStep, AFirewallEntryNotAddedIsLoggedAndTheInstallationStands) {
     EXPECT_EQ(step.WizardExitCode(), 0);
 }
 
-TEST_F(InstallStep, AFailureMessageNamesTheLog) {
-    log.path = L"C:\\Temp\\Oru-Setup-20261213-101500.log";
-    world.exitCode = std::nullopt;
+// Every failure the wizard can show is an error's message, in Portuguese,
+// and says where the log is; the user has nothing else to give support.
+TEST(InstallStepFailures, EachIsAnErrorInTheUsersWordsThatNamesTheLog) {
+    const struct {
+        const char* name;
+        std::function<void(World&)> fault;
+        std::wstring message;
+    } cases[] = {
+        {"no temporary folder", [](World& w) { w.parentFolder = std::nullopt; }, kNoTemporaryFolderMessage},
+        {"a destination not made", [](World& w) { w.folderRefusal = "Acesso negado."; },
+         wizard::DestinationNotMadeMessage(L"C:\\Oru", L"Acesso negado.")},
+        {"the programs not stopped", [](World& w) { w.failStop = true; },
+         wizard::StepFailedMessage(L"the running programs could not be listed")},
+        {"the installer's file not created", [](World& w) { w.failWrite = true; },
+         L"Não foi possível criar o arquivo \"C:\\Temp\\x\\setup_oru_.exe\":\nDisk full.\n\nTente de novo."},
+        {"the installer's file changed", [](World& w) { w.failRun = true; },
+         wizard::InstallerFileMessage(kInstaller, InstallerFileFault::ChangedAfterWriting)},
+        {"the installer not started", [](World& w) { w.exitCode = std::nullopt; }, kInstallerNotStartedMessage},
+        {"the installer cancelled", [](World& w) { w.exitCode = 5; },
+         L"O Oru não foi instalado.\n\nO programa de instalação terminou com o código 5: a instalação foi cancelada ou "
+         L"interrompida durante a cópia dos arquivos (por exemplo, com \"Anular\" numa mensagem de erro, quando um "
+         L"arquivo não pôde ser gravado)."},
+        {"the installer failed otherwise", [](World& w) { w.exitCode = 1603; }, wizard::InstallerFailedMessage(1603)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Scenario scenario;
+        scenario.log.path = L"C:\\Temp\\Oru-Setup-20261213-101500.log";
+        c.fault(scenario.world);
+        scenario.Install(false, true, L"C:\\Oru");
+        EXPECT_EQ(scenario.world.shown,
+                  (std::vector<std::wstring>{c.message + L"\n\n" + L"Detalhes no arquivo de log da instalação: " +
+                                             L"C:\\Temp\\Oru-Setup-20261213-101500.log"}));
+        EXPECT_EQ(scenario.world.kinds, std::vector<ui::MessageKind>{ui::MessageKind::Error});
+    }
+}
+
+// The failed installer's message comes while the wizard still shows, and the
+// program still ends with the installer's code.
+TEST_F(InstallStep, AFailedInstallerIsToldBeforeTheWizardCloses) {
+    world.exitCode = 5;
+    world.whileMessageShown = [this] { world.log.push_back(form.Closed() ? L"closed" : L"still open"); };
     Install(false, true, L"C:\\Oru");
-    EXPECT_TRUE(log.Has(L"Outcome: not installed: the installer could not be started"));
-    EXPECT_EQ(std::count(world.log.begin(), world.log.end(),
-                         L"message " + std::wstring(kInstallerNotStartedMessage) + L"\n\n" + wizard::kLogIsInText +
-                             L"C:\\Temp\\Oru-Setup-20261213-101500.log"),
-              1);
+    EXPECT_EQ(world.log.back(), L"still open");
+    EXPECT_TRUE(form.Closed());
+    EXPECT_EQ(step.WizardExitCode(), 5);
 }
 
 TEST_F(InstallStep, AFailedWriteLeavesAUsableWizard) {
     world.failWrite = true;
     Install(false, true, L"C:\\Oru");
-    EXPECT_EQ(world.log.back(), L"message Cannot create file \"C:\\Temp\\x\\setup_oru_.exe\". Disk full.")
-        << "what the error says, told over the wizard";
+    EXPECT_EQ(world.log.back(),
+              L"message " + wizard::FileNotCreatedMessage(L"C:\\Temp\\x\\setup_oru_.exe", L"Disk full."))
+        << "the file and the system's reason, told over the wizard";
     EXPECT_EQ(form.Paginas.ActivePageIndex(), 2);
     EXPECT_FALSE(form.Timer2.Enabled()) << "the step is not repeated";
     EXPECT_TRUE(form.btnAvancar.Enabled() && form.btnVoltar.Enabled() && form.Paginas.Enabled());
@@ -313,7 +352,9 @@ TEST(InstallStepLoad, AnInstallerDamagedSinceItsCheckIsNeitherWrittenNorRun) {
     ASSERT_TRUE(s.step.Ready());
     s.Install(false, true, L"C:\\Oru");
     EXPECT_EQ(s.step.Install().CurrentStage(), Stage::Failed);
-    EXPECT_EQ(s.world.log.back(), L"message o instalador do produto não confere com a sua soma de verificação");
+    EXPECT_EQ(
+        s.world.log.back(),
+        L"message " + wizard::StepFailedMessage(L"o instalador do produto não confere com a sua soma de verificação"));
     EXPECT_EQ(std::count_if(s.world.log.begin(), s.world.log.end(),
                             [](const std::wstring& l) { return l.rfind(L"write", 0) == 0 || l.rfind(L"run", 0) == 0; }),
               0);
@@ -348,8 +389,9 @@ TEST_F(InstallStep, WhileItRunsTheWindowShowsEachPhaseAndCannotBeClosed) {
         EXPECT_EQ(world.log.back().rfind(p.lastDone, 0), 0u) << "but: " << testing::PrintToString(world.log.back());
     }
     EXPECT_EQ(
-        std::count(world.log.begin(), world.log.end(), L"message " + std::wstring(wizard::kInstallRunningMessage)), 2)
-        << "a second try to close is told why";
+        std::count(world.log.begin(), world.log.end(), L"message " + std::wstring(wizard::kInstallRunningMessage)), 3)
+        << "each try to close is told why at once";
+    EXPECT_EQ(world.kinds, std::vector<ui::MessageKind>(3, ui::MessageKind::Warning));
     EXPECT_FALSE(form.cbExec1.Visible()) << "the stopped program hides the open box";
 
     EXPECT_EQ(form.Paginas.ActivePageIndex(), 3);
@@ -376,6 +418,18 @@ TEST_F(InstallStep, TheMessageToWaitClosesWhenTheStepEnds) {
         << "the step's end closed the message";
     EXPECT_TRUE(form.btnAvancar.Focused());
     EXPECT_TRUE(form.Close());
+}
+
+// A close that reaches the window while the message to wait is open (a
+// posted one, or Windows' own) gets no second message over the first.
+TEST_F(InstallStep, ACloseBehindTheOpenMessageAddsNoSecond) {
+    background.held = true;
+    Install(false, true, L"D:\\Oru Lojas");
+    world.whileMessageShown = [this] { EXPECT_FALSE(form.Close()); };
+    EXPECT_FALSE(form.Close());
+    EXPECT_EQ(world.shown, std::vector<std::wstring>{wizard::kInstallRunningMessage});
+    EXPECT_FALSE(form.Close()) << "once it is closed, the next try is told again";
+    EXPECT_EQ(world.shown.size(), 2u);
 }
 
 TEST_F(InstallStep, TheDestinationPageRefusesAFolderThatWouldBreakTheCommandLine) {

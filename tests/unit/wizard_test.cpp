@@ -252,6 +252,7 @@ TEST_F(Wizard, TermsNotAcceptedBeepsWarnsAndStays) {
     EXPECT_EQ(events, (std::vector<std::string>{"beep", "message"}));
     EXPECT_EQ(sound.beeps, 1);
     EXPECT_EQ(messages.shown, (std::vector<std::wstring>{L"É necessário estar de acordo com os termos de serviço"}));
+    EXPECT_EQ(messages.kinds, std::vector<ui::MessageKind>{ui::MessageKind::Warning});
     EXPECT_TRUE(form.cbConcordo.Focused());
     EXPECT_EQ(Page(), 2);
     EXPECT_FALSE(registry.HasKey(kOruKey)) << "nothing is remembered";
@@ -314,9 +315,14 @@ TEST_F(Wizard, AFailedStepIsToldAndGivesTheWizardBack) {
         int stopTries;  // how often the programs were to be stopped
         bool written;   // the installer was written before the step failed
     } cases[] = {
-        {"stopping the programs", &install::World::failStop, L"the running programs could not be listed", 1, false},
+        {"stopping the programs", &install::World::failStop,
+         L"A instalação do Oru não pôde continuar. O erro, como consta no arquivo de log:\n"
+         L"the running programs could not be listed\n\nTente de novo.",
+         1, false},
         {"running the installer", &install::World::failRun,
-         L"Cannot create file \"" + installer + L"\". O arquivo foi alterado depois de gravado.", 0, true},
+         L"Não foi possível criar o arquivo \"" + installer +
+             L"\":\nO arquivo foi alterado depois de gravado.\n\nTente de novo.",
+         0, true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -446,6 +452,7 @@ TEST_F(Wizard, TheDestinationPageTakesOnlyAWholePath) {
         EXPECT_EQ(Page(), c.page);
         if (c.page == 1) {
             EXPECT_EQ(messages.shown, (std::vector<std::wstring>{kNotWholePathMessage}));
+            EXPECT_EQ(messages.kinds.back(), ui::MessageKind::Warning) << "something to mend, not a failure";
             EXPECT_TRUE(form.edPasta.Focused());
             EXPECT_EQ(form.edPasta.Text(), c.folder) << "the text stays for the user to mend";
         } else {

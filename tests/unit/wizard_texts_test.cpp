@@ -2,9 +2,11 @@
 // the words the wizard gives to failures the layers below report by kind.
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <optional>
+#include <set>
 #include <stdexcept>
 #include <string>
 
@@ -53,15 +55,62 @@ TEST(InstallerFileMessage, WordsTheInstallersFileFaultsAsTheWizardShowsThem) {
     const Case cases[] = {
         {install::InstallerFileFault::NotPlainFolder,
          "Cannot create file \"C:\\Temp\\Oru\". The folder is not a plain folder.",
-         L"Cannot create file \"C:\\Temp\\Oru\". A pasta não é uma pasta comum."},
+         L"Não foi possível criar o arquivo \"C:\\Temp\\Oru\":\nA pasta não é uma pasta comum.\n\nTente de novo."},
         {install::InstallerFileFault::ChangedAfterWriting,
          "Cannot create file \"C:\\Temp\\Oru\". The file was changed after it was written.",
-         L"Cannot create file \"C:\\Temp\\Oru\". O arquivo foi alterado depois de gravado."},
+         L"Não foi possível criar o arquivo \"C:\\Temp\\Oru\":\nO arquivo foi alterado depois de gravado.\n\nTente "
+         L"de novo."},
     };
     for (const Case& c : cases) {
         const install::InstallerFileError error("C:\\Temp\\Oru", c.fault);
         EXPECT_STREQ(error.what(), c.logged);
         EXPECT_EQ(InstallerFileMessage(L"C:\\Temp\\Oru", c.fault), c.shown);
+    }
+}
+
+TEST(InstallerFailedMessage, SaysTheInstallersCodeAndWhatInnoSetupMeansByIt) {
+    EXPECT_EQ(
+        InstallerFailedMessage(5),
+        L"O Oru não foi instalado.\n\nO programa de instalação terminou com o código 5: a instalação foi cancelada "
+        L"ou interrompida durante a cópia dos arquivos (por exemplo, com \"Anular\" numa mensagem de erro, quando "
+        L"um arquivo não pôde ser gravado).");
+    EXPECT_EQ(InstallerFailedMessage(1603),
+              L"O Oru não foi instalado.\n\nO programa de instalação terminou com o código 1603, que indica uma falha "
+              L"sem descrição conhecida. O que aconteceu pode estar no arquivo de log.");
+    std::set<std::wstring> meanings;
+    for (std::int32_t code = 1; code <= 8; ++code) {
+        SCOPED_TRACE(code);
+        const std::wstring text = InstallerFailedMessage(code);
+        const std::wstring lead = L"terminou com o código " + std::to_wstring(code) + L": ";
+        const std::size_t at = text.find(lead);
+        ASSERT_NE(at, std::wstring::npos) << testing::PrintToString(text);
+        EXPECT_TRUE(meanings.insert(text.substr(at + lead.size())).second) << "each code has words of its own";
+    }
+    for (const std::int32_t code : {0, 9, -1, 1603}) {
+        SCOPED_TRACE(code);
+        EXPECT_NE(InstallerFailedMessage(code).find(L"código " + std::to_wstring(code) + L", que indica uma falha"),
+                  std::wstring::npos);
+    }
+}
+
+TEST(InstallerNotStartedMessage, SaysTheSystemsCodeAndWhatItMeans) {
+    EXPECT_EQ(
+        InstallerNotStartedMessage(5),
+        L"Não foi possível iniciar o programa de instalação do Oru.\n\nO Windows recusou-se a iniciá-lo (erro 5): "
+        L"acesso negado.");
+    EXPECT_EQ(
+        InstallerNotStartedMessage(87),
+        L"Não foi possível iniciar o programa de instalação do Oru.\n\nO Windows recusou-se a iniciá-lo (erro 87), "
+        L"sem que o motivo seja um dos conhecidos.");
+    std::map<std::wstring, std::uint32_t> meanings;
+    for (const std::uint32_t code : {2u, 3u, 5u, 8u, 193u, 216u, 225u, 740u, 1223u, 1260u}) {
+        SCOPED_TRACE(code);
+        const std::wstring text = InstallerNotStartedMessage(code);
+        const std::wstring lead = L"(erro " + std::to_wstring(code) + L"): ";
+        const std::size_t at = text.find(lead);
+        ASSERT_NE(at, std::wstring::npos) << testing::PrintToString(text);
+        const auto [other, added] = meanings.emplace(text.substr(at + lead.size()), code);
+        EXPECT_TRUE(added || (other->second == 193 && code == 216)) << "the same words as " << other->second;
     }
 }
 

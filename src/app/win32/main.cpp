@@ -18,6 +18,7 @@
 #include "platform/win32/copy_channel.h"
 #include "platform/win32/user_launcher.h"
 #include "support/quoted_text.h"
+#include "ui/win32/message_box_style.h"
 #include "wizard/frm_pri.h"
 
 namespace {
@@ -35,8 +36,8 @@ public:
     SystemEntry(HINSTANCE instance, platform::Log& log, wizard::ProductStarter& starter, std::wstring installerVersion)
         : instance_(instance), log_(log), starter_(starter), installerVersion_(std::move(installerVersion)) {}
 
-    void ShowMessage(const std::wstring& text) override {
-        MessageBoxW(nullptr, text.c_str(), wizard::kApplicationTitle, MB_OK);
+    void ShowMessage(ui::MessageKind kind, const std::wstring& text) override {
+        MessageBoxW(nullptr, text.c_str(), wizard::kApplicationTitle, ui::win32::MessageBoxStyle(kind));
     }
     bool TakeSetupLock() override { return app::TakeSetupLock(lock_, log_); }
     void ShowRunningCopy() override { app::BringRunningCopyToFront(); }

@@ -20,7 +20,7 @@ namespace {
 class LoggedMessages final : public ui::MessageBoxes {
 public:
     explicit LoggedMessages(UnattendedRun& run) : run_(run) {}
-    void ShowMessage(const std::wstring& text) override {
+    void ShowMessage(ui::MessageKind, const std::wstring& text) override {
         run_.Log().Write(L"Not shown: " + support::QuotedText(text));
         run_.End(support::exit_codes::kInstallFailure, L"not installed: an unexpected error");
     }

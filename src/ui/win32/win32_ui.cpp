@@ -11,6 +11,7 @@
 #include "ui/win32/create_windows.h"
 #include "ui/win32/dpi.h"
 #include "ui/win32/handle_of.h"
+#include "ui/win32/message_box_style.h"
 #include "ui/win32/text_measure.h"
 
 namespace oru::ui::win32 {
@@ -266,9 +267,9 @@ bool Win32Ui::Guarded(const std::function<bool()>& action) {
     try {
         return action();
     } catch (const std::exception& error) {
-        ShowMessage(support::Utf8ToWide(error.what()));
+        ShowMessage(MessageKind::Error, support::Utf8ToWide(error.what()));
     } catch (...) {
-        ShowMessage(texts::kUnexpectedError);
+        ShowMessage(MessageKind::Error, texts::kUnexpectedError);
     }
     return true;
 }
@@ -288,10 +289,10 @@ void Win32Ui::CloseMessages() {
         reinterpret_cast<LPARAM>(HandleOf(*form_)));
 }
 
-void Win32Ui::ShowMessage(const std::wstring& text) {
-    if (messageSink_ != nullptr) return messageSink_->ShowMessage(text);
+void Win32Ui::ShowMessage(MessageKind kind, const std::wstring& text) {
+    if (messageSink_ != nullptr) return messageSink_->ShowMessage(kind, text);
     HWND owner = form_ != nullptr ? HandleOf(*form_) : nullptr;
-    MessageBoxW(owner, text.c_str(), title_.c_str(), MB_OK);
+    MessageBoxW(owner, text.c_str(), title_.c_str(), MessageBoxStyle(kind));
 }
 
 HFONT Win32Ui::FontFor(const Font& font) {

@@ -33,7 +33,7 @@ public:
     // handler included, go to sink instead of a message box.
     void SendMessagesTo(MessageBoxes& sink) { messageSink_ = &sink; }
 
-    void ShowMessage(const std::wstring& text) override;
+    void ShowMessage(MessageKind kind, const std::wstring& text) override;
     void CloseMessages() override;
     // The action runs in the message loop, guarded as an event handler is.
     void Post(std::function<void()> action) override;
