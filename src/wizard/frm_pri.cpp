@@ -20,7 +20,8 @@ constexpr int kPageHeight = kClientHeight - kBottomBarHeight;
 constexpr int kHeaderHeight = 59;
 constexpr int kBannerWidth = 164;
 
-const wchar_t* FolderProblem(const std::wstring& folder) {
+// Why page 1 will not take folder, or nothing.
+std::wstring FolderProblem(const std::wstring& folder, platform::FolderSource& folders) {
     switch (install::CheckFolder(folder)) {
         case install::FolderFault::Empty:
             return texts::kEmptyFolderMessage;
@@ -31,7 +32,8 @@ const wchar_t* FolderProblem(const std::wstring& folder) {
         case install::FolderFault::None:
             break;
     }
-    return nullptr;
+    const std::wstring root = install::FolderRoot(folder);
+    return folders.RootExists(root) ? std::wstring() : texts::RootNotFoundMessage(root);
 }
 
 ui::Font SegoeUi(int height, bool bold = false, std::uint32_t color = ui::kSystemColor) {
@@ -364,7 +366,7 @@ void TFrmPri::btnAvancarClick() {
             Close();
             return;
         case 1:
-            if (const wchar_t* problem = FolderProblem(edPasta.Text())) {
+            if (const std::wstring problem = FolderProblem(edPasta.Text(), services_.folders); !problem.empty()) {
                 services_.messages.ShowMessage(problem);
                 edPasta.SetFocus();
                 return;

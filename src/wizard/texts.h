@@ -40,6 +40,9 @@ extern const wchar_t* const kNetworkCaption;
 extern const wchar_t* const kEmptyFolderMessage;
 extern const wchar_t* const kUnsafeFolderMessage;
 extern const wchar_t* const kNotWholePathMessage;
+// The folder's drive ("Q:\") or share ("\\servidor\lojas\") is not there,
+// on page 1 or when "Instalar!" is pressed.
+std::wstring RootNotFoundMessage(const std::wstring& root);
 
 // Page 2, the terms.
 extern const wchar_t* const kTermsHeading;

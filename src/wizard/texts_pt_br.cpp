@@ -35,6 +35,16 @@ const wchar_t* const kNotWholePathMessage =
     L"Informe o caminho completo da pasta, com a letra da unidade (C:\\Oru) ou o compartilhamento de rede "
     L"(\\\\servidor\\pasta\\Oru).";
 
+std::wstring RootNotFoundMessage(const std::wstring& root) {
+    // Named as Windows shows it, without the closing backslash.
+    const std::wstring name = root.ends_with(L'\\') ? root.substr(0, root.size() - 1) : root;
+    if (root.starts_with(L"\\\\")) {
+        return L"O compartilhamento de rede " + name +
+               L" não existe ou não pode ser acessado deste computador. Informe outra pasta.";
+    }
+    return L"A unidade " + name + L" não existe neste computador. Informe uma pasta em outra unidade.";
+}
+
 const wchar_t* const kTermsHeading = L"Termos de Serviço";
 const wchar_t* const kTermsHint = L"Por favor, leia atentamente os termos de serviço para o uso do programa ORU.";
 const wchar_t* const kAgreeCaption = L"Concordo com os termos de serviço do programa ORU.";

@@ -23,6 +23,7 @@
 #include "long_install.h"
 #include "platform/win32/unique_handle.h"
 #include "shell_window_attack.h"
+#include "support/utf8_text.h"
 #include "unattended_scenarios.h"
 #include "unelevated_scenarios.h"
 
@@ -327,6 +328,32 @@ int wmain(int argc, wchar_t** argv) {
     Check(TextOf(folderField) == L"D:\\Antes", "Cancelar keeps the folder field");
     browse(ids::kBtnOk, "Ok");
     Check(TextOf(folderField) == L"C:\\Oru", "Ok at once gives C:\\Oru");
+
+    // A folder on a drive or a share this PC does not have is refused on the
+    // page, its drive or share named, and the folder field gets the focus back.
+    Check(GetDriveTypeW(L"Q:\\") == DRIVE_NO_ROOT_DIR, "the prefix has no drive Q:");
+    const struct {
+        const wchar_t* folder;
+        const wchar_t* root;
+    } missing[] = {{L"Q:\\Oru", L"Q:\\"}, {L"\\\\oru-no-host\\lojas\\Oru", L"\\\\oru-no-host\\lojas\\"}};
+    for (const auto& m : missing) {
+        const std::string name = oru::support::WideToUtf8(m.folder);
+        SendMessageW(folderField, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(m.folder));
+        Press(ById(w, ids::kBtnAvancar));
+        HWND refusal = nullptr;
+        Check(WaitFor([&] { return (refusal = TopWindow(program.process.dwProcessId, L"#32770")) != nullptr; }),
+              name + ": Avançar shows a message");
+        if (refusal != nullptr) {
+            Check(Shows(refusal, texts::RootNotFoundMessage(m.root)), name + ": which names its drive or share");
+            SaveScreenshot(refusal, shots + L"no-drive.bmp");
+            PostMessageW(refusal, WM_COMMAND, IDOK, 0);
+            Check(WaitFor([&] { return !IsWindow(refusal) || !IsWindowVisible(refusal); }), name + ": OK closes it");
+        }
+        Check(WaitFor([&] { return FocusOf(program) == folderField; }), name + ": the focus goes to the folder field");
+        Check(Shows(w, texts::kDestinationHeading) && TextOf(folderField) == m.folder,
+              name + ": the wizard stays on page 1 with the folder as typed");
+    }
+    SendMessageW(folderField, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(L"C:\\Oru"));
 
     Press(ById(w, ids::kBtnAvancar));
     Check(WaitFor([&] { return Shows(w, texts::kTermsHeading); }), "Avançar shows page 2");
