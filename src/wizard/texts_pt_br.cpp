@@ -17,7 +17,9 @@ const wchar_t* const kBackCaption = L"< &Voltar";
 const wchar_t* const kCancelCaption = L"Cancelar";
 
 const wchar_t* const kProductHeading = L"ORU - Programa gerenciador de Lojas";
-const wchar_t* const kWelcomeText = L"Bem-vindo ao Assistente de Instalação do ORU - versão 401";
+std::wstring WelcomeText(const std::wstring& version) {
+    return L"Bem-vindo ao Assistente de Instalação do ORU - versão " + version;
+}
 
 const wchar_t* const kDestinationHeading = L"Onde instalar";
 const wchar_t* const kDestinationHint =
@@ -100,10 +102,10 @@ const wchar_t* const kFolderPickerTitle = L"Selecione a pasta de instalação";
 const wchar_t* const kPickerOkCaption = L"&Ok";
 const wchar_t* const kPickerCancelCaption = L"&Cancelar";
 
-std::vector<std::wstring> TermsOfServiceLines() {
+std::vector<std::wstring> TermsOfServiceLines(const std::wstring& version) {
     return {
         L"TERMOS DE SERVIÇO DO PROGRAMA ORU",
-        L"Versão 401",
+        L"Versão " + version,
         L"",
         L"O programa ORU, gerenciador de lojas, é fornecido pela Oru Sistemas para Varejo, que presta o "
         L"serviço descrito nestes termos. Leia com atenção cada uma das cláusulas abaixo antes de "

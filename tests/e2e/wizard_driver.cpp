@@ -133,6 +133,28 @@ int wmain(int argc, wchar_t** argv) {
         return Summary();
     }
 
+    // The version the carried installer states, as the welcome page and the
+    // terms name it: SHOWN, as the user reads it.
+    if (argc > 4 && std::wstring(argv[3]) == L"--shows-version") {
+        const std::wstring shown = argv[4];
+        Program program = Start(exe);
+        if (program.window == nullptr) return 1;
+        const std::wstring welcome = TextOf(ById(program.window, ids::kLabel2));
+        Check(welcome == texts::WelcomeText(shown),
+              "page 0 names version " + oru::support::WideToUtf8(shown) + ": " + oru::support::WideToUtf8(welcome));
+        SaveScreenshot(program.window, shots + L"page0.bmp");
+        Press(ById(program.window, ids::kBtnAvancar));
+        Check(WaitFor([&] { return Shows(program.window, texts::kDestinationHeading); }), "Avançar shows page 1");
+        Press(ById(program.window, ids::kBtnAvancar));
+        Check(WaitFor([&] { return Shows(program.window, texts::kTermsHeading); }), "Avançar shows the terms");
+        const std::wstring terms = TextOf(ById(program.window, ids::kMeTermos));
+        Check(terms.find(L"\r\nVersão " + shown + L"\r\n") != std::wstring::npos,
+              "the terms are those of version " + oru::support::WideToUtf8(shown));
+        PostMessageW(program.window, WM_CLOSE, 0, 0);
+        ExpectExit(program, "closing", kLeftBeforeInstalling);
+        return Summary();
+    }
+
     if (argc > 3 && std::wstring(argv[3]) == L"--input") {
         RunRealInputScenarios(exe);
         return Summary();
@@ -284,7 +306,7 @@ int wmain(int argc, wchar_t** argv) {
           "the window sits 24 pixels above the centre of the desktop");
 
     Check(Shows(w, texts::kProductHeading), "page 0 shows its title");
-    Check(Shows(w, texts::kWelcomeText), "page 0 welcomes");
+    Check(Shows(w, DemoWelcomeText()), "page 0 welcomes");
     HWND next = ById(w, ids::kBtnAvancar);
     Check(TextOf(next) == texts::kNextCaption, "the next button reads '&Avançar >' at start");
     Check(!IsWindowEnabled(ById(w, ids::kBtnVoltar)), "Voltar is disabled on page 0");
@@ -413,7 +435,7 @@ int wmain(int argc, wchar_t** argv) {
               "the arrow key chooses the network mode");
         Check(IsWindowEnabled(ById(v, ids::kCbServ)), "network mode enables the server box");
         PressKey(second, VK_ESCAPE);
-        Check(WaitFor([&] { return Shows(v, texts::kWelcomeText); }), "Esc presses Voltar");
+        Check(WaitFor([&] { return Shows(v, DemoWelcomeText()); }), "Esc presses Voltar");
         PressKey(second, VK_ESCAPE);
         PressKey(second, VK_RETURN);
         PressKey(second, VK_RETURN);
