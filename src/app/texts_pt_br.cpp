@@ -38,6 +38,8 @@ constexpr struct {
 constexpr Entry kExitCodeMeanings[] = {
     {codes::kSuccess, L"Instalado."},
     {codes::kDamagedProgram, L"O programa de instalação está danificado."},
+    {codes::kDriveNotFound,
+     L"A unidade ou o compartilhamento da pasta não existe neste computador; nada foi instalado."},
     {codes::kBadArguments, L"Opção desconhecida ou valor inválido; nada foi instalado."},
     {codes::kElevationRequired, L"Sem direitos de administrador (modos silenciosos)."},
     {codes::kUserExit, L"Instalação cancelada pelo usuário; nada foi instalado."},

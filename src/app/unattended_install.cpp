@@ -104,6 +104,9 @@ void UnattendedRun::Refused(install::Refusal why) {
             // Only a folder the command line gave is a bad argument.
             return End(options_.folder ? support::exit_codes::kBadArguments : support::exit_codes::kInstallFailure,
                        L"nothing installed: the folder is too long");
+        case install::Refusal::DriveNotFound:
+            return End(support::exit_codes::kDriveNotFound,
+                       L"nothing installed: the folder's drive or share is not there on this PC");
     }
 }
 

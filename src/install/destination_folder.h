@@ -15,5 +15,9 @@ enum class FolderFault { None, Empty, UnsafeCharacter, NotWholePath };
 FolderFault CheckFolder(const std::wstring& folder);
 // The first two checks alone, for a path that may be made whole later.
 FolderFault CheckPathText(const std::wstring& path);
+// The root a folder CheckFolder takes is in, as the system is asked about
+// it: its drive's ("C:\", the letter in capitals) or its share's
+// ("\\server\share\").
+std::wstring FolderRoot(const std::wstring& folder);
 
 }  // namespace oru::install

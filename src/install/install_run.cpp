@@ -6,6 +6,7 @@
 #include <cwchar>
 #include <string>
 
+#include "install/destination_folder.h"
 #include "install/firewall.h"
 #include "install/install_command.h"
 #include "install/prepare_destination.h"
@@ -219,11 +220,12 @@ bool InstallRun::FailedWith(Stage stage, const std::exception_ptr& error) {
 void InstallRun::Start(InstallRequest request) {
     Expect(!telling_, "Start was called from inside the observer");
     request_ = std::move(request);
-    const auto refuse = [this](Refusal why) {
+    const auto refuse = [this](Refusal why, std::wstring root = {}) {
         Failure refused;
         refused.fault = Fault::Refused;
         refused.step = stage_;
         refused.refusal = why;
+        refused.folder = std::move(root);
         Fail(std::move(refused));
     };
     platform::Log& log = services_.log;
@@ -244,6 +246,16 @@ void InstallRun::Start(InstallRequest request) {
         log.Write(L"Refused: the installer's command line would be " + std::to_wstring(commandLine_.size()) +
                   L" characters, over " + std::to_wstring(kMaxCommandLine) + L"; the folder is too long");
         return refuse(Refusal::FolderTooLong);
+    }
+    // Else the installer is started only to fail there, after the
+    // programs were stopped.
+    std::wstring root = FolderRoot(request_.folder);
+    if (!services_.folders.RootExists(root)) {
+        const bool share = root.starts_with(L"\\\\");
+        log.Write(L"Refused: the folder " + support::QuotedText(request_.folder) + L" is on the " +
+                  (share ? L"share " : L"drive ") + support::QuotedText(root) + L", which " +
+                  (share ? L"cannot be reached from this PC" : L"does not exist on this PC"));
+        return refuse(Refusal::DriveNotFound, std::move(root));
     }
 
     Enter(Stage::Stopping);

@@ -16,6 +16,7 @@
 #include "install/run_state.h"
 #include "install/stop_running_program.h"
 #include "platform/automation.h"
+#include "platform/folders.h"
 #include "platform/log.h"
 
 namespace oru::install {
@@ -24,6 +25,8 @@ struct InstallServices {
     StopServices& stop;
     platform::Automation& automation;
     InstallerHost& host;
+    // Whether the destination's drive or share is there.
+    platform::FolderSource& folders;
     // Where checking, stopping programs, writing the installer and running it happen.
     BackgroundRunner& background;
     platform::Log& log;
@@ -38,7 +41,8 @@ struct InstallServices {
 enum class Stage { Checking, Ready, Stopping, Writing, Running, Registering, Done, Refused, Failed };
 
 // Why a run would not start; nothing was stopped or written.
-enum class Refusal { NoTemporaryFolder, FolderTooLong };
+// DriveNotFound: the folder's drive, or its share, is not there on this PC.
+enum class Refusal { NoTemporaryFolder, FolderTooLong, DriveNotFound };
 
 // What went wrong with a run that ended Refused or Failed.
 enum class Fault {
@@ -57,7 +61,8 @@ struct Failure {
     // The stage the run failed in: Checking, Stopping, Writing or Running;
     // for a refusal, the stage it was asked to start from.
     Stage step = Stage::Ready;
-    // Refused: why.
+    // Refused: why; for DriveNotFound, the drive's or share's root is in
+    // folder.
     Refusal refusal = Refusal::NoTemporaryFolder;
     // DamagedInstaller, DestinationNotMade and StepFailed: what the error
     // said of itself, as the log has it.
@@ -111,7 +116,8 @@ public:
     // The installer is checked and no installation is under way.
     bool CanStart() const;
     // Installs request; refused (Refused) before anything is stopped or
-    // written when the installer's command line cannot be made.
+    // written when the installer's command line cannot be made or the
+    // folder's drive or share is not there.
     void Start(InstallRequest request);
 
     Stage CurrentStage() const { return stage_; }

@@ -16,6 +16,11 @@ public:
     virtual std::vector<std::wstring> Subfolders(const std::wstring& folder) = 0;
     // Whether folder has at least one folder inside; cheaper than listing them.
     virtual bool HasSubfolders(const std::wstring& folder) = 0;
+    // Whether root, a drive's ("C:\") or a share's ("\\server\share\"), is
+    // there on this computer: a letter with a drive behind it, a share that
+    // answers. A share that answers but refuses this process is there; so is
+    // a drive without media.
+    virtual bool RootExists(const std::wstring& root) = 0;
 };
 
 }  // namespace oru::platform

@@ -9,6 +9,9 @@ namespace oru::support::exit_codes {
 inline constexpr int kSuccess = 0;
 // ERROR_INVALID_DATA: the installer carried inside the program is missing or damaged.
 inline constexpr int kDamagedProgram = 13;
+// ERROR_INVALID_DRIVE: the folder's drive, or its share, does not exist on
+// this PC (or cannot be reached from it); nothing was installed.
+inline constexpr int kDriveNotFound = 15;
 // ERROR_BAD_ARGUMENTS: an unknown option or a bad value; nothing was installed.
 inline constexpr int kBadArguments = 160;
 // ERROR_ELEVATION_REQUIRED: an unattended run could not get administrator rights.
@@ -39,8 +42,8 @@ constexpr bool NeedsRestart(int code) {
 
 // Every code above, in the order /? lists them; app/texts says what each
 // means to whoever reads it.
-inline constexpr int kAll[] = {kSuccess,          kDamagedProgram, kBadArguments,   kElevationRequired,
-                               kUserExit,         kInstallFailure, kAlreadyRunning, kInstallerNotStarted,
-                               kRestartInitiated, kRestartRequired};
+inline constexpr int kAll[] = {
+    kSuccess,        kDamagedProgram, kDriveNotFound,       kBadArguments,     kElevationRequired, kUserExit,
+    kInstallFailure, kAlreadyRunning, kInstallerNotStarted, kRestartInitiated, kRestartRequired};
 
 }  // namespace oru::support::exit_codes

@@ -7,6 +7,7 @@
 #include "support/ignore_failures.h"
 #include "wizard/control_ids.h"
 #include "wizard/frm_folder.h"
+#include "wizard/shown_version.h"
 #include "wizard/texts.h"
 #include "wizard/wizard_colors.h"
 
@@ -20,7 +21,8 @@ constexpr int kPageHeight = kClientHeight - kBottomBarHeight;
 constexpr int kHeaderHeight = 59;
 constexpr int kBannerWidth = 164;
 
-const wchar_t* FolderProblem(const std::wstring& folder) {
+// Why page 1 will not take folder, or nothing.
+std::wstring FolderProblem(const std::wstring& folder, platform::FolderSource& folders) {
     switch (install::CheckFolder(folder)) {
         case install::FolderFault::Empty:
             return texts::kEmptyFolderMessage;
@@ -31,7 +33,8 @@ const wchar_t* FolderProblem(const std::wstring& folder) {
         case install::FolderFault::None:
             break;
     }
-    return nullptr;
+    const std::wstring root = install::FolderRoot(folder);
+    return folders.RootExists(root) ? std::wstring() : texts::RootNotFoundMessage(root);
 }
 
 ui::Font SegoeUi(int height, bool bold = false, std::uint32_t color = ui::kSystemColor) {
@@ -69,7 +72,8 @@ void PlaceHeader(ui::Panel& band, ui::TabSheet& page) {
 
 }  // namespace
 
-TFrmPri::TFrmPri(WizardServices services) : ui::Form(L"FrmPri"), services_(services) {
+TFrmPri::TFrmPri(WizardServices services, std::wstring_view installerVersion)
+    : ui::Form(L"FrmPri"), services_(services) {
     SetCaption(texts::kApplicationTitle);
     SetBounds({0, 0, kClientWidth, kClientHeight});
     SetFont(SegoeUi(11));
@@ -82,9 +86,10 @@ TFrmPri::TFrmPri(WizardServices services) : ui::Form(L"FrmPri"), services_(servi
         page->SetBounds({0, 0, kClientWidth, kPageHeight});
     }
     LayOutBottomBar();
-    LayOutWelcomePage();
+    const std::wstring version = ShownVersion(installerVersion);
+    LayOutWelcomePage(version);
     LayOutDestinationPage();
-    LayOutTermsPage();
+    LayOutTermsPage(version);
     LayOutFinishedPage();
     GiveIds();
     Realign();
@@ -181,7 +186,7 @@ void TFrmPri::LayOutBottomBar() {
     pbInstalar.SetTabOrder(3);
 }
 
-void TFrmPri::LayOutWelcomePage() {
+void TFrmPri::LayOutWelcomePage(const std::wstring& version) {
     Place(LMDSimplePanel1, tsInicio, {0, 0, kClientWidth, kPageHeight});
     LMDSimplePanel1.SetAlign(ui::Align::Client);
     LMDSimplePanel1.SetColor(kWhite);
@@ -190,7 +195,7 @@ void TFrmPri::LayOutWelcomePage() {
     Image1.SetImageResource(L"BANNER_WELCOME");
     PlaceLabel(Label8, LMDSimplePanel1, {184, 16, kClientWidth - 184, 22}, texts::kProductHeading, SegoeUiSemibold(16),
                false);
-    PlaceLabel(Label2, LMDSimplePanel1, {184, 50, 297, 63}, texts::kWelcomeText, SegoeUi(17), true);
+    PlaceLabel(Label2, LMDSimplePanel1, {184, 50, 297, 63}, texts::WelcomeText(version), SegoeUi(17), true);
 }
 
 void TFrmPri::LayOutDestinationPage() {
@@ -228,7 +233,7 @@ void TFrmPri::LayOutDestinationPage() {
     rbRede.SetTabOrder(5);
 }
 
-void TFrmPri::LayOutTermsPage() {
+void TFrmPri::LayOutTermsPage(const std::wstring& version) {
     PlaceHeader(LMDSimplePanel4, tsInstalar);
     PlaceLabel(Label11, LMDSimplePanel4, {16, 9, 200, 15}, texts::kTermsHeading, TahomaBold12(), false);
     PlaceLabel(Label12, LMDSimplePanel4, {32, 24, 407, 26}, texts::kTermsHint, SegoeUi(11), true);
@@ -250,7 +255,7 @@ void TFrmPri::LayOutTermsPage() {
     meTermos.SetMargins({15, 15, 15, 15});
     meTermos.SetAlign(ui::Align::Client);
     meTermos.SetColor(kWhite);
-    meTermos.SetLines(texts::TermsOfServiceLines());
+    meTermos.SetLines(texts::TermsOfServiceLines(version));
     meTermos.SetAccessibleName(texts::kTermsName);
     meTermos.SetTabOrder(0);
 }
@@ -365,7 +370,7 @@ void TFrmPri::btnAvancarClick() {
             Close();
             return;
         case 1:
-            if (const wchar_t* problem = FolderProblem(edPasta.Text())) {
+            if (const std::wstring problem = FolderProblem(edPasta.Text(), services_.folders); !problem.empty()) {
                 services_.messages.ShowMessage(ui::MessageKind::Warning, problem);
                 edPasta.SetFocus();
                 return;

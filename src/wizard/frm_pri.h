@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 #include "ui/controls.h"
 #include "ui/form.h"
@@ -19,7 +20,9 @@ namespace oru::wizard {
 // the choices memory and the install step work on them directly.
 class TFrmPri : public ui::Form {
 public:
-    explicit TFrmPri(WizardServices services);
+    // installerVersion: what the carried installer states, which the welcome
+    // and the terms name (ShownVersion); none, the designed one.
+    explicit TFrmPri(WizardServices services, std::wstring_view installerVersion = {});
 
     // The window has been created and not yet shown.
     void FormCreate();
@@ -103,9 +106,9 @@ public:
 
 private:
     void LayOutBottomBar();
-    void LayOutWelcomePage();
+    void LayOutWelcomePage(const std::wstring& version);
     void LayOutDestinationPage();
-    void LayOutTermsPage();
+    void LayOutTermsPage(const std::wstring& version);
     void LayOutFinishedPage();
     // Each control's id (control_ids.h), by which tests find its window.
     void GiveIds();

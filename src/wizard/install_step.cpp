@@ -43,12 +43,14 @@ void ShowInstallerEnded(TFrmPri& form, bool succeeded) {
     form.btnAvancar.SetFocus();
 }
 
-const wchar_t* RefusalMessage(install::Refusal why) {
-    switch (why) {
+std::wstring RefusalMessage(const install::Failure& refused) {
+    switch (refused.refusal) {
         case install::Refusal::FolderTooLong:
             return kFolderTooLongMessage;
         case install::Refusal::NoTemporaryFolder:
             return kNoTemporaryFolderMessage;
+        case install::Refusal::DriveNotFound:
+            return RootNotFoundMessage(refused.folder);
     }
     return L"";
 }
@@ -153,7 +155,7 @@ void InstallStepPresenter::RunFailed(const install::Failure& failure) {
     switch (failure.fault) {
         case Fault::Refused:
             ReturnToTermsPage(form);
-            return ShowFailure(RefusalMessage(failure.refusal));
+            return ShowFailure(RefusalMessage(failure));
         case Fault::DamagedInstaller:
             LogOutcome(L"nothing installed: the carried installer is damaged");
             ShowFailure(std::wstring(kDamagedProgramMessage) + L"\n\n(" + failure.detail + L")");

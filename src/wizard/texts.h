@@ -25,9 +25,10 @@ extern const wchar_t* const kFinishCaption;
 extern const wchar_t* const kBackCaption;
 extern const wchar_t* const kCancelCaption;
 
-// Page 0, the welcome.
+// Page 0, the welcome; version is the carried installer's as the wizard
+// shows it (ShownVersion).
 extern const wchar_t* const kProductHeading;
-extern const wchar_t* const kWelcomeText;
+std::wstring WelcomeText(const std::wstring& version);
 
 // Page 1, the destination and the mode.
 extern const wchar_t* const kDestinationHeading;
@@ -41,6 +42,9 @@ extern const wchar_t* const kNetworkCaption;
 extern const wchar_t* const kEmptyFolderMessage;
 extern const wchar_t* const kUnsafeFolderMessage;
 extern const wchar_t* const kNotWholePathMessage;
+// The folder's drive ("Q:\") or share ("\\servidor\lojas\") is not there,
+// on page 1 or when "Instalar!" is pressed.
+std::wstring RootNotFoundMessage(const std::wstring& root);
 
 // Page 2, the terms.
 extern const wchar_t* const kTermsHeading;
@@ -49,8 +53,8 @@ extern const wchar_t* const kAgreeCaption;
 // What a screen reader calls the terms' box.
 extern const wchar_t* const kTermsName;
 extern const wchar_t* const kMustAgreeMessage;
-// The terms of service, one stored line each.
-std::vector<std::wstring> TermsOfServiceLines();
+// The terms of service of version, one stored line each.
+std::vector<std::wstring> TermsOfServiceLines(const std::wstring& version);
 
 // Page 3, the end.
 extern const wchar_t* const kFinishedHeading;

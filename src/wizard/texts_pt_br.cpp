@@ -19,7 +19,9 @@ const wchar_t* const kBackCaption = L"< &Voltar";
 const wchar_t* const kCancelCaption = L"Cancelar";
 
 const wchar_t* const kProductHeading = L"ORU - Programa gerenciador de Lojas";
-const wchar_t* const kWelcomeText = L"Bem-vindo ao Assistente de Instalação do ORU - versão 401";
+std::wstring WelcomeText(const std::wstring& version) {
+    return L"Bem-vindo ao Assistente de Instalação do ORU - versão " + version;
+}
 
 const wchar_t* const kDestinationHeading = L"Onde instalar";
 const wchar_t* const kDestinationHint =
@@ -36,6 +38,16 @@ const wchar_t* const kUnsafeFolderMessage =
 const wchar_t* const kNotWholePathMessage =
     L"Informe o caminho completo da pasta, com a letra da unidade (C:\\Oru) ou o compartilhamento de rede "
     L"(\\\\servidor\\pasta\\Oru).";
+
+std::wstring RootNotFoundMessage(const std::wstring& root) {
+    // Named as Windows shows it, without the closing backslash.
+    const std::wstring name = root.ends_with(L'\\') ? root.substr(0, root.size() - 1) : root;
+    if (root.starts_with(L"\\\\")) {
+        return L"O compartilhamento de rede " + name +
+               L" não existe ou não pode ser acessado deste computador. Informe outra pasta.";
+    }
+    return L"A unidade " + name + L" não existe neste computador. Informe uma pasta em outra unidade.";
+}
 
 const wchar_t* const kTermsHeading = L"Termos de Serviço";
 const wchar_t* const kTermsHint = L"Por favor, leia atentamente os termos de serviço para o uso do programa ORU.";
@@ -160,10 +172,10 @@ const wchar_t* const kFolderPickerTitle = L"Selecione a pasta de instalação";
 const wchar_t* const kPickerOkCaption = L"&Ok";
 const wchar_t* const kPickerCancelCaption = L"&Cancelar";
 
-std::vector<std::wstring> TermsOfServiceLines() {
+std::vector<std::wstring> TermsOfServiceLines(const std::wstring& version) {
     return {
         L"TERMOS DE SERVIÇO DO PROGRAMA ORU",
-        L"Versão 401",
+        L"Versão " + version,
         L"",
         L"O programa ORU, gerenciador de lojas, é fornecido pela Oru Sistemas para Varejo, que presta o "
         L"serviço descrito nestes termos. Leia com atenção cada uma das cláusulas abaixo antes de "

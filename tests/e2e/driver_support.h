@@ -10,6 +10,7 @@
 
 #include "support/exit_codes.h"
 #include "wizard/control_ids.h"
+#include "wizard/shown_version.h"
 #include "wizard/texts.h"
 
 namespace e2e {
@@ -18,6 +19,12 @@ namespace e2e {
 // wizard's own, never a copy of them.
 namespace ids = oru::wizard::control_ids;
 namespace texts = oru::wizard::texts;
+
+// The welcome of the program built here, which carries the demo installer:
+// that states the project's version, ORU_DEMO_VERSION.
+inline std::wstring DemoWelcomeText() {
+    return texts::WelcomeText(oru::wizard::ShownVersion(ORU_DEMO_VERSION));
+}
 
 // The wizard's exit code when left before installing.
 inline constexpr DWORD kLeftBeforeInstalling = oru::support::exit_codes::kUserExit;

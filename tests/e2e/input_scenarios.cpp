@@ -45,7 +45,7 @@ void Accelerators(const std::wstring& exe) {
     TypeKey('A', {VK_MENU});
     Check(WaitFor([&] { return ShowsDestination(program.window); }), "Alt+A on page 0 presses Avançar");
     TypeKey('V', {VK_MENU});
-    Check(WaitFor([&] { return Shows(program.window, texts::kWelcomeText); }), "Alt+V on page 1 presses Voltar");
+    Check(WaitFor([&] { return Shows(program.window, DemoWelcomeText()); }), "Alt+V on page 1 presses Voltar");
     Close(program, "closing after the accelerators");
 }
 

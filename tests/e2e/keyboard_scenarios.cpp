@@ -122,7 +122,7 @@ void CancelarByKeyboard(const std::wstring& exe, const std::wstring& shots) {
           "Alt+A goes to the destination page");
     Check(TabTo(program, ById(program.window, ids::kBtnCancelar)), "Tab reaches Cancelar there");
     TypeKey(VK_ESCAPE);
-    Check(WaitFor([&] { return Shows(program.window, texts::kWelcomeText); }), "Esc on Cancelar still presses Voltar");
+    Check(WaitFor([&] { return Shows(program.window, DemoWelcomeText()); }), "Esc on Cancelar still presses Voltar");
     PostMessageW(program.window, WM_CLOSE, 0, 0);
     ExpectExit(program, "closing after Esc", kLeftBeforeInstalling);
 }

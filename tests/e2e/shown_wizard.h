@@ -1,7 +1,9 @@
 #pragma once
 
 // The wizard's real form shown in the probe's own process, with services
-// that do nothing, for probes that read or measure what it shows.
+// that do nothing, for probes that read or measure what it shows. It names
+// the longest version an installer's version resource states in numbers
+// (three of 65535), so that what fits here fits for any installer.
 #include <windows.h>
 
 #include <string>
@@ -40,7 +42,8 @@ private:
     oru::platform::NullLog log_;
 
 public:
-    oru::wizard::TFrmPri form{{screen, ui, sound_, launcher_, registry_, folders_, ui, install_, log_}};
+    oru::wizard::TFrmPri form{{screen, ui, sound_, launcher_, registry_, folders_, ui, install_, log_},
+                              L"65535.65535.65535.65535"};
 };
 
 // Handles this thread's messages for a while, as the program's loop would.

@@ -236,6 +236,37 @@ std::string Said(const Outcome& run) {
     return " (ended: " + std::string(run.ended ? "yes" : "no") + ", exit code " + std::to_string(run.exitCode) + ")";
 }
 
+// A folder on a drive or a share this PC does not have is refused before
+// anything is stopped or written, with a code of its own.
+void AFolderOnNoDriveInstallsNothing(const std::wstring& exe, const std::wstring& folder) {
+    Check(GetDriveTypeW(L"Q:\\") == DRIVE_NO_ROOT_DIR, "the prefix has no drive Q:");
+    const struct {
+        const char* name;
+        std::wstring folder;
+        std::wstring why;
+    } cases[] = {
+        {"a folder on drive Q:", L"Q:\\Oru", L" is on the drive \"Q:\\\\\", which does not exist on this PC"},
+        {"a folder on a share no server offers", L"\\\\oru-no-host\\lojas\\Oru",
+         L" is on the share \"\\\\\\\\oru-no-host\\\\lojas\\\\\", which cannot be reached from this PC"},
+    };
+    int n = 0;
+    for (const auto& c : cases) {
+        const std::wstring logFile = folder + L"no-drive-" + std::to_wstring(++n) + L".log";
+        const Outcome run = RunAsDeployed(exe, L"/verysilent \"/dir=" + c.folder + L"\" \"/log=" + logFile + L"\"");
+        Check(run.ended && run.exitCode == ERROR_INVALID_DRIVE, std::string(c.name) + " ends with 15" + Said(run));
+        Check(run.windows.empty(), std::string(c.name) + ": no message box; seen:" + Describe(run.windows));
+        Check(!AnyPrivateFolderLeft(), std::string(c.name) + ": no private folder was made");
+        const std::wstring log = ReadText(logFile);
+        Check(LogHas(log, L"Refused: the folder " + Logged(c.folder) + c.why),
+              std::string(c.name) + ": the log says why");
+        Check(LogHas(log, L"Outcome: nothing installed: the folder's drive or share is not there on this PC") &&
+                  LogHas(log, L"Exit code 15"),
+              std::string(c.name) + ": and that nothing was installed");
+        Check(!LogHas(log, L"OruAdmin.exe: ") && !LogHas(log, L"Private folder: "),
+              std::string(c.name) + ": before any program was stopped or anything written");
+    }
+}
+
 // The log's path comes from the command line of an elevated program: a file
 // with another name elsewhere (a hard link) must not be written through; the
 // default log says so.
@@ -699,6 +730,7 @@ void RunUnattendedScenarios(const std::wstring& exe, const std::wstring& folder)
     AFailingInstallerGivesItsCode(exe, folder + L"failing.log");
     ABadModeInstallsNothing(exe, folder + L"bad-mode.log");
     TheLogIsUtf8WithAByteOrderMark(exe, folder + L"utf8.log");
+    AFolderOnNoDriveInstallsNothing(exe, folder);
     SilentShowsItsProgressAndCloses(exe, folder + L"silent.log", folder + L"silent.bmp");
     ALogThatCannotBeWrittenStopsNothing(exe, folder);
     AnElevatedCopyMakesNoLogFile(exe, folder);

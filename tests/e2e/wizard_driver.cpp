@@ -24,6 +24,7 @@
 #include "long_install.h"
 #include "platform/win32/unique_handle.h"
 #include "shell_window_attack.h"
+#include "support/utf8_text.h"
 #include "unattended_scenarios.h"
 #include "unelevated_scenarios.h"
 
@@ -128,6 +129,28 @@ int wmain(int argc, wchar_t** argv) {
         std::printf("startup_ms=%lld checked_ms=%lld peak_private_bytes=%llu peak_working_set_bytes=%llu\n",
                     since(shown), since(checked), static_cast<unsigned long long>(memory.PeakPagefileUsage),
                     static_cast<unsigned long long>(memory.PeakWorkingSetSize));
+        PostMessageW(program.window, WM_CLOSE, 0, 0);
+        ExpectExit(program, "closing", kLeftBeforeInstalling);
+        return Summary();
+    }
+
+    // The version the carried installer states, as the welcome page and the
+    // terms name it: SHOWN, as the user reads it.
+    if (argc > 4 && std::wstring(argv[3]) == L"--shows-version") {
+        const std::wstring shown = argv[4];
+        Program program = Start(exe);
+        if (program.window == nullptr) return 1;
+        const std::wstring welcome = TextOf(ById(program.window, ids::kLabel2));
+        Check(welcome == texts::WelcomeText(shown),
+              "page 0 names version " + oru::support::WideToUtf8(shown) + ": " + oru::support::WideToUtf8(welcome));
+        SaveScreenshot(program.window, shots + L"page0.bmp");
+        Press(ById(program.window, ids::kBtnAvancar));
+        Check(WaitFor([&] { return Shows(program.window, texts::kDestinationHeading); }), "Avançar shows page 1");
+        Press(ById(program.window, ids::kBtnAvancar));
+        Check(WaitFor([&] { return Shows(program.window, texts::kTermsHeading); }), "Avançar shows the terms");
+        const std::wstring terms = TextOf(ById(program.window, ids::kMeTermos));
+        Check(terms.find(L"\r\nVersão " + shown + L"\r\n") != std::wstring::npos,
+              "the terms are those of version " + oru::support::WideToUtf8(shown));
         PostMessageW(program.window, WM_CLOSE, 0, 0);
         ExpectExit(program, "closing", kLeftBeforeInstalling);
         return Summary();
@@ -284,7 +307,7 @@ int wmain(int argc, wchar_t** argv) {
           "the window sits 24 pixels above the centre of the desktop");
 
     Check(Shows(w, texts::kProductHeading), "page 0 shows its title");
-    Check(Shows(w, texts::kWelcomeText), "page 0 welcomes");
+    Check(Shows(w, DemoWelcomeText()), "page 0 welcomes");
     HWND next = ById(w, ids::kBtnAvancar);
     Check(TextOf(next) == texts::kNextCaption, "the next button reads '&Avançar >' at start");
     Check(!IsWindowEnabled(ById(w, ids::kBtnVoltar)), "Voltar is disabled on page 0");
@@ -328,6 +351,32 @@ int wmain(int argc, wchar_t** argv) {
     Check(TextOf(folderField) == L"D:\\Antes", "Cancelar keeps the folder field");
     browse(ids::kBtnOk, "Ok");
     Check(TextOf(folderField) == L"C:\\Oru", "Ok at once gives C:\\Oru");
+
+    // A folder on a drive or a share this PC does not have is refused on the
+    // page, its drive or share named, and the folder field gets the focus back.
+    Check(GetDriveTypeW(L"Q:\\") == DRIVE_NO_ROOT_DIR, "the prefix has no drive Q:");
+    const struct {
+        const wchar_t* folder;
+        const wchar_t* root;
+    } missing[] = {{L"Q:\\Oru", L"Q:\\"}, {L"\\\\oru-no-host\\lojas\\Oru", L"\\\\oru-no-host\\lojas\\"}};
+    for (const auto& m : missing) {
+        const std::string name = oru::support::WideToUtf8(m.folder);
+        SendMessageW(folderField, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(m.folder));
+        Press(ById(w, ids::kBtnAvancar));
+        HWND refusal = nullptr;
+        Check(WaitFor([&] { return (refusal = TopWindow(program.process.dwProcessId, L"#32770")) != nullptr; }),
+              name + ": Avançar shows a message");
+        if (refusal != nullptr) {
+            Check(Shows(refusal, texts::RootNotFoundMessage(m.root)), name + ": which names its drive or share");
+            SaveScreenshot(refusal, shots + L"no-drive.bmp");
+            PostMessageW(refusal, WM_COMMAND, IDOK, 0);
+            Check(WaitFor([&] { return !IsWindow(refusal) || !IsWindowVisible(refusal); }), name + ": OK closes it");
+        }
+        Check(WaitFor([&] { return FocusOf(program) == folderField; }), name + ": the focus goes to the folder field");
+        Check(Shows(w, texts::kDestinationHeading) && TextOf(folderField) == m.folder,
+              name + ": the wizard stays on page 1 with the folder as typed");
+    }
+    SendMessageW(folderField, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(L"C:\\Oru"));
 
     Press(ById(w, ids::kBtnAvancar));
     Check(WaitFor([&] { return Shows(w, texts::kTermsHeading); }), "Avançar shows page 2");
@@ -387,7 +436,7 @@ int wmain(int argc, wchar_t** argv) {
               "the arrow key chooses the network mode");
         Check(IsWindowEnabled(ById(v, ids::kCbServ)), "network mode enables the server box");
         PressKey(second, VK_ESCAPE);
-        Check(WaitFor([&] { return Shows(v, texts::kWelcomeText); }), "Esc presses Voltar");
+        Check(WaitFor([&] { return Shows(v, DemoWelcomeText()); }), "Esc presses Voltar");
         PressKey(second, VK_ESCAPE);
         PressKey(second, VK_RETURN);
         PressKey(second, VK_RETURN);

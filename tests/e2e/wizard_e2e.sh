@@ -19,6 +19,9 @@ rm -rf "$WINEPREFIX/drive_c/Oru" "$WINEPREFIX/drive_c/Pasta com espaços" "$WINE
   "$WINEPREFIX/drive_c/Lojas" "$WINEPREFIX/drive_c/Oru Colado" "$WINEPREFIX/drive_c/Oru Barra" \
   "$WINEPREFIX/drive_c/Oru Dupla" "$WINEPREFIX/drive_c/Oru Reinicio" "$WINEPREFIX/drive_c/Oru Sem Firewall" \
   "$WINEPREFIX/drive_c/Oru Fechada" "$WINEPREFIX/drive_c/Oru Aberta" "$WINEPREFIX/drive_c/Oru Concha"
+# The drive and the share the refusals name are not on this PC: Wine maps a
+# drive by a link in dosdevices, and a share by a folder under dosdevices/unc.
+rm -rf "$WINEPREFIX/dosdevices/q:" "$WINEPREFIX/dosdevices/q::" "$WINEPREFIX/dosdevices/unc/oru-no-host"
 # A run killed part-way leaves its private temporary folder; this run must
 # show that it leaves none of its own.
 find "$WINEPREFIX/drive_c/users" "$WINEPREFIX/drive_c/windows/temp" -maxdepth 5 -type d -name 'oru-setup-*' -prune \

@@ -40,5 +40,24 @@ TEST(CheckFolder, TakesOnlyAWholePathThatFitsBetweenQuotes) {
     EXPECT_EQ(CheckPathText(L"oru.log"), FolderFault::None) << "a log file's name may be made whole later";
 }
 
+// What the system is asked about: whether this root is there.
+TEST(FolderRoot, IsTheDriveOrTheShareAWholeFolderIsIn) {
+    const struct {
+        const wchar_t* folder;
+        const wchar_t* root;
+    } cases[] = {
+        {L"C:\\Oru", L"C:\\"},
+        {L"q:\\oru\\lojas", L"Q:\\"},
+        {L"d:\\", L"D:\\"},
+        {L"\\\\servidor\\lojas", L"\\\\servidor\\lojas\\"},
+        {L"\\\\servidor\\lojas\\", L"\\\\servidor\\lojas\\"},
+        {L"\\\\servidor\\lojas\\Oru\\Nova", L"\\\\servidor\\lojas\\"},
+        {L"\\\\10.0.0.5\\c$\\Oru", L"\\\\10.0.0.5\\c$\\"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(FolderRoot(c.folder), c.root) << testing::PrintToString(std::wstring(c.folder));
+    }
+}
+
 }  // namespace
 }  // namespace oru::install

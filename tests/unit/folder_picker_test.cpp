@@ -131,6 +131,7 @@ TEST_F(FolderPicker, EachPressOpensAFreshDialogOnDriveC) {
 
 TEST(FolderPickerWithoutDriveC, KeepsTheFolderItWasGiven) {
     FakeServices fakes;
+    fakes.folders.Remove(L"C:\\");
     fakes.folders.Add(L"D:\\Apps");
     fakes.dialogs.act = [](ui::Form& shown) { static_cast<TFrmFolder&>(shown).btnOk.Click(); };
     TFrmFolder dialog(fakes.dialogs, fakes.folders);

@@ -44,10 +44,9 @@ struct Scenario {
     WorldServices services{world, background, log};
     ui::Screen screen;
     platform::fake::MemoryRegistry registry;
-    platform::fake::MemoryFolders folders;
     ui::fake::HeadlessDialogs dialogs;
     wizard::InstallStepPresenter step{services.install};
-    wizard::TFrmPri form{{screen, world, world.sound, world, registry, folders, dialogs, step, log}};
+    wizard::TFrmPri form{{screen, world, world.sound, world, registry, world.drives, dialogs, step, log}};
 };
 
 class InstallStep : public ::testing::Test, protected Scenario {};
@@ -140,8 +139,8 @@ TEST_F(InstallStep, OnlyThePrivateFolderNamingIsRecognised) {
 
 // Refused with message before anything was stopped or written, and the
 // wizard back in the user's hands.
-void ExpectRefusedBeforeAnythingHappens(const Scenario& scenario, const wchar_t* message) {
-    EXPECT_EQ(scenario.world.log, (std::vector<std::wstring>{L"message " + std::wstring(message)}));
+void ExpectRefusedBeforeAnythingHappens(const Scenario& scenario, const std::wstring& message) {
+    EXPECT_EQ(scenario.world.log, (std::vector<std::wstring>{L"message " + message}));
     const auto& form = scenario.form;
     EXPECT_EQ(form.Paginas.ActivePageIndex(), 2);
     EXPECT_FALSE(form.Timer2.Enabled());
@@ -172,6 +171,41 @@ TEST_F(InstallStep, NoUsableTemporaryFolderIsRefusedBeforeAnythingHappens) {
     world.processes.Start("OruAdmin.exe");
     Install(false, true, L"C:\\Oru");
     ExpectRefusedBeforeAnythingHappens(*this, kNoTemporaryFolderMessage);
+}
+
+TEST_F(InstallStep, ADriveOrShareGoneSincePage1IsRefusedBeforeAnythingHappens) {
+    const struct {
+        const wchar_t* root;
+        const wchar_t* folder;
+        const wchar_t* logged;
+    } cases[] = {
+        {L"Q:\\", L"q:\\Oru",
+         L"Refused: the folder \"q:\\\\Oru\" is on the drive \"Q:\\\\\", which does not exist on this PC"},
+        {L"\\\\servidor\\lojas\\", L"\\\\servidor\\lojas\\Oru",
+         L"Refused: the folder \"\\\\\\\\servidor\\\\lojas\\\\Oru\" is on the share "
+         L"\"\\\\\\\\servidor\\\\lojas\\\\\", which cannot be reached from this PC"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::PrintToString(std::wstring(c.folder)));
+        Scenario scenario;
+        if (std::wstring(c.root).starts_with(L"\\\\")) {
+            scenario.world.drives.AddShare(c.root);
+        } else {
+            scenario.world.drives.Add(c.root);
+        }
+        scenario.world.processes.Start("OruAdmin.exe");
+        wizard::TFrmPri& wizardForm = scenario.form;
+        wizardForm.btnAvancar.Click();
+        wizardForm.edPasta.SetText(c.folder);
+        wizardForm.btnAvancar.Click();
+        ASSERT_EQ(wizardForm.Paginas.ActivePageIndex(), 2) << "there on page 1";
+        scenario.world.drives.Remove(c.root);
+        wizardForm.btnAvancar.Click();
+        scenario.step.Run(wizardForm);
+        ExpectRefusedBeforeAnythingHappens(scenario, wizard::RootNotFoundMessage(c.root));
+        EXPECT_TRUE(scenario.log.Has(c.logged));
+        EXPECT_EQ(scenario.ExitCode(), 0) << "the wizard's own code, once it is left";
+    }
 }
 
 TEST_F(InstallStep, AFailedInstallerEndsTheProgramWithItsExitCode) {
@@ -453,6 +487,40 @@ TEST_F(InstallStep, TheDestinationPageRefusesAFolderThatWouldBreakTheCommandLine
     form.edPasta.SetText(L"C:\\Pasta com espaços e acentuação");
     form.btnAvancar.Click();
     EXPECT_EQ(form.Paginas.ActivePageIndex(), 2);
+}
+
+TEST_F(InstallStep, TheDestinationPageRefusesAFolderWhoseDriveOrShareIsNotThere) {
+    world.drives.AddShare(L"\\\\servidor\\lojas\\");
+    form.btnAvancar.Click();
+    const struct {
+        const wchar_t* folder;
+        std::wstring message;
+    } refused[] = {
+        {L"Q:\\Oru", L"A unidade Q: não existe neste computador. Informe uma pasta em outra unidade."},
+        {L"q:\\Oru", L"A unidade Q: não existe neste computador. Informe uma pasta em outra unidade."},
+        {L"\\\\servidor\\outra\\Oru",
+         L"O compartilhamento de rede \\\\servidor\\outra não existe ou não pode ser acessado deste computador. "
+         L"Informe outra pasta."},
+        {L"\\\\outro\\lojas",
+         L"O compartilhamento de rede \\\\outro\\lojas não existe ou não pode ser acessado "
+         L"deste computador. Informe outra pasta."},
+    };
+    for (const auto& r : refused) {
+        SCOPED_TRACE(testing::PrintToString(std::wstring(r.folder)));
+        form.edPasta.SetText(r.folder);
+        form.btnAvancar.Click();
+        EXPECT_EQ(form.Paginas.ActivePageIndex(), 1);
+        EXPECT_EQ(world.log, (std::vector<std::wstring>{L"message " + r.message})) << "nothing stopped or written";
+        EXPECT_TRUE(form.edPasta.Focused());
+        EXPECT_EQ(form.edPasta.Text(), r.folder) << "the text stays for the user to mend";
+        world.log.clear();
+    }
+    for (const wchar_t* there : {L"F:\\Oru", L"\\\\servidor\\lojas\\Oru"}) {
+        form.edPasta.SetText(there);
+        form.btnAvancar.Click();
+        EXPECT_EQ(form.Paginas.ActivePageIndex(), 2) << testing::PrintToString(std::wstring(there));
+        form.btnVoltar.Click();
+    }
 }
 
 // Follows a run and lets a test act at a stage.

@@ -12,6 +12,7 @@
 #include "install/install_run.h"
 #include "platform/fake/fake_processes.h"
 #include "platform/fake/fake_sound.h"
+#include "platform/fake/memory_folders.h"
 #include "platform/fake/recording_automation.h"
 #include "ui/fake/recording_messages.h"
 #include "wizard/fake/recording_starter.h"
@@ -44,9 +45,12 @@ struct World final : WorldLog,
             if (auto meanwhile = std::exchange(whileMessageShown, nullptr)) meanwhile();
         };
         onClose = [this] { log.push_back(L"messages closed"); };
+        for (const wchar_t* drive : {L"C:\\", L"D:\\", L"E:\\", L"F:\\"}) drives.Add(drive);
     }
 
     platform::fake::FakeProcesses processes{log};
+    // The computer's drives, C: to F:, and its shares, none at first.
+    platform::fake::MemoryFolders drives;
     platform::fake::FakeSound sound;
     bool failFirewall = false;  // as on a PC whose firewall service is off
     // The running programs cannot be listed, so the stop step throws; stopTries counts its tries.
@@ -64,7 +68,7 @@ struct World final : WorldLog,
 // The install services over a world, each long step run by runner.
 struct WorldServices {
     WorldServices(World& world, BackgroundRunner& runner, platform::Log& log)
-        : stop{world, world.processes, world.processes, log}, install{stop, world, world, runner, log} {}
+        : stop{world, world.processes, world.processes, log}, install{stop, world, world, world.drives, runner, log} {}
     StopServices stop;
     InstallServices install;
 };

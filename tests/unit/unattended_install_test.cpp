@@ -286,6 +286,30 @@ TEST_F(Unattended, WhatStopsItBeforeInstallingEndsWithADocumentedCode) {
          L"Outcome: nothing installed: the folder is too long",
          false,
          false},
+        {"a folder from /dir on a drive this PC does not have",
+         {L"/dir=Q:\\Oru"},
+         [](UnattendedScenario&) {},
+         support::exit_codes::kDriveNotFound,
+         L"Outcome: nothing installed: the folder's drive or share is not there on this PC",
+         false,
+         false},
+        {"a folder from /dir on a share that cannot be reached",
+         {L"/dir=\\\\servidor\\lojas\\Oru"},
+         [](UnattendedScenario&) {},
+         support::exit_codes::kDriveNotFound,
+         L"Outcome: nothing installed: the folder's drive or share is not there on this PC",
+         false,
+         false},
+        {"the earlier installation's drive gone",
+         {},
+         [](UnattendedScenario& u) {
+             u.registry.Put(kInstallerKey, L"InstallLocation", MemoryRegistry::Text(L"F:\\Oru\\"));
+             u.world.drives.Remove(L"F:\\");
+         },
+         support::exit_codes::kDriveNotFound,
+         L"Outcome: nothing installed: the folder's drive or share is not there on this PC",
+         false,
+         false},
         {"the destination cannot be made",
          {},
          [](UnattendedScenario& u) { u.world.folderRefusal = "Acesso negado."; },
@@ -333,6 +357,13 @@ TEST_F(Unattended, WhatStopsItBeforeInstallingEndsWithADocumentedCode) {
         EXPECT_EQ(scenario.Remembered(L"rbRede").has_value(), c.remembered)
             << "a run refused before it began leaves the earlier mode";
     }
+}
+
+TEST_F(Unattended, TheLogSaysWhichFolderWasRefusedAndWhy) {
+    Start({L"/verysilent", L"/dir=Q:\\Oru"});
+    EXPECT_TRUE(
+        Logged(L"Refused: the folder \"Q:\\\\Oru\" is on the drive \"Q:\\\\\", which does not exist on this PC"));
+    EXPECT_EQ(run.ExitCode(), 15) << "ERROR_INVALID_DRIVE, as /? documents it";
 }
 
 TEST_F(Unattended, TheWindowShowsEachPhaseAndCannotBeClosedMeanwhile) {

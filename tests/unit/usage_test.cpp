@@ -16,6 +16,7 @@ TEST(Usage, EndsWithEveryExitCodeAndWhatItMeans) {
         L"Códigos de saída:\n"
         L"0\tInstalado.\n"
         L"13\tO programa de instalação está danificado.\n"
+        L"15\tA unidade ou o compartilhamento da pasta não existe neste computador; nada foi instalado.\n"
         L"160\tOpção desconhecida ou valor inválido; nada foi instalado.\n"
         L"740\tSem direitos de administrador (modos silenciosos).\n"
         L"1602\tInstalação cancelada pelo usuário; nada foi instalado.\n"

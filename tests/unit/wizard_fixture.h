@@ -55,11 +55,12 @@ struct FakeServices {
     platform::fake::FakeSound sound;
     wizard::fake::RecordingStarter launcher;
     platform::fake::MemoryRegistry registry;
-    platform::fake::MemoryFolders folders;
     ui::fake::HeadlessDialogs dialogs;
     platform::fake::RecordingLog log;
     // Where the installs go.
     install::World world;
+    // What the folder picker's tree shows, and the drives page 1 and the run look for.
+    platform::fake::MemoryFolders& folders = world.drives;
     install::fake::TestRunner background;
     install::WorldServices install{world, background, log};
     InstallStepPresenter presenter{install.install};

@@ -436,6 +436,7 @@ TEST_F(Wizard, ConcluirStartsTheProgramOfTheMode) {
 }
 
 TEST_F(Wizard, TheDestinationPageTakesOnlyAWholePath) {
+    folders.AddShare(L"\\\\servidor\\lojas\\");
     GoToPage(1);
     const struct {
         const wchar_t* folder;

@@ -1,5 +1,6 @@
-// The wizard's control ids, by which the end-to-end tests find controls, and
-// the words the wizard gives to failures the layers below report by kind.
+// The wizard's control ids, by which the end-to-end tests find controls, the
+// words the wizard gives to failures the layers below report by kind, and the
+// version it names.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -13,6 +14,7 @@
 #include "install/installer_file_error.h"
 #include "wizard/frm_folder.h"
 #include "wizard/frm_progress.h"
+#include "wizard/shown_version.h"
 #include "wizard/texts.h"
 #include "wizard_fixture.h"
 
@@ -121,6 +123,47 @@ TEST(FinishedText, AsksForTheRestartBetweenItsTwoSentences) {
     EXPECT_EQ(FinishedText(true),
               L"O programa de instalação terminou de instalar o Oru no seu computador. Reinicie o computador "
               L"para concluir a instalação.\r\n\r\nClique em \"Concluir\" para sair do programa de instalação.");
+}
+
+TEST(ShownVersion, WritesTheFirstThreeNumbersTogetherElseTheDesignedOne) {
+    const struct {
+        const wchar_t* stated;
+        const wchar_t* shown;
+    } cases[] = {
+        {L"4.0.1", L"401"},
+        {L"4.1.0", L"410"},
+        {L"4.1.0.0", L"410"},
+        {L"10.2.3", L"1023"},
+        {L"4.1.2.77", L"412"},
+        {L"5.2", L"52"},
+        {L"7", L"7"},
+        {L"4.01.0", L"410"},
+        {L"0.0.9", L"009"},
+        {L"v4.2.0-beta", L"420"},
+        {L"4.2.0 (compilação 1234)", L"420"},
+        {L"65535.65535.65535.65535", L"655356553565535"},
+        {L"", L"401"},
+        {L"sem versão", L"401"},
+        {L"..", L"401"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(ShownVersion(c.stated), c.shown) << testing::PrintToString(std::wstring(c.stated));
+    }
+}
+
+TEST(ShownVersion, IsTheOneTheWelcomeAndTheTermsName) {
+    const struct {
+        const wchar_t* stated;
+        const wchar_t* shown;
+    } cases[] = {{L"4.1.0", L"410"}, {L"", L"401"}};
+    for (const auto& c : cases) {
+        FakeServices services;
+        TFrmPri form{services.Services(), c.stated};
+        EXPECT_EQ(form.Label2.Caption(),
+                  std::wstring(L"Bem-vindo ao Assistente de Instalação do ORU - versão ") + c.shown);
+        ASSERT_GE(form.meTermos.Lines().size(), 2u);
+        EXPECT_EQ(form.meTermos.Lines()[1], std::wstring(L"Versão ") + c.shown);
+    }
 }
 
 }  // namespace

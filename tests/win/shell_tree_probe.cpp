@@ -1,8 +1,10 @@
 // The folder tree in a real window over Wine's file system, checked as a
 // user sees it: the drives under the root, folders only and sorted, expand
 // buttons only where folders lie inside, a path selected level by level, and
-// a user's selection reported to the control. Prints one line per check and
-// exits 0 only when all passed.
+// a user's selection reported to the control; and which drives and shares
+// are there, as the wizard and the install ask (the script offers the share
+// \\oru-probe-host\lojas and takes drive Q: away). Prints one line per check
+// and exits 0 only when all passed.
 #include <windows.h>
 
 #include <commctrl.h>
@@ -137,6 +139,12 @@ int wmain() {
     Check(inside.size() == 3 && TreeView_GetChild(window, inside[1]) == nullptr, "a vanished folder shows nothing");
     Check(!tree.SelectPath(kTestFolder + L"\\beta") && tree.SelectedPath() == kTestFolder,
           "selecting a missing folder changes nothing");
+
+    Check(folders.RootExists(L"C:\\"), "drive C: is there");
+    Check(!folders.RootExists(L"Q:\\"), "drive Q: is not");
+    Check(folders.RootExists(L"\\\\oru-probe-host\\lojas\\"), "a share a server offers is there");
+    Check(!folders.RootExists(L"\\\\oru-probe-host\\outra\\"), "a share that server does not offer is not");
+    Check(!folders.RootExists(L"\\\\oru-no-host\\lojas\\"), "nor is a share of a server not there");
 
     form.Close();
     RemoveTestFolders();

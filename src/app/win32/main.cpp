@@ -43,7 +43,7 @@ public:
     void ShowRunningCopy() override { app::BringRunningCopyToFront(); }
     std::wstring InstallerVersion() const override { return installerVersion_; }
     int RunWizard(const app::CommandLineOptions& options) override {
-        return app::RunWizard(instance_, options, log_, starter_);
+        return app::RunWizard(instance_, options, log_, starter_, installerVersion_);
     }
     int RunUnattended(const app::CommandLineOptions& options) override {
         return app::RunUnattendedInstall(instance_, options, log_);

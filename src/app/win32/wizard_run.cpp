@@ -3,7 +3,6 @@
 #include "app/win32/embedded_installer.h"
 #include "app/win32/runs.h"
 #include "app/win32/system_install_services.h"
-#include "platform/win32/win32_folders.h"
 #include "platform/win32/win32_registry.h"
 #include "ui/win32/win32_ui.h"
 #include "wizard/frm_pri.h"
@@ -20,15 +19,15 @@ public:
 }  // namespace
 
 int RunWizard(HINSTANCE instance, const CommandLineOptions& options, platform::Log& log,
-              wizard::ProductStarter& starter) {
+              wizard::ProductStarter& starter, const std::wstring& installerVersion) {
     ui::Screen screen;
     ui::win32::Win32Ui ui(instance, screen, wizard::kApplicationTitle);
     SystemSound sound;
     platform::win32::Win32Registry registry;
-    platform::win32::Win32Folders folders;
     SystemInstallServices system(ui, log);
     wizard::InstallStepPresenter installStep(system.Services());
-    wizard::TFrmPri form({screen, ui, sound, starter, registry, folders, ui, installStep, log});
+    wizard::TFrmPri form({screen, ui, sound, starter, registry, system.Folders(), ui, installStep, log},
+                         installerVersion);
     form.FormCreate();
     ChooseOnWizard(options, form);
     ui.Show(form, {&form.Timer1, &form.Timer2});

@@ -28,15 +28,30 @@ public:
         }
     }
 
+    // Adds a share's root, "\\server\share\", which the tree does not show.
+    void AddShare(const std::wstring& root) { shares_.push_back(root); }
+    // Takes a drive's or a share's root away with all it holds, as a
+    // removed stick or a share no longer offered.
+    void Remove(const std::wstring& root) {
+        std::erase(drives_, root);
+        std::erase(shares_, root);
+        std::erase_if(children_, [&](const auto& folder) { return folder.first.starts_with(root); });
+    }
+
     std::vector<std::wstring> Drives() override { return drives_; }
     std::vector<std::wstring> Subfolders(const std::wstring& folder) override {
         const auto found = children_.find(folder);
         return found == children_.end() ? std::vector<std::wstring>{} : found->second;
     }
     bool HasSubfolders(const std::wstring& folder) override { return !Subfolders(folder).empty(); }
+    bool RootExists(const std::wstring& root) override {
+        return std::find(drives_.begin(), drives_.end(), root) != drives_.end() ||
+               std::find(shares_.begin(), shares_.end(), root) != shares_.end();
+    }
 
 private:
     std::vector<std::wstring> drives_;
+    std::vector<std::wstring> shares_;
     std::map<std::wstring, std::vector<std::wstring>> children_;
 };
 

@@ -33,6 +33,25 @@ void ForEachFolder(const std::wstring& folder, const std::function<bool(const st
     FindClose(search);
 }
 
+// The errors that say a share's server or the share itself is not there,
+// or not reachable from here.
+bool MeansNoShare(DWORD error) {
+    switch (error) {
+        case ERROR_FILE_NOT_FOUND:
+        case ERROR_PATH_NOT_FOUND:
+        case ERROR_BAD_NETPATH:
+        case ERROR_BAD_NET_NAME:
+        case ERROR_NETNAME_DELETED:
+        case ERROR_REM_NOT_LIST:
+        case ERROR_NO_NET_OR_BAD_PATH:
+        case ERROR_NETWORK_UNREACHABLE:
+        case ERROR_HOST_UNREACHABLE:
+            return true;
+        default:
+            return false;
+    }
+}
+
 }  // namespace
 
 std::vector<std::wstring> Win32Folders::Drives() {
@@ -64,6 +83,15 @@ bool Win32Folders::HasSubfolders(const std::wstring& folder) {
         return false;
     });
     return any;
+}
+
+bool Win32Folders::RootExists(const std::wstring& root) {
+    if (!root.starts_with(L"\\\\")) return GetDriveTypeW(root.c_str()) != DRIVE_NO_ROOT_DIR;
+    // Asked by an elevated process, the server gets the administrator's
+    // credentials; the installer, run elevated, would go there with them
+    // anyway.
+    if (GetFileAttributesW(root.c_str()) != INVALID_FILE_ATTRIBUTES) return true;
+    return !MeansNoShare(GetLastError());
 }
 
 }  // namespace oru::platform::win32

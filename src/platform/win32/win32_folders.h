@@ -12,6 +12,7 @@ public:
     std::vector<std::wstring> Drives() override;
     std::vector<std::wstring> Subfolders(const std::wstring& folder) override;
     bool HasSubfolders(const std::wstring& folder) override;
+    bool RootExists(const std::wstring& root) override;
 };
 
 }  // namespace oru::platform::win32
