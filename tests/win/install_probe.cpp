@@ -166,7 +166,7 @@ int wmain(int argc, wchar_t** argv) {
         return 0;
     }
     if (command == L"run" && argc > 3) {
-        const auto result = install::win32::RunAndWait(argv[2], argv[3], L"");
+        const auto result = install::win32::RunAndWait(argv[2], argv[3], L"").exitCode;
         if (result) std::printf("result=%d\n", *result);
         if (!result) std::printf("result=not started\n");
         return 0;
@@ -195,7 +195,7 @@ int wmain(int argc, wchar_t** argv) {
         if (argc > 4 && std::wstring(argv[3]) != L"--unelevated") {
             std::printf("moved=%d\n", MoveFileW(argv[3], argv[4]) != FALSE);
         }
-        const auto result = file->RunAndWait(file->Path() + L" recorded");
+        const auto result = file->RunAndWait(file->Path() + L" recorded").exitCode;
         if (result) std::printf("result=%d\n", *result);
         if (!result) std::printf("result=not started\n");
         return 0;

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "platform/log.h"
+#include "platform/log_file_choice.h"
 #include "platform/win32/unique_handle.h"
 
 namespace oru::platform::win32 {
@@ -20,6 +21,11 @@ bool IsLink(HANDLE file);
 // The open file is a disk file with no other name (hard link): not a link,
 // a folder or a device.
 bool IsPlainFileWithOneName(HANDLE file);
+
+// What the log rules (platform/log_file_choice.h) ask of a file opened by
+// OpenLogFile or as it does (with READ_CONTROL); its owner is asked only when
+// elevated, where it matters.
+LogFileFacts FactsOf(HANDLE file, bool existed, bool elevated);
 
 // Appends UTF-8 lines to an open file, each with the local time and the id
 // of the process whose line it is, every control character in it escaped,
