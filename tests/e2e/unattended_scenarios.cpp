@@ -203,7 +203,8 @@ std::vector<std::wstring> DefaultLogs() {
         const HANDLE search = FindFirstFileW((folder + L"Oru-Setup-*.log").c_str(), &found);
         if (search == INVALID_HANDLE_VALUE) continue;
         do {
-            logs.push_back(folder + found.cFileName);
+            // The product installer's logs beside them are not the setup's.
+            if (!std::wstring(found.cFileName).ends_with(L"-installer.log")) logs.push_back(folder + found.cFileName);
         } while (FindNextFileW(search, &found));
         FindClose(search);
     }
