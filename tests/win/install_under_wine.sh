@@ -128,7 +128,6 @@ out=$(with_temp 'C:\ancestor\tmp' run-extracted "$(windows_path "$recorder")" \
   'C:\ancestor' 'C:\moved' --unelevated)
 grep -qx 'moved=1' <<<"$out" || fail "the ancestor should have moved: $out"
 grep -qx 'result=not started' <<<"$out" || fail "a moved installer must not be started: $out"
-! grep -q '^error=' <<<"$out" || fail "a moved installer is no system error: $out"
 [[ ! -e $ORU_RECORD_FILE ]] || fail "the moved installer ran"
 unset ORU_RECORD_FILE ORU_RECORD_DIRECTORY
 

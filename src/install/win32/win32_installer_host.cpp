@@ -94,7 +94,8 @@ public:
         wchar_t system[MAX_PATH];
         const UINT length = GetSystemDirectoryW(system, MAX_PATH);
         if (length == 0 || length >= MAX_PATH) {
-            return {std::nullopt, GetLastError(), support::Utf8ToWide(support::SystemErrorText(GetLastError()))};
+            const DWORD error = length == 0 ? GetLastError() : ERROR_INSUFFICIENT_BUFFER;
+            return {std::nullopt, error, support::Utf8ToWide(support::SystemErrorText(error))};
         }
         return win32::RunAndWait(path_, commandLine, std::wstring(system, length));
     }
