@@ -54,13 +54,16 @@ void UnattendedRun::StageChanged(Stage, Stage to) {
     switch (to) {
         case Stage::Checking:
         case Stage::Ready:
-        case Stage::Registering:
             return;
+        case Stage::Registering:
+            return wizard::LogInstalledVersion(registry_, wizard::AroundInstaller::After, log_);
         case Stage::Stopping:
             window_.ShowPhase(wizard::PhaseText(to));
             return wizard::RememberRunMode(registry_, run_.Request().mode, log_);
         case Stage::Writing:
+            return window_.ShowPhase(wizard::PhaseText(to));
         case Stage::Running:
+            wizard::LogInstalledVersion(registry_, wizard::AroundInstaller::Before, log_);
             return window_.ShowPhase(wizard::PhaseText(to));
         case Stage::Done:
             return Installed();
@@ -81,6 +84,7 @@ void UnattendedRun::Installed() {
 }
 
 void UnattendedRun::RunFailed(const install::Failure& failure) {
+    if (failure.step == Stage::Running) wizard::LogInstalledVersion(registry_, wizard::AroundInstaller::After, log_);
     switch (failure.fault) {
         case install::Fault::Refused:
             return Refused(failure.refusal);

@@ -9,6 +9,7 @@
 #include "install/destination_folder.h"
 #include "install/firewall.h"
 #include "install/install_command.h"
+#include "install/installer_log.h"
 #include "install/prepare_destination.h"
 #include "install/product_programs.h"
 #include "payload/errors.h"
@@ -140,7 +141,19 @@ std::wstring Seconds(std::chrono::steady_clock::duration elapsed) {
 }
 
 using InstallerFile = std::shared_ptr<ExtractedInstaller>;
-using ExitCodeOrNone = std::optional<std::int32_t>;
+
+void LogInstallerEnd(const InstallerEnd& end, std::chrono::steady_clock::duration elapsed, platform::Log& log) {
+    if (end.exitCode) {
+        const std::wstring meaning = InstallerExitCodeMeaning(*end.exitCode);
+        return log.Write(L"The installer ended with exit code " + std::to_wstring(*end.exitCode) + L" after " +
+                         Seconds(elapsed) + (meaning.empty() ? L"" : L": " + meaning));
+    }
+    if (end.launchError) {
+        return log.Write(L"The installer could not be started: Windows error " + std::to_wstring(*end.launchError) +
+                         L", " + support::QuotedText(end.launchErrorText));
+    }
+    log.Write(L"The installer could not be started: it was no longer the file written");
+}
 
 }  // namespace
 
@@ -295,26 +308,30 @@ void InstallRun::WriteInstaller() {
 
 void InstallRun::RunInstaller(InstallerFile file) {
     Enter(Stage::Running);
-    services_.background.Run<ExitCodeOrNone>(
-        [file = std::move(file), commandLine = commandLine_, &log = services_.log]() mutable {
-            log.Write(L"Running the installer: " + support::QuotedText(commandLine));
+    services_.background.Run<InstallerEnd>(
+        [file = std::move(file), commandLine = commandLine_, &host = services_.host, &log = services_.log]() mutable {
+            // Held until its tail is read, after the installer has ended.
+            const PreparedInstallerLog installerLog = PrepareInstallerLog(host, log, commandLine);
+            log.Write(L"Running the installer: " + support::QuotedText(installerLog.commandLine));
             const auto started = std::chrono::steady_clock::now();
-            const ExitCodeOrNone result = file->RunAndWait(commandLine);
+            const InstallerEnd end = file->RunAndWait(installerLog.commandLine);
             const auto elapsed = std::chrono::steady_clock::now() - started;
-            log.Write(result ? L"The installer ended with exit code " + std::to_wstring(*result) + L" after " +
-                                   Seconds(elapsed)
-                             : L"The installer could not be started, or was no longer the file written");
+            LogInstallerEnd(end, elapsed, log);
+            if (end.exitCode && !support::exit_codes::IsSuccess(*end.exitCode) && installerLog.file) {
+                CopyInstallerLogTail(*installerLog.file, log);
+            }
             file.reset();
             log.Write(L"Removed the installer and its private folder");
-            return result;
+            return end;
         },
-        [this](Outcome<ExitCodeOrNone> ran) {
+        [this](Outcome<InstallerEnd> ran) {
             if (FailedWith(Stage::Running, ran.Error())) return;
             Finish(ran.Value());
         });
 }
 
-void InstallRun::Finish(std::optional<std::int32_t> result) {
+void InstallRun::Finish(const InstallerEnd& end) {
+    const std::optional<std::int32_t> result = end.exitCode;
     installerResult_ = result;
     // After a failed installer the programs may not be there, nor even the
     // folder: an entry would let whatever is put there later take the
@@ -326,6 +343,7 @@ void InstallRun::Finish(std::optional<std::int32_t> result) {
         failed.fault = result ? Fault::InstallerFailed : Fault::InstallerNotStarted;
         failed.step = Stage::Running;
         failed.installerExitCode = result;
+        failed.launchError = end.launchError;
         return Fail(std::move(failed));
     }
     exitCode_ = *result;

@@ -146,7 +146,7 @@ private:
     bool FailedWith(Stage stage, const std::exception_ptr& error);
     void WriteInstaller();
     void RunInstaller(std::shared_ptr<ExtractedInstaller> file);
-    void Finish(std::optional<std::int32_t> result);
+    void Finish(const InstallerEnd& end);
     void RegisterFirewallEntries();
 
     InstallServices& services_;

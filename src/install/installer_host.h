@@ -7,6 +7,7 @@
 #include <string>
 
 #include "install/folder_access.h"
+#include "install/installer_log.h"
 
 namespace oru::install {
 
@@ -18,6 +19,15 @@ struct FolderMaking {
     std::string reason;
 };
 
+// How a run of the installer ended: its exit code, or, when it was not
+// started, the system's error code and its text when Windows would not start
+// it (nothing when the file was no longer the one written).
+struct InstallerEnd {
+    std::optional<std::int32_t> exitCode;
+    std::optional<std::uint32_t> launchError;
+    std::wstring launchErrorText;
+};
+
 // The installer written for one run; removing the object removes the file
 // and its folder. While it exists, no other process can write, replace or
 // move it.
@@ -26,9 +36,8 @@ public:
     virtual ~ExtractedInstaller() = default;
     virtual const std::wstring& Path() const = 0;
     // Starts the file with commandLine, in a folder of the system's, and
-    // waits for it: its exit code, or nothing when it was not started, which
-    // includes a file that is no longer the one written.
-    virtual std::optional<std::int32_t> RunAndWait(const std::wstring& commandLine) = 0;
+    // waits for it.
+    virtual InstallerEnd RunAndWait(const std::wstring& commandLine) = 0;
 };
 
 // What an install run needs of the system to write and run the installer.
@@ -55,6 +64,16 @@ public:
     // link there leads to. Throws, with the system's reason, when they
     // cannot be read.
     virtual FolderAccess ReadAccess(const std::wstring& path) = 0;
+
+    // The installer's log at path, beside the setup's own, taken by the rules
+    // the setup's log keeps (platform/log_file_choice.h): no link followed, a
+    // plain file with one name, and, elevated, on a drive and made new or
+    // owned by this account, the administrators or the system. Emptied, for
+    // Inno Setup overwrites it.
+    virtual InstallerLogOpening OpenInstallerLog(const std::wstring& path) = 0;
+    // A new installer's log of the program's own naming in the temporary
+    // folder the default log goes to.
+    virtual InstallerLogOpening NewInstallerLog() = 0;
 };
 
 }  // namespace oru::install

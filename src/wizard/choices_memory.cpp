@@ -4,6 +4,7 @@
 #include "platform/registry_accessor.h"
 #include "support/error_text.h"
 #include "support/ignore_failures.h"
+#include "support/quoted_text.h"
 #include "wizard/frm_pri.h"
 
 // The choices memory: where the earlier installation put the product, and
@@ -81,6 +82,20 @@ void RememberMode(platform::Registry& registry, install::InstallMode mode, platf
 
 void RememberRunMode(platform::Registry& registry, install::InstallMode mode, platform::Log& log) {
     support::IgnoreFailures([&] { RememberMode(registry, mode, log); });
+}
+
+void LogInstalledVersion(platform::Registry& registry, AroundInstaller when, platform::Log& log) {
+    const std::wstring said =
+        when == AroundInstaller::Before ? L"Installed version before: " : L"Installed version after: ";
+    const std::wstring entry = std::wstring(kUninstallKey) + kInstallerEntry;
+    try {
+        platform::RegistryAccessor accessor(registry, platform::RegistryRights::Read);
+        const std::wstring version = accessor.OpenKey(entry) ? accessor.ReadString(L"DisplayVersion") : L"";
+        log.Write(said + (version.empty() ? L"none" : support::QuotedText(version)));
+    } catch (...) {
+        log.Write(said + L"not known, DisplayVersion of HKLM" + entry + L" could not be read: " +
+                  support::ErrorText(std::current_exception()));
+    }
 }
 
 void TFrmPri::LoadPreviousChoices() {

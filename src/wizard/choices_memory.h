@@ -56,4 +56,11 @@ void RememberMode(platform::Registry& registry, install::InstallMode mode, platf
 // installation: the log says why.
 void RememberRunMode(platform::Registry& registry, install::InstallMode mode, platform::Log& log);
 
+// Logs the version the product's uninstall entry states (DisplayVersion of
+// kInstallerEntry), before the installer runs and after it ends, on the
+// wizard and in an unattended run alike: what the installer changed, or that
+// it changed nothing.
+enum class AroundInstaller { Before, After };
+void LogInstalledVersion(platform::Registry& registry, AroundInstaller when, platform::Log& log);
+
 }  // namespace oru::wizard

@@ -134,8 +134,10 @@ void InstallStepPresenter::StageChanged(Stage, Stage to) {
             return;
         }
         case Stage::Running:
+            LogInstalledVersion(form.Services().registry, AroundInstaller::Before, log_);
             return form.ShowInstallPhase(PhaseText(to));
         case Stage::Registering:
+            LogInstalledVersion(form.Services().registry, AroundInstaller::After, log_);
             ShowInstallerEnded(form, true);
             if (support::exit_codes::NeedsRestart(run_.ExitCode())) form.AskForRestart();
             return;
@@ -152,6 +154,7 @@ void InstallStepPresenter::StageChanged(Stage, Stage to) {
 
 void InstallStepPresenter::RunFailed(const install::Failure& failure) {
     TFrmPri& form = *form_;
+    if (failure.step == Stage::Running) LogInstalledVersion(form.Services().registry, AroundInstaller::After, log_);
     switch (failure.fault) {
         case Fault::Refused:
             ReturnToTermsPage(form);

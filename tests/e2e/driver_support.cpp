@@ -328,6 +328,12 @@ std::wstring InstallLocation(REGSAM view) {
     return value;
 }
 
+std::wstring DisplayVersion() {
+    wchar_t value[MAX_PATH] = {};
+    ReadValue(L"Oru_is1", L"DisplayVersion", RRF_RT_REG_SZ, value, sizeof value, KEY_WOW64_32KEY);
+    return value;
+}
+
 long long RememberedChoice(const wchar_t* name) {
     DWORD value = 0;
     return ReadValue(L"Oru", name, RRF_RT_REG_DWORD, &value, sizeof value, KEY_WOW64_32KEY) ? value : -1;

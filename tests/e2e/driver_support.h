@@ -107,6 +107,8 @@ bool AnyPrivateFolderLeft();
 // The product installer's "InstallLocation"; view: KEY_WOW64_32KEY, where
 // the product's installer records its entry, or KEY_WOW64_64KEY.
 std::wstring InstallLocation(REGSAM view = KEY_WOW64_32KEY);
+// The product installer's "DisplayVersion", in the 32-bit view; empty when none.
+std::wstring DisplayVersion();
 // One of the setup's remembered choices (32-bit view); -1 when it is missing
 // or not a REG_DWORD.
 long long RememberedChoice(const wchar_t* name);

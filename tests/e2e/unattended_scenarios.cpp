@@ -128,7 +128,7 @@ void VerySilentInstallsWithoutAWindow(const std::wstring& exe, const std::wstrin
              L"OruAdmin.exe: not running",
              L"Private folder: ",
              L"\\\\setup_oru_.exe /dir=\\x22C:\\\\Oru Silencioso\\x22 /silent /type=Admin /VERYSILENT "
-             L"/SUPPRESSMSGBOXES /NORESTART\"",
+             L"/SUPPRESSMSGBOXES /NORESTART /LOG=\\x22",
              L"The installer ended with exit code 0 after ",
              L"Firewall entry \"Oru Admin\" for \"C:\\\\Oru Silencioso\\\\OruAdmin.exe\": ",
              L"Outcome: installed",
@@ -203,7 +203,8 @@ std::vector<std::wstring> DefaultLogs() {
         const HANDLE search = FindFirstFileW((folder + L"Oru-Setup-*.log").c_str(), &found);
         if (search == INVALID_HANDLE_VALUE) continue;
         do {
-            logs.push_back(folder + found.cFileName);
+            // The product installer's logs beside them are not the setup's.
+            if (!std::wstring(found.cFileName).ends_with(L"-installer.log")) logs.push_back(folder + found.cFileName);
         } while (FindNextFileW(search, &found));
         FindClose(search);
     }
@@ -304,7 +305,7 @@ void InnoSetupsLineInstalls(const std::wstring& exe, const std::wstring& logFile
              L"Option \"/SUPPRESSMSGBOXES\": taken: no message box is shown",
              L"Option \"/NORESTART\": taken: this program never restarts Windows itself",
              L"Option \"/SP-\": means nothing here: no question comes before the wizard",
-             L" /VERYSILENT /SUPPRESSMSGBOXES /NORESTART\"",
+             L" /VERYSILENT /SUPPRESSMSGBOXES /NORESTART /LOG=\\x22",
              L"Outcome: installed",
          }) {
         Check(LogHas(log, line), "the /LOG= file tells: " + oru::support::WideToUtf8(line));
@@ -723,6 +724,85 @@ void AnOpenDestinationIsToldAndLeftAsItIs(const std::wstring& exe, const std::ws
 
 }  // namespace
 
+// The lines the setup's log copied from the installer's, in order.
+std::vector<std::wstring> CopiedLines(const std::wstring& log) {
+    std::vector<std::wstring> copied;
+    const std::wstring mark = L"] Installer: ";
+    for (std::size_t at = log.find(mark); at != std::wstring::npos; at = log.find(mark, at + 1)) {
+        copied.push_back(log.substr(at + mark.size(), log.find(L"\r\n", at) - at - mark.size()));
+    }
+    return copied;
+}
+
+// An installer that fails tells the administrator why in its own log: the
+// setup has it written beside its log, names it, and copies its last lines
+// after the exit code and what the code means.
+void AFailedInstallersOwnLinesAreInTheSetupsLog(const std::wstring& exe, const std::wstring& folder) {
+    const std::wstring logFile = folder + L"installer-failed.log";
+    const std::wstring installerLog = folder + L"installer-failed-installer.log";
+    SetEnvironmentVariableW(L"ORU_DEMO_EXIT", L"5");
+    const Outcome run = RunAsDeployed(exe, L"/verysilent \"/dir=C:\\Oru Falha 5\" \"/log=" + logFile + L"\"");
+    SetEnvironmentVariableW(L"ORU_DEMO_EXIT", nullptr);
+    Check(run.ended && run.exitCode == 5, "the installer's 5 comes back" + Said(run));
+    const std::wstring own = ReadText(installerLog);
+    Check(LogHas(own, L"Oru demo installer ") && LogHas(own, L"ORU_DEMO_EXIT=5: ending before installing\r\n"),
+          "the installer wrote its log beside the setup's");
+    const std::wstring log = ReadText(logFile);
+    Check(LogHas(log, L"The installer's log: " + Logged(installerLog)), "the setup's log names it");
+    Check(LogHas(log, L"/LOG=\\x22" + Logged(installerLog).substr(1, Logged(installerLog).size() - 2) + L"\\x22\""),
+          "and the installer was told of it");
+    const std::size_t ended = log.find(L"The installer ended with exit code 5 after ");
+    const std::size_t meaning = log.find(L" s: cancelled or aborted during the installation\r\n", ended);
+    Check(ended != std::wstring::npos && meaning != std::wstring::npos, "the exit code is told with its meaning");
+    const std::vector<std::wstring> copied = CopiedLines(log);
+    Check(copied.size() >= 3 && copied.back() == L"\"Result: exit code 5\"" &&
+              copied[copied.size() - 2] == L"\"ORU_DEMO_EXIT=5: ending before installing\"" &&
+              log.find(L"] Installer: ") > meaning,
+          "its last lines follow, quoted, after the exit code");
+}
+
+// The product's version as its uninstall entry states it, before and after.
+void TheInstalledVersionIsLoggedBeforeAndAfter(const std::wstring& exe, const std::wstring& folder) {
+    RegDeleteKeyExW(HKEY_LOCAL_MACHINE, L"Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\Oru_is1",
+                    KEY_WOW64_32KEY, 0);
+    const std::wstring first = folder + L"version-first.log";
+    const Outcome fresh = RunAsDeployed(exe, L"/verysilent \"/dir=C:\\Oru Versao\" \"/log=" + first + L"\"");
+    const std::wstring version = DisplayVersion();
+    Check(fresh.ended && fresh.exitCode == 0 && !version.empty(), "a first installation" + Said(fresh));
+    const std::wstring firstLog = ReadText(first);
+    Check(LogHas(firstLog, L"Installed version before: none\r\n") &&
+              LogHas(firstLog, L"Installed version after: \"" + version + L"\"\r\n"),
+          "its log tells no version before and the installer's after");
+    Check(CopiedLines(firstLog).empty() &&
+              LogHas(ReadText(folder + L"version-first-installer.log"), L"Result: exit code 0"),
+          "a successful installer's lines stay in its own log");
+    const std::wstring again = folder + L"version-again.log";
+    const Outcome repeated = RunAsDeployed(exe, L"/verysilent \"/dir=C:\\Oru Versao\" \"/log=" + again + L"\"");
+    Check(repeated.ended && repeated.exitCode == 0 &&
+              LogHas(ReadText(again), L"Installed version before: \"" + version + L"\"\r\n"),
+          "installed again, the log tells the version there was" + Said(repeated));
+}
+
+// A hard link planted where the installer's log goes, to a file the
+// attacker wants overwritten by the administrator's installer: it is not
+// written through, and the installation goes on without /LOG.
+void APlantedInstallerLogIsNotWrittenThrough(const std::wstring& exe, const std::wstring& folder) {
+    const std::wstring victim = folder + L"installer-victim.txt";
+    const std::wstring logFile = folder + L"planted.log";
+    const std::wstring planted = folder + L"planted-installer.log";
+    MakeFile(victim, "intact");
+    DeleteFileW(planted.c_str());
+    Check(CreateHardLinkW(planted.c_str(), victim.c_str(), nullptr) != FALSE, "a hard link is planted");
+    const Outcome run = RunAsDeployed(exe, L"/verysilent \"/dir=C:\\Oru Plantado\" \"/log=" + logFile + L"\"");
+    Check(run.ended && run.exitCode == 0, "the installation goes on" + Said(run));
+    Check(ReadText(victim) == L"intact", "and nothing is written through the link");
+    const std::wstring log = ReadText(logFile);
+    Check(LogHas(log, L"The installer runs without /LOG: its log " + Logged(planted) +
+                          L" was not taken: not a plain file") &&
+              !LogHas(log, L"/LOG=\\x22"),
+          "the log says why the installer ran without its log");
+}
+
 void RunUnattendedScenarios(const std::wstring& exe, const std::wstring& folder) {
     VerySilentInstallsWithoutAWindow(exe, folder + L"verysilent.log");
     ANewDestinationIsClosedToUsers(exe, folder + L"closed.log");
@@ -744,6 +824,9 @@ void RunUnattendedScenarios(const std::wstring& exe, const std::wstring& folder)
     CancelarEndsWithTheUserExitCode(exe);
     ARestartTheInstallerAsksForIsPassedOn(exe, folder + L"restart.log");
     AFirewallEntryNotAddedFailsTheRun(exe, folder + L"no-firewall.log");
+    AFailedInstallersOwnLinesAreInTheSetupsLog(exe, folder);
+    TheInstalledVersionIsLoggedBeforeAndAfter(exe, folder);
+    APlantedInstallerLogIsNotWrittenThrough(exe, folder);
 }
 
 }  // namespace e2e

@@ -1,8 +1,8 @@
-#include "app/default_log_name.h"
+#include "platform/default_log_name.h"
 
 #include <gtest/gtest.h>
 
-namespace oru::app {
+namespace oru::platform {
 namespace {
 
 TEST(DefaultLogName, NamedForTheStartAndRandomDigits) {
@@ -19,4 +19,4 @@ TEST(DefaultLogName, NamedForTheStartAndRandomDigits) {
 }
 
 }  // namespace
-}  // namespace oru::app
+}  // namespace oru::platform

@@ -54,13 +54,16 @@ class InstallStep : public ::testing::Test, protected Scenario {};
 const std::wstring kOruKey = L"Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\Oru";
 const std::wstring kFolder = L"C:\\Temp\\oru-setup-0000000000abcdef";
 const std::wstring kInstaller = kFolder + L"\\setup_oru_.exe";
+// Where the fake system makes the installer's log when the setup's own has no file.
+const std::wstring kInstallerLogSwitch =
+    L" /LOG=\"C:\\Windows\\Temp\\Oru-Setup-20261214-101500-0000abcd-installer.log\"";
 
 // What a successful run into D:\Oru Lojas does, with nothing running.
 std::vector<std::wstring> SuccessfulRun(const std::wstring& typeOption, bool serverEntry) {
-    std::vector<std::wstring> log = {
-        L"sleep 500", L"make folder D:\\Oru Lojas", L"write " + kInstaller + L" 0 bytes",
-        L"run " + kInstaller + L" /dir=\"D:\\Oru Lojas\" /silent " + typeOption + L" (program " + kInstaller + L")",
-        L"remove " + kInstaller};
+    std::vector<std::wstring> log = {L"sleep 500", L"make folder D:\\Oru Lojas", L"write " + kInstaller + L" 0 bytes",
+                                     L"run " + kInstaller + L" /dir=\"D:\\Oru Lojas\" /silent " + typeOption +
+                                         kInstallerLogSwitch + L" (program " + kInstaller + L")",
+                                     L"remove " + kInstaller};
     if (serverEntry) log.push_back(L"firewall Oru Servidor D:\\Oru Lojas\\OruServ.exe");
     log.push_back(L"firewall Oru Admin D:\\Oru Lojas\\OruAdmin.exe");
     return log;
@@ -632,6 +635,26 @@ TEST(InstallRunRules, ARefusedOrFailedRunMayBeTriedAgain) {
         }
         EXPECT_EQ(r.observer.stages, c.stages);
         EXPECT_FALSE(r.run.CanStart()) << "once installed";
+    }
+}
+
+TEST_F(InstallStep, TheLogTellsTheInstalledVersionBeforeTheInstallerRunsAndAfterItEnds) {
+    for (const std::optional<std::int32_t> exitCode :
+         {std::optional<std::int32_t>(0), std::optional<std::int32_t>(5)}) {
+        SCOPED_TRACE(*exitCode);
+        Scenario scenario;
+        scenario.registry.Put(L"Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\Oru_is1", L"DisplayVersion",
+                              platform::fake::MemoryRegistry::Text(L"4.0.1"));
+        scenario.world.exitCode = exitCode;
+        scenario.Install(false, true, L"C:\\Oru");
+        const auto& lines = scenario.log.lines;
+        const auto before = std::find(lines.begin(), lines.end(), L"Installed version before: \"4.0.1\"");
+        const auto ran = std::find_if(lines.begin(), lines.end(),
+                                      [](const std::wstring& l) { return l.starts_with(L"Running the installer: "); });
+        const auto after = std::find(lines.begin(), lines.end(), L"Installed version after: \"4.0.1\"");
+        EXPECT_LT(before, ran);
+        EXPECT_LT(ran, after);
+        EXPECT_NE(after, lines.end());
     }
 }
 

@@ -1,8 +1,8 @@
-#include "app/log_file_choice.h"
+#include "platform/log_file_choice.h"
 
 #include <gtest/gtest.h>
 
-namespace oru::app {
+namespace oru::platform {
 namespace {
 
 TEST(LogFileChoice, TellsADrivesFileFromSharesAndDevices) {
@@ -79,4 +79,4 @@ TEST(LogFileChoice, AnElevatedProgramAppendsOnlyToAFileItsOwnSideOwns) {
 }
 
 }  // namespace
-}  // namespace oru::app
+}  // namespace oru::platform

@@ -23,6 +23,9 @@ using platform::fake::MemoryRegistry;
 const std::wstring kInstallerKey = L"Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\Oru_is1";
 const std::wstring kOruKey = L"Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\Oru";
 const std::wstring kInstaller = L"C:\\Temp\\oru-setup-0000000000abcdef\\setup_oru_.exe";
+// Where the fake system makes the installer's log when the setup's own has no file.
+const std::wstring kInstallerLogSwitch =
+    L" /LOG=\"C:\\Windows\\Temp\\Oru-Setup-20261214-101500-0000abcd-installer.log\"";
 
 // An unattended run over a recorded world, with no one at the keyboard.
 struct UnattendedScenario {
@@ -61,19 +64,18 @@ class Unattended : public ::testing::Test, protected UnattendedScenario {};
 TEST_F(Unattended, InstallsWithTheOptionsAndTellsTheLogEachStep) {
     world.processes.Start("OruAdmin.exe");
     Start({L"/verysilent", L"/dir=D:\\Oru Lojas", L"/mode=admin"});
-    EXPECT_EQ(
-        world.log,
-        (std::vector<std::wstring>{
-            L"close OruAdmin.exe",
-            L"sleep 500",
-            L"make folder D:\\Oru Lojas",
-            L"write " + kInstaller + L" 0 bytes",
-            L"run " + kInstaller +
-                L" /dir=\"D:\\Oru Lojas\" /silent /type=Admin /VERYSILENT /SUPPRESSMSGBOXES /NORESTART (program " +
-                kInstaller + L")",
-            L"remove " + kInstaller,
-            L"firewall Oru Admin D:\\Oru Lojas\\OruAdmin.exe",
-        }));
+    EXPECT_EQ(world.log,
+              (std::vector<std::wstring>{
+                  L"close OruAdmin.exe",
+                  L"sleep 500",
+                  L"make folder D:\\Oru Lojas",
+                  L"write " + kInstaller + L" 0 bytes",
+                  L"run " + kInstaller +
+                      L" /dir=\"D:\\Oru Lojas\" /silent /type=Admin /VERYSILENT /SUPPRESSMSGBOXES /NORESTART" +
+                      kInstallerLogSwitch + L" (program " + kInstaller + L")",
+                  L"remove " + kInstaller,
+                  L"firewall Oru Admin D:\\Oru Lojas\\OruAdmin.exe",
+              }));
     EXPECT_EQ(Remembered(L"rbRede"), 1u);
     EXPECT_EQ(Remembered(L"cbServ"), 0u);
     EXPECT_TRUE(window.Closed()) << "the run ends by itself";
@@ -88,7 +90,8 @@ TEST_F(Unattended, InstallsWithTheOptionsAndTellsTheLogEachStep) {
         L"Private folder: \"C:\\\\Temp\\\\oru-setup-0000000000abcdef\"",
         L"Running the installer: " +
             support::QuotedText(
-                kInstaller + L" /dir=\"D:\\Oru Lojas\" /silent /type=Admin /VERYSILENT /SUPPRESSMSGBOXES /NORESTART"),
+                kInstaller + L" /dir=\"D:\\Oru Lojas\" /silent /type=Admin /VERYSILENT /SUPPRESSMSGBOXES /NORESTART" +
+                kInstallerLogSwitch),
         L"Firewall entry \"Oru Admin\" for \"D:\\\\Oru Lojas\\\\OruAdmin.exe\": added",
         L"Outcome: installed",
     };
@@ -209,8 +212,8 @@ TEST_F(Unattended, TheInstallerAsksNoOneEither) {
     for (const auto& c : cases) {
         UnattendedScenario scenario;
         scenario.Start({c.presence, L"/dir=C:\\Oru"});
-        EXPECT_TRUE(scenario.Logged(L"Running the installer: " +
-                                    support::QuotedText(kInstaller + L" /dir=\"C:\\Oru\"" + c.options)))
+        EXPECT_TRUE(scenario.Logged(L"Running the installer: " + support::QuotedText(kInstaller + L" /dir=\"C:\\Oru\"" +
+                                                                                     c.options + kInstallerLogSwitch)))
             << testing::PrintToString(c.presence);
     }
 }
@@ -395,6 +398,64 @@ TEST_F(Unattended, AModeThatCannotBeRememberedDoesNotStopTheInstallation) {
     }));
     EXPECT_TRUE(Logged(L"Outcome: installed"));
     EXPECT_EQ(limited.ExitCode(), 0);
+}
+
+TEST_F(Unattended, TheLogTellsTheInstalledVersionBeforeTheInstallerRunsAndAfterItEnds) {
+    const struct {
+        const char* name;
+        std::optional<std::wstring> before;
+        std::optional<std::wstring> after;  // what the installer leaves
+        std::optional<std::int32_t> exitCode;
+        std::wstring beforeLine;
+        std::wstring afterLine;
+    } cases[] = {
+        {"an upgrade", L"4.0.1", L"4.1.0", 0, L"Installed version before: \"4.0.1\"",
+         L"Installed version after: \"4.1.0\""},
+        {"a first installation",
+         {},
+         L"4.1.0",
+         0,
+         L"Installed version before: none",
+         L"Installed version after: \"4.1.0\""},
+        {"a failed installer",
+         L"4.0.1",
+         {},
+         5,
+         L"Installed version before: \"4.0.1\"",
+         L"Installed version after: \"4.0.1\""},
+        {"an installer not started",
+         {},
+         {},
+         std::nullopt,
+         L"Installed version before: none",
+         L"Installed version after: none"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        UnattendedScenario u;
+        const auto entry = [&](const std::wstring& version) {
+            u.registry.Put(kInstallerKey, L"InstallLocation", MemoryRegistry::Text(L"C:\\Oru\\"));
+            u.registry.Put(kInstallerKey, L"DisplayVersion", MemoryRegistry::Text(version));
+        };
+        if (c.before) entry(*c.before);
+        u.world.exitCode = c.exitCode;
+        u.background.held = true;
+        u.Start({L"/verysilent"});
+        while (!u.Logged(c.beforeLine) && u.background.Next()) {
+        }
+        if (c.after) entry(*c.after);
+        while (u.background.Next()) {
+        }
+        const auto at = [&](const std::wstring& line) {
+            return std::find(u.log.lines.begin(), u.log.lines.end(), line) - u.log.lines.begin();
+        };
+        const auto ran = std::find_if(u.log.lines.begin(), u.log.lines.end(),
+                                      [](const std::wstring& l) { return l.starts_with(L"Running the installer: "); }) -
+                         u.log.lines.begin();
+        EXPECT_LT(at(c.beforeLine), ran);
+        EXPECT_GT(at(c.afterLine), ran);
+        EXPECT_LT(at(c.afterLine), static_cast<std::ptrdiff_t>(u.log.lines.size()));
+    }
 }
 
 }  // namespace

@@ -166,9 +166,10 @@ int wmain(int argc, wchar_t** argv) {
         return 0;
     }
     if (command == L"run" && argc > 3) {
-        const auto result = install::win32::RunAndWait(argv[2], argv[3], L"");
-        if (result) std::printf("result=%d\n", *result);
-        if (!result) std::printf("result=not started\n");
+        const install::InstallerEnd end = install::win32::RunAndWait(argv[2], argv[3], L"");
+        if (end.exitCode) std::printf("result=%d\n", *end.exitCode);
+        if (!end.exitCode) std::printf("result=not started\n");
+        if (end.launchError) std::printf("error=%lu\n", static_cast<unsigned long>(*end.launchError));
         return 0;
     }
     // A run ended while its installer runs: the folder and the file stay behind.
@@ -195,9 +196,10 @@ int wmain(int argc, wchar_t** argv) {
         if (argc > 4 && std::wstring(argv[3]) != L"--unelevated") {
             std::printf("moved=%d\n", MoveFileW(argv[3], argv[4]) != FALSE);
         }
-        const auto result = file->RunAndWait(file->Path() + L" recorded");
-        if (result) std::printf("result=%d\n", *result);
-        if (!result) std::printf("result=not started\n");
+        const install::InstallerEnd end = file->RunAndWait(file->Path() + L" recorded");
+        if (end.exitCode) std::printf("result=%d\n", *end.exitCode);
+        if (!end.exitCode) std::printf("result=not started\n");
+        if (end.launchError) std::printf("error=%lu\n", static_cast<unsigned long>(*end.launchError));
         return 0;
     }
     if (command == L"extract") {

@@ -95,6 +95,7 @@ out=$(probe run 'C:\windows\system32\cmd.exe' 'cmd.exe /c exit 0'); grep -qx 're
 out=$(probe run 'C:\windows\system32\cmd.exe' 'cmd.exe /c exit 3'); grep -qx 'result=3' <<<"$out" || fail "run 3: $out"
 out=$(probe run 'C:\windows\system32\cmd.exe' 'cmd.exe /c exit -1'); grep -qx 'result=-1' <<<"$out" || fail "run -1: $out"
 out=$(probe run 'C:\nowhere\missing.exe' 'missing.exe'); grep -qx 'result=not started' <<<"$out" || fail "missing: $out"
+grep -qE '^error=(2|3)$' <<<"$out" || fail "a program Windows cannot start gives the system's error (not found): $out"
 out=$(probe extract)
 grep -q '^path=C:\\windows\\temp\\oru-setup-[0-9a-f]\{16\}\\setup_oru_.exe$' <<<"$out" || fail "extract path: $out"
 grep -qx 'writable_while_held=0' <<<"$out" || fail "the held installer must not be writable: $out"

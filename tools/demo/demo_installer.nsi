@@ -1,7 +1,7 @@
 ; The demo product installer: a real installer that behaves as the product's
 ; does on the command line the setup program gives it.
 ;   setup_oru_.exe /dir="FOLDER" /silent|/verysilent /type=Servidor|Admin
-;                  [/SUPPRESSMSGBOXES] [/NORESTART]
+;                  [/SUPPRESSMSGBOXES] [/NORESTART] [/LOG="FILE"]
 ; It installs the stand-in OruServ.exe and OruAdmin.exe into FOLDER, records
 ; the setup type in FOLDER\tipo.txt, writes the uninstall entry "Oru_is1"
 ; with InstallLocation (trailing backslash) and DisplayVersion, and ends with
@@ -10,6 +10,10 @@
 ; does, and writes no uninstall entry. Silent it asks no one, so
 ; /SUPPRESSMSGBOXES is taken as it is; /NORESTART too: it never restarts.
 ; Its version resource states VERSION.
+; Given /LOG="FILE", it writes its log there as Inno Setup does (the file
+; made anew, opened to write with only reading shared, ANSI lines): its
+; version and command line, the folder and type, each file installed or not,
+; and how it ends.
 ; For the failure paths: ORU_DEMO_EXIT=N ends it with code N before installing.
 ; For a long installation: ORU_DEMO_SECONDS=N makes it take N seconds more.
 ; makensis -DORU_SERV=... -DORU_ADMIN=... -DOUTFILE=... -DTARGET=amd64-unicode|x86-unicode -DVERSION=A.B.C
@@ -37,11 +41,40 @@ Page directory
 Page instfiles
 
 Var Type
+Var LogFile
+; The first file that could not be written, if any.
+Var NotWritten
+
+; A line of its log, when it has one.
+!macro DemoLog text
+  ${If} $LogFile != ""
+    FileWrite $LogFile "${text}$\r$\n"
+  ${EndIf}
+!macroend
+
+; After a file was written, or not (the error flag); the flag is cleared.
+!macro Written path
+  ${If} ${Errors}
+    !insertmacro DemoLog "Could not write ${path}"
+    ${If} $NotWritten == ""
+      StrCpy $NotWritten "${path}"
+    ${EndIf}
+  ${Else}
+    !insertmacro DemoLog "Installed ${path}"
+  ${EndIf}
+  ClearErrors
+!macroend
 
 !define UNINSTALL_KEY "Software\Microsoft\Windows\CurrentVersion\Uninstall\Oru_is1"
 
 Function .onInit
   ${GetParameters} $R0
+  ClearErrors
+  ${GetOptions} $R0 "/LOG=" $R1
+  ${IfNot} ${Errors}
+    FileOpen $LogFile $R1 w
+  ${EndIf}
+  !insertmacro DemoLog "Oru demo installer ${VERSION}, command line: $CMDLINE"
   ClearErrors
   ${GetOptions} $R0 "/dir=" $R1
   ${IfNot} ${Errors}
@@ -63,8 +96,12 @@ Function .onInit
   ${IfNot} ${Errors}
     StrCpy $Type $R1
   ${EndIf}
+  !insertmacro DemoLog "Folder: $INSTDIR"
+  !insertmacro DemoLog "Type: $Type"
   ReadEnvStr $R2 ORU_DEMO_EXIT
   ${If} $R2 != ""
+    !insertmacro DemoLog "ORU_DEMO_EXIT=$R2: ending before installing"
+    !insertmacro DemoLog "Result: exit code $R2"
     SetErrorLevel $R2
     Quit
   ${EndIf}
@@ -82,12 +119,17 @@ Section "Oru"
   ; Ignore box shows to no one and takes Ignore; otherwise Ignore does.
   ; (Abort ends it with NSIS's own 2.)
   File "/oname=OruServ.exe" "${ORU_SERV}"
+  !insertmacro Written "$INSTDIR\OruServ.exe"
   File "/oname=OruAdmin.exe" "${ORU_ADMIN}"
+  !insertmacro Written "$INSTDIR\OruAdmin.exe"
   FileOpen $0 "$INSTDIR\tipo.txt" w
   FileWrite $0 "$Type"
   FileClose $0
-  ${If} ${Errors}
+  !insertmacro Written "$INSTDIR\tipo.txt"
+  ${If} $NotWritten != ""
     ; Nothing recorded as installed: the entry left is that of what was there.
+    !insertmacro DemoLog "Installation aborted: could not write $NotWritten"
+    !insertmacro DemoLog "Result: exit code 5"
     SetErrorLevel 5
     Quit
   ${EndIf}
@@ -98,8 +140,12 @@ Section "Oru"
   WriteRegStr HKLM "${UNINSTALL_KEY}" "DisplayName" "Oru"
   WriteRegStr HKLM "${UNINSTALL_KEY}" "DisplayVersion" "${VERSION}"
   ${If} ${Errors}
+    !insertmacro DemoLog "Installation aborted: could not write the uninstall entry HKLM\${UNINSTALL_KEY}"
+    !insertmacro DemoLog "Result: exit code 5"
     SetErrorLevel 5
     Quit
   ${EndIf}
+  !insertmacro DemoLog "Installed the uninstall entry HKLM\${UNINSTALL_KEY}, version ${VERSION}"
+  !insertmacro DemoLog "Result: exit code 0"
   SetErrorLevel 0
 SectionEnd

@@ -2,7 +2,7 @@
 
 #include <windows.h>
 
-#include "app/default_log_name.h"
+#include "platform/default_log_name.h"
 #include "platform/win32/random_number.h"
 #include "platform/win32/temporary_folders.h"
 
@@ -16,11 +16,12 @@ using platform::win32::UserTemporaryFolder;
 // refuses this many refuses files, not names.
 constexpr int kAttemptsPerFolder = 8;
 
-bool OpenNewIn(const std::wstring& folder, const LocalTime& time, std::optional<platform::win32::FileLog>& log) {
+bool OpenNewIn(const std::wstring& folder, const platform::LocalTime& time,
+               std::optional<platform::win32::FileLog>& log) {
     const std::wstring base = folder.ends_with(L'\\') ? folder : folder + L'\\';
     for (int attempt = 0; attempt < kAttemptsPerFolder; ++attempt) {
         const std::wstring path =
-            base + DefaultLogName(time, static_cast<std::uint32_t>(platform::win32::RandomNumber()));
+            base + platform::DefaultLogName(time, static_cast<std::uint32_t>(platform::win32::RandomNumber()));
         // A new file only: whatever is already there under the name, a link
         // planted beforehand among them, is left alone.
         platform::win32::UniqueHandle file = platform::win32::OpenLogFile(path, CREATE_NEW);
@@ -37,7 +38,7 @@ bool OpenNewIn(const std::wstring& folder, const LocalTime& time, std::optional<
 void OpenDefaultLog(std::optional<platform::win32::FileLog>& log, bool elevated) {
     SYSTEMTIME now;
     GetLocalTime(&now);
-    const LocalTime time{now.wYear, now.wMonth, now.wDay, now.wHour, now.wMinute, now.wSecond};
+    const platform::LocalTime time{now.wYear, now.wMonth, now.wDay, now.wHour, now.wMinute, now.wSecond};
     const std::optional<std::wstring> first = elevated ? SystemTemporaryFolder() : UserTemporaryFolder();
     const std::optional<std::wstring> second = elevated ? UserTemporaryFolder() : SystemTemporaryFolder();
     for (const auto& folder : {first, second}) {

@@ -8,7 +8,7 @@
 namespace oru::app {
 
 // Opens the whole path /log= names for log, if this process may write it
-// (app/log_file_choice.h): elevated, a drive's file made new or owned by
+// (platform/log_file_choice.h): elevated, a drive's file made new or owned by
 // this account, the administrators or the system. Otherwise log stays empty
 // and the answer says why (English), the system's reason when it could not
 // open the file.

@@ -22,6 +22,18 @@ public:
 
     std::optional<std::wstring> parentFolder = L"C:\\Temp\\";
     std::optional<std::int32_t> exitCode = 0;  // nothing: the installer is not started
+    // Not started: the system's error code when Windows refused; nothing when
+    // the file was no longer the one written.
+    std::optional<std::uint32_t> launchError;
+    // What the installer writes to the log its command line names, if any.
+    std::string installerLogText;
+    // Why the installer's log beside the setup's is not taken, when it is not.
+    std::wstring installerLogRefusal;
+    // The new file an installer's log gets when the setup's log has none;
+    // nothing: none can be made.
+    std::optional<std::wstring> temporaryLog = L"C:\\Windows\\Temp\\Oru-Setup-20261214-101500-0000abcd-installer.log";
+    // The installers' logs there are, by path, with what they hold.
+    std::map<std::wstring, std::string> installerLogs;
     bool failWrite = false;
     // The written installer cannot be run (it was changed after it was written), so the run step throws.
     bool failRun = false;
@@ -35,11 +47,20 @@ public:
         File(FakeInstallerHost& h, std::wstring p) : host(h), path(std::move(p)) {}
         ~File() override { host.log_.push_back(L"remove " + path); }
         const std::wstring& Path() const override { return path; }
-        std::optional<std::int32_t> RunAndWait(const std::wstring& commandLine) override {
+        InstallerEnd RunAndWait(const std::wstring& commandLine) override {
             if (host.failRun)
                 throw InstallerFileError(support::WideToUtf8(path), InstallerFileFault::ChangedAfterWriting);
             host.log_.push_back(L"run " + commandLine + L" (program " + path + L")");
-            return host.exitCode;
+            if (!host.exitCode) return {std::nullopt, host.launchError, host.launchError ? L"Access is denied." : L""};
+            // As Inno Setup does: the file its /LOG= names is overwritten.
+            const std::wstring logSwitch = L" /LOG=\"";
+            if (const auto at = commandLine.find(logSwitch); at != std::wstring::npos) {
+                const auto from = at + logSwitch.size();
+                const auto named =
+                    host.installerLogs.find(commandLine.substr(from, commandLine.find(L'"', from) - from));
+                if (named != host.installerLogs.end()) named->second = host.installerLogText;
+            }
+            return {host.exitCode, std::nullopt, L""};
         }
         FakeInstallerHost& host;
         std::wstring path;
@@ -64,6 +85,29 @@ public:
         return {};
     }
     FolderAccess ReadAccess(const std::wstring& path) override { return folders.at(path); }
+
+    // Held while it exists; read through what it holds. Making one is not
+    // in the log of acts: the run's command line names it.
+    struct Log final : InstallerLogFile {
+        Log(FakeInstallerHost& h, std::wstring p) : host(h), path(std::move(p)) {}
+        const std::wstring& Path() const override { return path; }
+        std::string ReadTail(std::size_t maxBytes) override {
+            const std::string& text = host.installerLogs.at(path);
+            return text.substr(text.size() > maxBytes ? text.size() - maxBytes : 0);
+        }
+        FakeInstallerHost& host;
+        std::wstring path;
+    };
+    InstallerLogOpening OpenInstallerLog(const std::wstring& path) override {
+        if (!installerLogRefusal.empty()) return {nullptr, installerLogRefusal};
+        installerLogs[path].clear();
+        return {std::make_unique<Log>(*this, path), L""};
+    }
+    InstallerLogOpening NewInstallerLog() override {
+        if (!temporaryLog) return {nullptr, L"Access is denied."};
+        installerLogs[*temporaryLog].clear();
+        return {std::make_unique<Log>(*this, *temporaryLog), L""};
+    }
 
 private:
     std::vector<std::wstring>& log_;

@@ -9,8 +9,10 @@
 #include "install/win32/earlier_runs.h"
 #include "install/win32/folder_security.h"
 #include "install/win32/held_folder.h"
+#include "install/win32/installer_log_file.h"
 #include "install/win32/run_and_wait.h"
 #include "payload/errors.h"
+#include "platform/default_log_name.h"
 #include "platform/win32/final_path.h"
 #include "platform/win32/random_number.h"
 #include "platform/win32/temporary_folders.h"
@@ -22,6 +24,9 @@ namespace oru::install::win32 {
 namespace {
 
 using platform::win32::UniqueHandle;
+
+// As many names as the default log tries in a folder.
+constexpr int kNewLogAttempts = 8;
 
 [[noreturn]] void FailCreate(const std::wstring& path, DWORD error) {
     throw payload::FileCreateError(support::WideToUtf8(path), support::SystemErrorText(error));
@@ -77,18 +82,21 @@ public:
     const std::wstring& Path() const override { return path_; }
     HANDLE Held() const { return held_.get(); }
 
-    std::optional<std::int32_t> RunAndWait(const std::wstring& commandLine) override {
+    InstallerEnd RunAndWait(const std::wstring& commandLine) override {
         // The system opens the program by its path; it must lead to the very
         // file held here, not to another put in its place.
         const std::optional<std::wstring> held = platform::win32::FinalPath(held_.get());
-        if (!held || !platform::win32::SamePath(*held, path_)) return std::nullopt;
+        if (!held || !platform::win32::SamePath(*held, path_)) return {};
         // Started in the system folder, so that a DLL planted in the setup's
         // folder (often Downloads) is not on its search path. Not in its own
         // folder: that is held with delete access, for its removal through
         // the handle, and a current folder is opened without delete sharing.
         wchar_t system[MAX_PATH];
         const UINT length = GetSystemDirectoryW(system, MAX_PATH);
-        if (length == 0 || length >= MAX_PATH) return std::nullopt;
+        if (length == 0 || length >= MAX_PATH) {
+            const DWORD error = length == 0 ? GetLastError() : ERROR_INSUFFICIENT_BUFFER;
+            return {std::nullopt, error, support::Utf8ToWide(support::SystemErrorText(error))};
+        }
         return win32::RunAndWait(path_, commandLine, std::wstring(system, length));
     }
 
@@ -149,6 +157,28 @@ FolderMaking Win32InstallerHost::MakeFolder(const std::wstring& folder, const Fo
 
 FolderAccess Win32InstallerHost::ReadAccess(const std::wstring& path) {
     return ReadFolderAccess(path);
+}
+
+InstallerLogOpening Win32InstallerHost::OpenInstallerLog(const std::wstring& path) {
+    return OpenInstallerLogFile(path, OPEN_ALWAYS, elevated_);
+}
+
+InstallerLogOpening Win32InstallerHost::NewInstallerLog() {
+    const std::optional<std::wstring> folder =
+        elevated_ ? platform::win32::SystemTemporaryFolder() : platform::win32::UserTemporaryFolder();
+    if (!folder) return {nullptr, L"there is no temporary folder"};
+    SYSTEMTIME now;
+    GetLocalTime(&now);
+    const platform::LocalTime time{now.wYear, now.wMonth, now.wDay, now.wHour, now.wMinute, now.wSecond};
+    const std::wstring base = folder->ends_with(L'\\') ? *folder : *folder + L'\\';
+    InstallerLogOpening opening;
+    // A name taken by chance, or planted, is left alone and another tried.
+    for (int attempt = 0; attempt < kNewLogAttempts && !opening.file; ++attempt) {
+        const auto random = static_cast<std::uint32_t>(platform::win32::RandomNumber());
+        opening = OpenInstallerLogFile(base + InstallerLogPath(platform::DefaultLogName(time, random)), CREATE_NEW,
+                                       elevated_);
+    }
+    return opening;
 }
 
 }  // namespace oru::install::win32

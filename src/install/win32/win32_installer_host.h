@@ -16,6 +16,8 @@ public:
     bool Elevated() const override { return elevated_; }
     FolderMaking MakeFolder(const std::wstring& folder, const FolderAccess& access) override;
     FolderAccess ReadAccess(const std::wstring& path) override;
+    InstallerLogOpening OpenInstallerLog(const std::wstring& path) override;
+    InstallerLogOpening NewInstallerLog() override;
 
 private:
     bool elevated_;

@@ -1,6 +1,11 @@
 #include "platform/win32/file_log.h"
 
+#include <cstdint>
 #include <cstdio>
+#include <vector>
+
+#include "platform/win32/elevation.h"
+#include "platform/win32/file_owner.h"
 
 #include "support/quoted_text.h"
 #include "support/utf8_text.h"
@@ -13,6 +18,24 @@ DWORD Attributes(HANDLE file, DWORD& links) {
     if (!GetFileInformationByHandle(file, &info)) return INVALID_FILE_ATTRIBUTES;
     links = info.nNumberOfLinks;
     return info.dwFileAttributes;
+}
+
+std::vector<std::uint8_t> WellKnown(WELL_KNOWN_SID_TYPE type) {
+    std::vector<std::uint8_t> sid(SECURITY_MAX_SID_SIZE);
+    DWORD size = static_cast<DWORD>(sid.size());
+    if (!CreateWellKnownSid(type, nullptr, sid.data(), &size)) return {};
+    sid.resize(size);
+    return sid;
+}
+
+// A SID's bytes are the same for the same account.
+FileOwner OwnerKindOf(HANDLE file) {
+    const std::vector<std::uint8_t> owner = OwnerOf(file);
+    if (owner.empty()) return FileOwner::Other;
+    if (owner == ProcessUser()) return FileOwner::ThisAccount;
+    if (owner == WellKnown(WinBuiltinAdministratorsSid)) return FileOwner::Administrators;
+    if (owner == WellKnown(WinLocalSystemSid)) return FileOwner::System;
+    return FileOwner::Other;
 }
 
 }  // namespace
@@ -34,6 +57,10 @@ bool IsPlainFileWithOneName(HANDLE file) {
     const DWORD attributes = Attributes(file, links);
     return GetFileType(file) == FILE_TYPE_DISK && attributes != INVALID_FILE_ATTRIBUTES &&
            (attributes & (FILE_ATTRIBUTE_REPARSE_POINT | FILE_ATTRIBUTE_DIRECTORY)) == 0 && links == 1;
+}
+
+LogFileFacts FactsOf(HANDLE file, bool existed, bool elevated) {
+    return {existed, IsLink(file), IsPlainFileWithOneName(file), elevated ? OwnerKindOf(file) : FileOwner::ThisAccount};
 }
 
 FileLog::FileLog(std::wstring path, UniqueHandle file) : path_(std::move(path)), file_(std::move(file)) {

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "platform/log.h"
+#include "platform/log_file_choice.h"
 #include "platform/win32/unique_handle.h"
 
 namespace oru::platform::win32 {
@@ -21,9 +22,15 @@ bool IsLink(HANDLE file);
 // a folder or a device.
 bool IsPlainFileWithOneName(HANDLE file);
 
-// Appends UTF-8 lines to an open file (begun with a byte-order mark when empty), each with the local time and the id
-// of the process whose line it is, every control character in it escaped,
-// so that each line of the file is one of the program's own. A log that
+// What the log rules (platform/log_file_choice.h) ask of a file opened by
+// OpenLogFile or as it does (with READ_CONTROL); its owner is asked only when
+// elevated, where it matters.
+LogFileFacts FactsOf(HANDLE file, bool existed, bool elevated);
+
+// Appends UTF-8 lines to an open file (begun with a byte-order mark when
+// empty), each with the local time and the id of the process whose line it
+// is, every control character in it escaped, so that each line of the file
+// is one of the program's own. A log that
 // cannot be written loses its lines and nothing else. The elevated copy
 // started by this program never opens one: it sends its lines to the copy
 // that started it.

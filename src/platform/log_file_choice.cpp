@@ -1,11 +1,11 @@
-#include "app/log_file_choice.h"
+#include "platform/log_file_choice.h"
 
 #include <algorithm>
 #include <array>
 
 #include "support/ascii_text.h"
 
-namespace oru::app {
+namespace oru::platform {
 namespace {
 
 bool IsLetter(wchar_t c) {
@@ -81,4 +81,4 @@ std::wstring RefusedLogFile(const LogFileFacts& facts, bool elevated) {
     return {};
 }
 
-}  // namespace oru::app
+}  // namespace oru::platform

@@ -1,9 +1,9 @@
-#include "app/default_log_name.h"
+#include "platform/default_log_name.h"
 
 #include <cwchar>
 #include <iterator>
 
-namespace oru::app {
+namespace oru::platform {
 
 std::wstring DefaultLogName(const LocalTime& time, std::uint32_t random) {
     wchar_t name[64];
@@ -12,4 +12,4 @@ std::wstring DefaultLogName(const LocalTime& time, std::uint32_t random) {
     return name;
 }
 
-}  // namespace oru::app
+}  // namespace oru::platform

@@ -11,7 +11,7 @@
 // administrator's credentials. Without elevation the user logs where they
 // like. Each answer is empty when the file may be written, or says why not
 // (English, for the log that is written instead).
-namespace oru::app {
+namespace oru::platform {
 
 enum class LogPathKind {
     Drive,   // C:\… or \\?\C:\…
@@ -34,4 +34,4 @@ struct LogFileFacts {
 };
 std::wstring RefusedLogFile(const LogFileFacts& facts, bool elevated);
 
-}  // namespace oru::app
+}  // namespace oru::platform

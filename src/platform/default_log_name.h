@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <string>
 
-namespace oru::app {
+namespace oru::platform {
 
 // Without /log=, every run writes a new log named for the local time it
 // started and eight random hexadecimal digits,
@@ -15,4 +15,4 @@ struct LocalTime {
 };
 std::wstring DefaultLogName(const LocalTime& time, std::uint32_t random);
 
-}  // namespace oru::app
+}  // namespace oru::platform
