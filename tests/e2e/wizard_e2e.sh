@@ -41,7 +41,12 @@ ORU_DEMO_LOG="$(realpath "$out")/demo.log"
 # environment, not the setup's: the variable is the user's there too.
 timeout 60 "$WINE" reg add 'HKCU\Environment' /v ORU_DEMO_LOG /d "$ORU_DEMO_LOG" /f >/dev/null
 
-trap end_wine EXIT
+# Left in the prefix, the value would send other tests' stand-ins here.
+forget_demo_log() {
+  timeout 60 "$WINE" reg delete 'HKCU\Environment' /v ORU_DEMO_LOG /f >/dev/null 2>&1 || true
+  end_wine
+}
+trap forget_demo_log EXIT
 on_desktop "$out/driver.log" "$(windows_path "$driver")" "$(windows_path "$program")" "$(windows_path "$out")" \
   "${@:4}" || true
 pictures_to_png "$out"

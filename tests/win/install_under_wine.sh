@@ -11,6 +11,9 @@ work=$5
 rm -rf "$work" && mkdir -p "$work" && cd "$work"
 export ORU_DEMO_LOG="$work/demo.log"
 : >"$ORU_DEMO_LOG"
+# The stand-ins take the user's environment where it is set: a wizard
+# end-to-end run killed part-way leaves its own log's path there.
+timeout 60 "$WINE" reg delete 'HKCU\Environment' /v ORU_DEMO_LOG /f >/dev/null 2>&1 || true
 
 fail() { echo "FAIL: $*" >&2; echo "--- demo log"; cat "$ORU_DEMO_LOG"; exit 1; }
 # Tenths of a second to wait, stretched where Windows programs run slower (ORU_E2E_SLOWDOWN).
