@@ -139,7 +139,8 @@ void RelaunchesWithElev(const std::wstring& exe) {
 // Whether every line of a log is one of the program's own: a timestamp and
 // a process id in brackets.
 bool EveryLineStamped(const std::wstring& text) {
-    for (std::size_t start = 0; start < text.size();) {
+    // The byte-order mark says how the file is written; it is no line's.
+    for (std::size_t start = text.starts_with(L'\uFEFF') ? 1 : 0; start < text.size();) {
         const std::size_t end = text.find(L"\r\n", start);
         const std::wstring line = text.substr(start, end == std::wstring::npos ? std::wstring::npos : end - start);
         const auto digit = [&](std::size_t i) { return i < line.size() && line[i] >= L'0' && line[i] <= L'9'; };

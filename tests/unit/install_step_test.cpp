@@ -311,6 +311,13 @@ TEST(InstallStepFailures, EachIsAnErrorInTheUsersWordsThatNamesTheLog) {
         {"the installer's file changed", [](World& w) { w.failRun = true; },
          wizard::InstallerFileMessage(kInstaller, InstallerFileFault::ChangedAfterWriting)},
         {"the installer not started", [](World& w) { w.exitCode = std::nullopt; }, kInstallerNotStartedMessage},
+        {"the installer refused by Windows",
+         [](World& w) {
+             w.exitCode = std::nullopt;
+             w.launchError = 1260;
+         },
+         std::wstring(kInstallerNotStartedMessage) +
+             L"\n\nO Windows recusou-se a iniciá-lo (erro 1260): uma política do Windows bloqueou o programa."},
         {"the installer cancelled", [](World& w) { w.exitCode = 5; },
          L"O Oru não foi instalado.\n\nO programa de instalação terminou com o código 5: a instalação foi cancelada ou "
          L"interrompida durante a cópia dos arquivos (por exemplo, com \"Anular\" numa mensagem de erro, quando um "
