@@ -46,6 +46,9 @@ bool MeansNoShare(DWORD error) {
         case ERROR_NO_NET_OR_BAD_PATH:
         case ERROR_NETWORK_UNREACHABLE:
         case ERROR_HOST_UNREACHABLE:
+        // No network provider knows the name (Wine says so of a server it
+        // has no share of at all).
+        case ERROR_BAD_DEV_TYPE:
             return true;
         default:
             return false;
