@@ -1,13 +1,14 @@
 #!/bin/bash
 # ElevationUtils against Wine's registry, token and shell. EnableLUA is set
 # with wine reg, as an administrator would set the policy.
-set -euo pipefail
+set -Eeuo pipefail
 probe=$1
 recorder=$2
 work=$3
 rm -rf "$work" && mkdir -p "$work" && cd "$work"
 
 fail() { echo "FAIL: $*" >&2; exit 1; }
+trap 'echo "FAIL: line $LINENO: $BASH_COMMAND (exit $?)" >&2' ERR
 wine_run() { timeout 120 "$WINE" "$@" | tr -d '\r'; }
 key='HKLM\Software\Microsoft\Windows\CurrentVersion\Policies\System'
 set_lua() {
