@@ -8,7 +8,8 @@
 # check and show its wizard, and the password must appear on no command line,
 # in no output and in no file left behind or readable by others. Bad inputs
 # fail before the build; a wrong password or a time-stamping server that
-# cannot be reached fail with one line and leave no program. Needs a display:
+# cannot be reached fail with one line and leave no program. Without its
+# signature, the signed program is the unsigned one. Needs a display:
 # run it through tests/win/with_display.sh.
 #   signed_setup.sh wizard_driver.exe INSTALLER WORK_FOLDER
 set -euo pipefail
@@ -93,6 +94,14 @@ osslsigncode verify -in "$program" -CAfile "$work/keys/certificate.pem" >"$work/
   { cat "$work/signed/verify"; fail "the signature does not verify against the certificate"; }
 grep -q 'Subject: /CN=Oru Throw-away Signing' "$work/signed/verify" || fail "signed by someone else"
 grep -q 'Text description: Oru - Programa de Instalacao$' "$work/signed/verify" || fail "the program's name is not signed"
+
+# Anyone can check a published program against a build of its tag: without
+# its signature it is the unsigned program, byte for byte.
+make_setup unsigned "$installer" || { cat "$work/unsigned/stderr"; fail "make-setup did not build unsigned"; }
+osslsigncode remove-signature -in "$program" -out "$work/signed/signature-removed.exe" >/dev/null ||
+  fail "osslsigncode could not remove the signature"
+cmp -s "$work/signed/signature-removed.exe" "$work/unsigned/OruSetup.exe" ||
+  fail "without its signature, the signed program is not the unsigned one"
 
 # The signature lies outside what the program checks of itself.
 bash "$here/wizard_e2e.sh" "$driver" "$program" "$work/signed/screenshots" --startup ||

@@ -23,6 +23,8 @@ Name "Oru (demonstração)"
 OutFile "${OUTFILE}"
 RequestExecutionLevel admin
 SetCompressor /SOLID lzma
+; The files' own times are not kept, so the same stand-ins make the same installer.
+SetDateSave off
 InstallDir "C:\Oru"
 ShowInstDetails show
 
