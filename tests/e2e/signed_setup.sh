@@ -5,7 +5,8 @@
 # osslsigncode, openssl and cmake, first on PATH, record theirs, and what the
 # run keeps under its TMPDIR, before running the real ones. The signature must
 # verify against the certificate, the signed program must pass its payload
-# check and show its wizard, and the password must appear on no command line,
+# check and show its wizard, the winget manifests written with it must name
+# the signed program's hash, and the password must appear on no command line,
 # in no output and in no file left behind or readable by others. Bad inputs
 # fail before the build; a wrong password or a time-stamping server that
 # cannot be reached fail with one line and leave no program. Without its
@@ -79,11 +80,15 @@ refused no_installer "no installer given; to pack the demo one, in .*: cmake --p
 before_the_build no_installer
 
 echo "--- signed"
-make_setup signed "$installer" --sign "$work/keys/certificate.pfx" --password-file "$work/keys/password" ||
+make_setup signed "$installer" --sign "$work/keys/certificate.pfx" --password-file "$work/keys/password" \
+  --winget "$work/signed/winget" --winget-url https://downloads.example.com/oru/OruSetup-x64.exe ||
   { cat "$work/signed/stderr"; fail "make-setup did not sign"; }
 grep -qE "^make-setup: .*/OruSetup.exe carries .*, version '[0-9]+\.[0-9]+\.[0-9]+', signed$" "$work/signed/stdout" ||
   fail "make-setup did not name the installer's version: $(cat "$work/signed/stdout")"
 program=$work/signed/OruSetup.exe
+version=$(sed -n "s/^make-setup: .*, version '\([0-9.]*\)', signed$/\1/p" "$work/signed/stdout")
+python3 "$here/check_winget_manifests.py" "$work/signed/winget" "$program" "$version" x64 \
+  "$here/../winget-schemas/1.9.0" || fail "the winget manifests do not name the signed program"
 grep -q '^argv: osslsigncode sign ' "$work/signed/spied" || fail "osslsigncode was not watched signing"
 ! grep -qF -- "$password" "$work/signed/spied" || fail "the password is on a command line"
 ! grep -qF -- "$password" "$work/signed/stdout" "$work/signed/stderr" || fail "the password is in make-setup's output"

@@ -1,7 +1,7 @@
 cmake_minimum_required(VERSION 3.25)
 # Checks a Windows executable's headers: cmake -DOBJDUMP=... -DWINDRES=... -DFILE=...
 # -DFORMAT=pei-i386|pei-x86-64 -DSUBSYSTEM=2|3 [-DDEPENDENT_LOAD_FLAGS=0x800] [-DVERSION=4.0.1]
-# [-DTERMINAL_SERVER_AWARE=ON] -P check_pe.cmake.
+# [-DPRODUCT_VERSION_FILE=installer.version] [-DTERMINAL_SERVER_AWARE=ON] -P check_pe.cmake.
 # The loader resolves load-time imports before the program's first line runs, looking for most
 # DLLs beside the program first, where anyone can put a file in a Downloads folder. Only KnownDLLs
 # always come from the system folder, so those are all an executable may import.
@@ -52,16 +52,44 @@ if(start GREATER -1)
   endif()
 endif()
 
-# The version the program tells Windows (its version resource and its manifest's identity) is the
-# project's, which the build hands to both.
+# The version the program tells Windows of itself (its file version and its manifest's identity) is
+# the project's, which the build hands to both.
 if(DEFINED VERSION)
   string(REPLACE "." "\\." version "${VERSION}")
   string(REPLACE "." ", *" numbers "${VERSION}.0")
-  foreach(expected "FILEVERSION ${numbers}\n" "PRODUCTVERSION ${numbers}\n" "\"FileVersion\", \"${version}\\.0\""
-                   "\"ProductVersion\", \"${version}\"" "name=\"\"Oru\\.Setup\"\" version=\"\"${version}\\.0\"\"")
+  foreach(expected "FILEVERSION ${numbers}\n" "\"FileVersion\", \"${version}\\.0\""
+                   "name=\"\"Oru\\.Setup\"\" version=\"\"${version}\\.0\"\"")
     if(NOT resources MATCHES "${expected}")
       string(STRIP "${expected}" expected)
       message(FATAL_ERROR "${FILE}: its resources do not say version ${VERSION}: nothing matches ${expected}")
+    endif()
+  endforeach()
+endif()
+
+# The product it names is the installer it carries, at the version that installer states (the file the
+# build read it into): what Explorer, inventory tools and file-version detection rules read.
+if(DEFINED PRODUCT_VERSION_FILE)
+  file(READ "${PRODUCT_VERSION_FILE}" product_version)
+  if(product_version STREQUAL "")
+    # windres shows no PRODUCTVERSION line for 0,0,0,0.
+    set(named "\"ProductName\", \"Oru\"\n")
+    if(resources MATCHES "PRODUCTVERSION|\"ProductVersion\"")
+      message(FATAL_ERROR "${FILE}: its resources name a product version, where the installer states none")
+    endif()
+  elseif(product_version MATCHES "^[0-9]+(\\.[0-9]+)?(\\.[0-9]+)?(\\.[0-9]+)?$")
+    string(REPLACE "." "\\." version "${product_version}")
+    string(REGEX MATCH "^[0-9]+\\.[0-9]+\\.[0-9]+\\.[0-9]+" numbers "${product_version}.0.0.0")
+    string(REPLACE "." ", *" numbers "${numbers}")
+    set(named "PRODUCTVERSION ${numbers}\n" "\"ProductVersion\", \"${version}\"\n"
+              "\"ProductName\", \"Oru ${version}\"\n")
+  else()
+    message(FATAL_ERROR "${PRODUCT_VERSION_FILE}: \"${product_version}\" is not a version this check can compare")
+  endif()
+  foreach(expected IN LISTS named)
+    if(NOT resources MATCHES "${expected}")
+      string(STRIP "${expected}" expected)
+      message(FATAL_ERROR "${FILE}: its resources do not name the product at version \"${product_version}\": "
+                          "nothing matches ${expected}")
     endif()
   endforeach()
 endif()
