@@ -11,6 +11,7 @@
 #include "deployed_run.h"
 #include "driver_support.h"
 #include "platform/win32/unique_handle.h"
+#include "support/utf8_text.h"
 #include "support/win32/local_memory.h"
 
 namespace e2e {
@@ -152,11 +153,93 @@ void AnEarlierInstallerStillRunningStopsTheRun(const std::wstring& exe, const st
     Check(ToldOfEarlierRun(ReadText(afterLog), Logged(privateFolder)), "and tells of the folder it ran from");
 }
 
+Outcome InstallInto(const std::wstring& exe, const std::wstring& log) {
+    return RunAsDeployed(exe,
+                         L"/verysilent /mode=server \"/dir=" + std::wstring(kFolder) + L"\" \"/log=" + log + L"\"");
+}
+
+bool ProductFilesThere() {
+    const std::wstring folder = kFolder;
+    return Exists(folder + L"\\OruServ.exe") || Exists(folder + L"\\OruAdmin.exe") || Exists(folder + L"\\tipo.txt") ||
+           Exists(folder + L"\\unins000.exe");
+}
+
+// The demo's uninstaller, as NSIS's and Inno Setup's do, runs a copy of
+// itself from the temporary folder and returns at once; the copy takes its
+// time (ORU_DEMO_SECONDS), so a setup that did not wait for it would end
+// before the files go.
+void UninstallRemovesTheProductAndWhatTheSetupAdded(const std::wstring& exe, const std::wstring& folder) {
+    const Outcome installed = InstallInto(exe, folder + L"before-uninstall.log");
+    Check(installed.ended && installed.exitCode == 0, "the product is installed" + Said(installed));
+    Check(ProductFilesThere() && !InstallLocation().empty() && RememberedChoice(L"cbServ") == 1,
+          "with its files, its uninstall entry and the setup's key");
+    const std::wstring logFile = folder + L"uninstall.log";
+    SetEnvironmentVariableW(L"ORU_DEMO_SECONDS", L"3");
+    const Outcome run = RunAsDeployed(exe, L"/UNINSTALL /verysilent \"/log=" + logFile + L"\"");
+    SetEnvironmentVariableW(L"ORU_DEMO_SECONDS", nullptr);
+    Check(run.ended && run.exitCode == 0, "/uninstall /verysilent ends with 0" + Said(run));
+    Check(run.windows.empty(), "without a window; seen:" + Describe(run.windows));
+    Check(!ProductFilesThere(), "the installed files are gone when it ends");
+    Check(InstallLocation().empty(), "and the product's uninstall entry");
+    Check(RememberedChoice(L"rbRede") == -1 && RememberedChoice(L"cbServ") == -1, "and the setup's own key");
+    const std::wstring log = ReadText(logFile);
+    const std::wstring servidor = Logged(std::wstring(kFolder) + L"\\OruServ.exe");
+    const std::wstring admin = Logged(std::wstring(kFolder) + L"\\OruAdmin.exe");
+    for (const std::wstring& line : std::vector<std::wstring>{
+             L"OruAdmin.exe: not running",
+             L"QuietUninstallString: ",
+             L"Running the uninstaller: \"\\x22C:\\\\Oru Ciclo\\\\unins000.exe\\x22 /S\"",
+             L"The uninstaller ended with exit code 0",
+             std::wstring(L"Firewall entry \"Oru Servidor\" for ") + servidor + L": removed",
+             std::wstring(L"Firewall entry \"Oru Admin\" for ") + admin + L": removed",
+             L"Removed the setup's key HKLM\\Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\Oru",
+             L"Uninstalled",
+             L"Exit code 0",
+         }) {
+        Check(LogHas(log, line), "the log tells: " + oru::support::WideToUtf8(line));
+    }
+}
+
+void UninstallWithNothingInstalledEndsWith1605(const std::wstring& exe, const std::wstring& folder) {
+    const std::wstring logFile = folder + L"nothing-to-uninstall.log";
+    const Outcome run = RunAsDeployed(exe, L"/uninstall /verysilent \"/log=" + logFile + L"\"");
+    Check(run.ended && run.exitCode == 1605, "/uninstall with nothing installed ends with 1605" + Said(run));
+    Check(LogHas(ReadText(logFile),
+                 L"Nothing to uninstall: there is no uninstall entry HKLM\\Software\\Microsoft\\"
+                 L"Windows\\CurrentVersion\\Uninstall\\Oru_is1"),
+          "and the log says why");
+}
+
+// The product is still there after a failed uninstaller, so its firewall
+// entries and the setup's key stay.
+void AFailingUninstallerGivesItsCode(const std::wstring& exe, const std::wstring& folder) {
+    const Outcome installed = InstallInto(exe, folder + L"before-failing-uninstall.log");
+    Check(installed.ended && installed.exitCode == 0, "the product is installed again" + Said(installed));
+    const std::wstring logFile = folder + L"failing-uninstall.log";
+    SetEnvironmentVariableW(L"ORU_DEMO_UNINSTALL_EXIT", L"9");
+    const Outcome run = RunAsDeployed(exe, L"/uninstall /verysilent \"/log=" + logFile + L"\"");
+    SetEnvironmentVariableW(L"ORU_DEMO_UNINSTALL_EXIT", nullptr);
+    Check(run.ended && run.exitCode == 9, "a failing uninstaller's code comes back" + Said(run));
+    Check(ProductFilesThere() && !InstallLocation().empty() && RememberedChoice(L"cbServ") == 1,
+          "the product, its entry and the setup's key are still there");
+    const std::wstring log = ReadText(logFile);
+    Check(LogHas(log, L"The uninstaller ended with exit code 9") &&
+              LogHas(log, L"The firewall entries and the setup's key stay: the product is still installed") &&
+              !LogHas(log, L"Firewall entry ") && LogHas(log, L"Exit code 9"),
+          "and the log says the firewall entries were kept");
+    const Outcome cleaned = RunAsDeployed(exe, L"/uninstall /verysilent \"/log=" + logFile + L"\"");
+    Check(cleaned.ended && cleaned.exitCode == 0 && !ProductFilesThere(),
+          "once it works, it uninstalls" + Said(cleaned));
+}
+
 }  // namespace
 
 void RunLifecycleScenarios(const std::wstring& exe, const std::wstring& demoInstaller, const std::wstring& folder) {
     AKilledSetupTakesItsInstallerWithIt(exe, folder);
     AnEarlierInstallerStillRunningStopsTheRun(exe, demoInstaller, folder);
+    UninstallRemovesTheProductAndWhatTheSetupAdded(exe, folder);
+    UninstallWithNothingInstalledEndsWith1605(exe, folder);
+    AFailingUninstallerGivesItsCode(exe, folder);
 }
 
 }  // namespace e2e

@@ -71,6 +71,9 @@ public:
         Print(L"call " + method,
               [&] { return (inner_->CallWithObject(method, *static_cast<PrintingObject&>(argument).inner_), 0); });
     }
+    void CallWithString(const std::wstring& method, const std::wstring& argument) override {
+        Print(L"call " + method, [&] { return (inner_->CallWithString(method, argument), 0); });
+    }
 
 private:
     std::unique_ptr<platform::AutomationObject> inner_;
