@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "app/texts.h"
 #include "deployed_run.h"
 #include "driver_support.h"
 #include "platform/win32/unique_handle.h"
@@ -208,6 +209,21 @@ void UninstallWithNothingInstalledEndsWith1605(const std::wstring& exe, const st
                  L"Nothing to uninstall: there is no uninstall entry HKLM\\Software\\Microsoft\\"
                  L"Windows\\CurrentVersion\\Uninstall\\Oru_is1"),
           "and the log says why");
+
+    // Without the silent switches someone is there: a box says it at the end.
+    PROCESS_INFORMATION asked{};
+    if (!Launch(exe, L"/uninstall", Shown::Normal, asked)) return Check(false, "/uninstall starts");
+    const StartedProcess byHand(asked);
+    HWND box = nullptr;
+    Check(WaitFor([&] { return (box = TopWindow(asked.dwProcessId, L"#32770")) != nullptr; }, 30000) &&
+              Shows(box, oru::app::texts::UninstallEndedText(1605)),
+          "/uninstall by hand says in a box that nothing is installed");
+    if (box != nullptr) PostMessageW(box, WM_COMMAND, IDOK, 0);
+    const bool ended = WaitForSingleObject(asked.hProcess, Patience(10000)) == WAIT_OBJECT_0;
+    DWORD code = 0;
+    GetExitCodeProcess(asked.hProcess, &code);
+    Check(ended && code == 1605, "and ends with 1605 once it is closed (got " + std::to_string(code) + ")");
+    if (!ended) TerminateProcess(asked.hProcess, 1);
 }
 
 // The product is still there after a failed uninstaller, so its firewall
