@@ -71,6 +71,7 @@ int InstallInThisProcess(const CommandLineOptions& options, EntrySystem& system,
         }
         return support::exit_codes::kAlreadyRunning;
     }
+    if (options.uninstall) return system.RunUninstall(options);
     return options.Unattended() ? system.RunUnattended(options) : system.RunWizard(options);
 }
 

@@ -25,6 +25,8 @@ public:
     // Install in this process; each returns the program's exit code.
     virtual int RunWizard(const CommandLineOptions& options) = 0;
     virtual int RunUnattended(const CommandLineOptions& options) = 0;
+    // /uninstall in this process; its exit code.
+    virtual int RunUninstall(const CommandLineOptions& options) = 0;
     // Starts this program again elevated with parameters ("afterinst" carried
     // over as RelaunchElevatedAndWait does, and the channel back to this process
     // added), then serves that channel until the copy ends: its exit code, or

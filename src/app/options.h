@@ -40,6 +40,8 @@ struct CommandLineOptions {
     // /SUPPRESSMSGBOXES, as deployment scripts give it: the wizard's own
     // questions stay, but the start-up shows no message box.
     bool suppressMessageBoxes = false;
+    // Uninstall the product instead of installing it.
+    bool uninstall = false;
 
     bool Unattended() const { return presence != Presence::Wizard; }
     // Nobody may be there to close a box.
@@ -235,6 +237,11 @@ inline constexpr Option kOptions[] = {
      .usage = InUsage::OtherSetupPrograms,
      .presence = Presence::Silent,
      .note = L"taken as /silent"},
+    {.names = {L"/uninstall"},
+     .kind = OptionKind::Flag,
+     .travels = Travels::ToElevatedCopy,
+     .usage = InUsage::OwnLines,
+     .flag = &CommandLineOptions::uninstall},
 };
 
 // The option of that name, or none.

@@ -12,6 +12,8 @@ namespace oru::app::texts {
 // Start-up's message boxes.
 extern const wchar_t* const kRefusal;         // not an administrator
 extern const wchar_t* const kAlreadyRunning;  // another copy is installing
+// How /uninstall ended, for its message box when someone is there.
+std::wstring UninstallEndedText(int exitCode);
 
 // /?, in its order: the heading with the carried installer's version (empty
 // when the build did not record it), each option's lines, the other setup

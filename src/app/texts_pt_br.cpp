@@ -33,6 +33,9 @@ constexpr struct {
      L"temporária do usuário, ou em %windir%\\Temp com direitos de administrador; para lá vai também "
      L"quando o arquivo dado não pode ser usado, e diz por quê."},
     {L"/?", L"/? ou /help\tMostra esta ajuda."},
+    {L"/uninstall",
+     L"/uninstall\tDesinstala o Oru: fecha os seus programas, executa o desinstalador dele e remove as entradas do "
+     L"firewall; com /silent ou /verysilent, sem mensagem alguma."},
 };
 
 constexpr Entry kExitCodeMeanings[] = {
@@ -45,10 +48,13 @@ constexpr Entry kExitCodeMeanings[] = {
     {codes::kUserExit, L"Instalação cancelada pelo usuário; nada foi instalado."},
     {codes::kInstallFailure,
      L"Não foi possível preparar a instalação, ou uma entrada do firewall não foi registrada (modos silenciosos)."},
-    {codes::kAlreadyRunning, L"Outra cópia do programa de instalação está em execução; nada foi instalado."},
+    {codes::kAlreadyRunning,
+     L"Outra cópia do programa de instalação, ou o instalador que uma execução interrompida iniciou, está em "
+     L"execução; nada foi instalado."},
     {codes::kInstallerNotStarted, L"Não foi possível iniciar o instalador do Oru."},
     {codes::kRestartInitiated, L"Instalado; o instalador do Oru reinicia o Windows."},
     {codes::kRestartRequired, L"Instalado; reinicie o computador para concluir a instalação."},
+    {codes::kUnknownProduct, L"/uninstall: o Oru não está instalado neste computador."},
 };
 
 }  // namespace
@@ -57,6 +63,21 @@ const wchar_t* const kRefusal =
     L"O instalador do programa ORU só pode ser executado com usuário que tenha direito de Administrador no "
     L"Windows.";
 const wchar_t* const kAlreadyRunning = L"O programa de instalação do Oru já está em execução.";
+
+std::wstring UninstallEndedText(int exitCode) {
+    switch (exitCode) {
+        case codes::kSuccess:
+            return L"O Oru foi desinstalado.";
+        case codes::kRestartRequired:
+        case codes::kRestartInitiated:
+            return L"O Oru foi desinstalado. Reinicie o computador para concluir a desinstalação.";
+        case codes::kUnknownProduct:
+            return L"O Oru não está instalado neste computador.";
+        default:
+            return L"Não foi possível desinstalar o Oru (código " + std::to_wstring(exitCode) +
+                   L"). O registro da desinstalação diz o motivo.";
+    }
+}
 
 std::wstring UsageHeading(const std::wstring& installerVersion) {
     return L"Uso: OruSetup.exe [opções]\n"

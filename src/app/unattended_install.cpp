@@ -111,6 +111,9 @@ void UnattendedRun::Refused(install::Refusal why) {
         case install::Refusal::DriveNotFound:
             return End(support::exit_codes::kDriveNotFound,
                        L"nothing installed: the folder's drive or share is not there on this PC");
+        case install::Refusal::EarlierInstallerRunning:
+            return End(support::exit_codes::kAlreadyRunning,
+                       L"nothing installed: an earlier run's installer is still running");
     }
 }
 

@@ -11,11 +11,15 @@ namespace {
 constexpr std::int32_t kScopeAll = 0;      // NET_FW_SCOPE_ALL
 constexpr std::int32_t kIpVersionAny = 2;  // NET_FW_IP_VERSION_ANY
 
+std::wstring EntryText(const std::wstring& name, const std::wstring& path) {
+    return L"Firewall entry " + support::QuotedText(name) + L" for " + support::QuotedText(path);
+}
+
 }  // namespace
 
 bool addApplicationToFirewall(const std::wstring& name, const std::wstring& path, platform::Automation& automation,
                               platform::Log& log) {
-    const std::wstring entry = L"Firewall entry " + support::QuotedText(name) + L" for " + support::QuotedText(path);
+    const std::wstring entry = EntryText(name, path);
     try {
         const auto manager = automation.Create(L"HNetCfg.FwMgr");
         const auto policy = manager->GetObject(L"LocalPolicy");
@@ -33,6 +37,22 @@ bool addApplicationToFirewall(const std::wstring& name, const std::wstring& path
     } catch (const std::exception& error) {
         // The objects made so far are released on the way out.
         log.Write(entry + L": not added: " + support::Utf8ToWide(error.what()));
+        return false;
+    }
+}
+
+bool removeApplicationFromFirewall(const std::wstring& name, const std::wstring& path, platform::Automation& automation,
+                                   platform::Log& log) {
+    const std::wstring entry = EntryText(name, path);
+    try {
+        const auto manager = automation.Create(L"HNetCfg.FwMgr");
+        const auto policy = manager->GetObject(L"LocalPolicy");
+        const auto profile = policy->GetObject(L"CurrentProfile");
+        profile->GetObject(L"AuthorizedApplications")->CallWithString(L"Remove", path);
+        log.Write(entry + L": removed");
+        return true;
+    } catch (const std::exception& error) {
+        log.Write(entry + L": not removed: " + support::Utf8ToWide(error.what()));
         return false;
     }
 }

@@ -15,4 +15,11 @@ namespace oru::install {
 bool addApplicationToFirewall(const std::wstring& name, const std::wstring& path, platform::Automation& automation,
                               platform::Log& log);
 
+// Removes the authorized application whose program is path from the
+// current profile, and logs the outcome as addApplicationToFirewall does;
+// name is the entry's, for the log. The firewall finds entries by program,
+// and one that is not there is no failure.
+bool removeApplicationFromFirewall(const std::wstring& name, const std::wstring& path, platform::Automation& automation,
+                                   platform::Log& log);
+
 }  // namespace oru::install

@@ -230,6 +230,24 @@ bool InstallRun::FailedWith(Stage stage, const std::exception_ptr& error) {
     return true;
 }
 
+bool InstallRun::ClearEarlierRuns(const std::wstring& parent) {
+    platform::Log& log = services_.log;
+    const EarlierRuns earlier = services_.host.ClearEarlierRuns(parent);
+    for (const std::wstring& folder : earlier.removed) {
+        log.Write(L"Removed the private folder an earlier run left: " + support::QuotedText(folder));
+    }
+    for (const std::wstring& folder : earlier.left) {
+        log.Write(L"Left the folder " + support::QuotedText(folder) +
+                  L" an earlier run may have left: it is not provably this program's (owned by the administrators), "
+                  L"or could not be removed");
+    }
+    if (earlier.runningInstaller.empty()) return true;
+    log.Write(L"Refused: the installer an earlier run started is still running: " +
+              support::QuotedText(earlier.runningInstaller) + L" (process " +
+              std::to_wstring(earlier.runningProcessId) + L"); a second would install into the same folder at once");
+    return false;
+}
+
 void InstallRun::Start(InstallRequest request) {
     Expect(!telling_, "Start was called from inside the observer");
     request_ = std::move(request);
@@ -270,6 +288,7 @@ void InstallRun::Start(InstallRequest request) {
                   (share ? L"cannot be reached from this PC" : L"does not exist on this PC"));
         return refuse(Refusal::DriveNotFound, std::move(root));
     }
+    if (!ClearEarlierRuns(*parent)) return refuse(Refusal::EarlierInstallerRunning);
 
     Enter(Stage::Stopping);
     services_.background.Run<RunState>(

@@ -42,7 +42,9 @@ enum class Stage { Checking, Ready, Stopping, Writing, Running, Registering, Don
 
 // Why a run would not start; nothing was stopped or written.
 // DriveNotFound: the folder's drive, or its share, is not there on this PC.
-enum class Refusal { NoTemporaryFolder, FolderTooLong, DriveNotFound };
+// EarlierInstallerRunning: an installer a run ended part-way started still
+// runs, and a second would install into the same folder at once.
+enum class Refusal { NoTemporaryFolder, FolderTooLong, DriveNotFound, EarlierInstallerRunning };
 
 // What went wrong with a run that ended Refused or Failed.
 enum class Fault {
@@ -116,8 +118,9 @@ public:
     // The installer is checked and no installation is under way.
     bool CanStart() const;
     // Installs request; refused (Refused) before anything is stopped or
-    // written when the installer's command line cannot be made or the
-    // folder's drive or share is not there.
+    // written when the installer's command line cannot be made, the
+    // folder's drive or share is not there, or an earlier run's installer
+    // still runs. The private folders earlier runs left are removed first.
     void Start(InstallRequest request);
 
     Stage CurrentStage() const { return stage_; }
@@ -144,6 +147,8 @@ private:
     void Expect(bool kept, const char* what) const;
     // Logs the error and enters Failed when there is one.
     bool FailedWith(Stage stage, const std::exception_ptr& error);
+    // Removes and logs what earlier runs left: false when one's installer still runs.
+    bool ClearEarlierRuns(const std::wstring& parent);
     void WriteInstaller();
     void RunInstaller(std::shared_ptr<ExtractedInstaller> file);
     void Finish(const InstallerEnd& end);

@@ -5,6 +5,7 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <vector>
 
 #include "install/folder_access.h"
 #include "install/installer_log.h"
@@ -28,6 +29,21 @@ struct InstallerEnd {
     std::wstring launchErrorText;
 };
 
+// What runs of the setup ended part-way (killed, or by a power cut) left in
+// the private folders' parent.
+struct EarlierRuns {
+    // Their private folders, now removed.
+    std::vector<std::wstring> removed;
+    // Folders of their naming left as they were: not provably this
+    // program's (not owned by the administrators), or not removable.
+    std::vector<std::wstring> left;
+    // An installer one of them started that is still running from its
+    // private folder (that run's setup was older than jobs, or its job
+    // outlived it): its file and process id. Its folder stays.
+    std::wstring runningInstaller;
+    unsigned long runningProcessId = 0;
+};
+
 // The installer written for one run; removing the object removes the file
 // and its folder. While it exists, no other process can write, replace or
 // move it.
@@ -49,9 +65,11 @@ public:
     // folder. Nothing when there is no usable one.
     virtual std::optional<std::wstring> PrivateFolderParent() = 0;
     virtual std::uint64_t UniqueNumber() = 0;
-    // Removes what earlier runs left behind, creates folder (failing if it
-    // exists), private to administrators when elevated, and writes the bytes
-    // there as fileName. Throws on failure.
+    // Removes the private folders earlier runs left in parent, but for one
+    // whose installer still runs, which it names.
+    virtual EarlierRuns ClearEarlierRuns(const std::wstring& parent) = 0;
+    // Creates folder (failing if it exists), private to administrators when
+    // elevated, and writes the bytes there as fileName. Throws on failure.
     virtual std::unique_ptr<ExtractedInstaller> Extract(const std::wstring& folder, const std::wstring& fileName,
                                                         std::span<const std::uint8_t> bytes) = 0;
 

@@ -17,6 +17,7 @@ public:
     virtual void PutInt32(const std::wstring& property, std::int32_t value) = 0;
     virtual void PutBool(const std::wstring& property, bool value) = 0;
     virtual void CallWithObject(const std::wstring& method, AutomationObject& argument) = 0;
+    virtual void CallWithString(const std::wstring& method, const std::wstring& argument) = 0;
 };
 
 class Automation {

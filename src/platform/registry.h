@@ -41,6 +41,9 @@ public:
     // Creates the key (or opens it when it exists) with full rights, not
     // volatile; nothing when that is refused.
     virtual std::unique_ptr<RegistryKey> Create(const std::wstring& path) = 0;
+    // Removes the key, which has no subkeys, with its values: whether it is
+    // gone (a missing one is).
+    virtual bool Delete(const std::wstring& path) = 0;
 };
 
 }  // namespace oru::platform

@@ -32,6 +32,9 @@ inline constexpr int kInstallerNotStarted = 1619;
 inline constexpr int kRestartInitiated = 1641;
 inline constexpr int kRestartRequired = 3010;
 
+// ERROR_UNKNOWN_PRODUCT: /uninstall found nothing installed (no uninstall entry).
+inline constexpr int kUnknownProduct = 1605;
+
 // An installer's code that means it succeeded.
 constexpr bool IsSuccess(int code) {
     return code == kSuccess || code == kRestartRequired || code == kRestartInitiated;
@@ -44,6 +47,6 @@ constexpr bool NeedsRestart(int code) {
 // means to whoever reads it.
 inline constexpr int kAll[] = {
     kSuccess,        kDamagedProgram, kDriveNotFound,       kBadArguments,     kElevationRequired, kUserExit,
-    kInstallFailure, kAlreadyRunning, kInstallerNotStarted, kRestartInitiated, kRestartRequired};
+    kInstallFailure, kAlreadyRunning, kInstallerNotStarted, kRestartInitiated, kRestartRequired,   kUnknownProduct};
 
 }  // namespace oru::support::exit_codes

@@ -51,6 +51,8 @@ std::wstring RefusalMessage(const install::Failure& refused) {
             return kNoTemporaryFolderMessage;
         case install::Refusal::DriveNotFound:
             return RootNotFoundMessage(refused.folder);
+        case install::Refusal::EarlierInstallerRunning:
+            return kEarlierInstallerRunningMessage;
     }
     return L"";
 }

@@ -77,6 +77,8 @@ extern const wchar_t* const kInstallRunningMessage;
 // The install step's failures.
 extern const wchar_t* const kFolderTooLongMessage;
 extern const wchar_t* const kNoTemporaryFolderMessage;
+// An installer a setup ended part-way started is still running.
+extern const wchar_t* const kEarlierInstallerRunningMessage;
 extern const wchar_t* const kInstallerNotStartedMessage;
 // Windows would not start the installer, with the system's error code.
 std::wstring InstallerNotStartedMessage(std::uint32_t launchError);

@@ -76,6 +76,8 @@ const wchar_t* const kFolderTooLongMessage =
     L"O caminho da pasta de instalação é longo demais. Informe uma pasta com um caminho mais curto.";
 const wchar_t* const kNoTemporaryFolderMessage =
     L"Não foi possível usar a pasta temporária do Windows (variável TEMP). Verifique-a e tente de novo.";
+const wchar_t* const kEarlierInstallerRunningMessage =
+    L"Uma instalação anterior do Oru, interrompida, ainda está em andamento. Aguarde o seu término e tente de novo.";
 const wchar_t* const kInstallerNotStartedMessage = L"Não foi possível iniciar o programa de instalação do Oru.";
 
 namespace {

@@ -336,7 +336,9 @@ std::wstring DisplayVersion() {
 
 long long RememberedChoice(const wchar_t* name) {
     DWORD value = 0;
-    return ReadValue(L"Oru", name, RRF_RT_REG_DWORD, &value, sizeof value, KEY_WOW64_32KEY) ? value : -1;
+    return ReadValue(L"Oru", name, RRF_RT_REG_DWORD, &value, sizeof value, KEY_WOW64_32KEY)
+               ? static_cast<long long>(value)
+               : -1;
 }
 
 std::wstring ReadText(const std::wstring& path) {

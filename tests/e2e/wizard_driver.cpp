@@ -4,7 +4,7 @@
 //   wizard_driver OruSetup.exe SCREENSHOT_FOLDER
 //                 [--startup | --damaged | --foreign INSTALLER_CAPTION_START
 //                  | --install FOLDER [--replaced-by PROGRAM] | --input | --keyboard | --unelevated
-//                  | --long-install | --unattended | --shell-window-attack]
+//                  | --long-install | --unattended | --shell-window-attack | --lifecycle DEMO_INSTALLER]
 // Prints one line per check and exits 0 only when all passed.
 #include <windows.h>
 
@@ -20,6 +20,7 @@
 #include "driver_support.h"
 #include "input_scenarios.h"
 #include "keyboard_scenarios.h"
+#include "lifecycle_scenarios.h"
 #include "limited_token.h"
 #include "long_install.h"
 #include "platform/win32/unique_handle.h"
@@ -170,6 +171,10 @@ int wmain(int argc, wchar_t** argv) {
     }
     if (argc > 3 && std::wstring(argv[3]) == L"--unattended") {
         RunUnattendedScenarios(exe, shots);
+        return Summary();
+    }
+    if (argc > 4 && std::wstring(argv[3]) == L"--lifecycle") {
+        RunLifecycleScenarios(exe, argv[4], shots);
         return Summary();
     }
     if (argc > 3 && std::wstring(argv[3]) == L"--shell-window-attack") {

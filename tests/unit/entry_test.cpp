@@ -35,6 +35,10 @@ struct FakeSystem final : EntrySystem {
         did.push_back(L"unattended");
         return 3;
     }
+    int RunUninstall(const CommandLineOptions&) override {
+        did.push_back(L"uninstall");
+        return 4;
+    }
     std::optional<int> RelaunchAndWait(const std::wstring& parameters) override {
         did.push_back(L"relaunch and wait " + parameters);
         return copyExitCode;
@@ -79,6 +83,23 @@ TEST(Entry, WhatEachStartDoesAndEndsWith) {
         {"the wizard, without UAC", {}, false, false, 7, 0, {L"take the lock", L"wizard"}, {}},
         {"the wizard, elevated", {L"ELEV"}, true, true, 7, 0, {L"take the lock", L"wizard"}, {}},
         {"unattended, in this process", {L"/verysilent"}, true, true, 7, 3, {L"take the lock", L"unattended"}, {}},
+        {"/uninstall, in this process", {L"/UNINSTALL"}, true, true, 7, 4, {L"take the lock", L"uninstall"}, {}},
+        {"/uninstall unattended, in this process",
+         {L"/uninstall", L"/verysilent"},
+         false,
+         false,
+         7,
+         4,
+         {L"take the lock", L"uninstall"},
+         {}},
+        {"/uninstall travels to the elevated copy",
+         {L"/verysilent", L"/Uninstall"},
+         true,
+         false,
+         1605,
+         1605,
+         {L"relaunch and wait ELEV /verysilent /uninstall"},
+         {}},
         {"the wizard's relaunch waits for the copy and ends with its exit code",
          {L"afterinst", L"/dir=C:\\Oru"},
          true,
@@ -188,6 +209,7 @@ TEST(Entry, OneSetupAtATime) {
     } cases[] = {
         {"an unattended copy ends at once", {L"/verysilent"}, {L"take the lock"}, {}},
         {"and with the other setup programs' silence", {L"/SUPPRESSMSGBOXES"}, {L"take the lock"}, {}},
+        {"an uninstall too", {L"/uninstall", L"/verysilent"}, {L"take the lock"}, {}},
         {"the wizard says so and shows the running copy",
          {},
          {L"take the lock", L"show the running copy"},

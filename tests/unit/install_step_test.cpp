@@ -302,6 +302,9 @@ TEST(InstallStepFailures, EachIsAnErrorInTheUsersWordsThatNamesTheLog) {
         std::wstring message;
     } cases[] = {
         {"no temporary folder", [](World& w) { w.parentFolder = std::nullopt; }, kNoTemporaryFolderMessage},
+        {"an earlier run's installer still running",
+         [](World& w) { w.earlierRuns.runningInstaller = L"C:\\Temp\\oru-setup-00000000a11ce0ff\\setup_oru_.exe"; },
+         wizard::kEarlierInstallerRunningMessage},
         {"a destination not made", [](World& w) { w.folderRefusal = "Acesso negado."; },
          wizard::DestinationNotMadeMessage(L"C:\\Oru", L"Acesso negado.")},
         {"the programs not stopped", [](World& w) { w.failStop = true; },

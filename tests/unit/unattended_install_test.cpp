@@ -313,6 +313,15 @@ TEST_F(Unattended, WhatStopsItBeforeInstallingEndsWithADocumentedCode) {
          L"Outcome: nothing installed: the folder's drive or share is not there on this PC",
          false,
          false},
+        {"an installer an earlier run started still running",
+         {},
+         [](UnattendedScenario& u) {
+             u.world.earlierRuns.runningInstaller = L"C:\\Temp\\oru-setup-00000000a11ce0ff\\setup_oru_.exe";
+         },
+         support::exit_codes::kAlreadyRunning,
+         L"Outcome: nothing installed: an earlier run's installer is still running",
+         false,
+         false},
         {"the destination cannot be made",
          {},
          [](UnattendedScenario& u) { u.world.folderRefusal = "Acesso negado."; },
@@ -367,6 +376,33 @@ TEST_F(Unattended, TheLogSaysWhichFolderWasRefusedAndWhy) {
     EXPECT_TRUE(
         Logged(L"Refused: the folder \"Q:\\\\Oru\" is on the drive \"Q:\\\\\", which does not exist on this PC"));
     EXPECT_EQ(run.ExitCode(), 15) << "ERROR_INVALID_DRIVE, as /? documents it";
+}
+
+TEST_F(Unattended, WhatEarlierRunsLeftIsRemovedFirstAndTold) {
+    const std::wstring killed = L"C:\\Temp\\oru-setup-00000000000000aa";
+    const std::wstring foreign = L"C:\\Temp\\oru-setup-00000000000000bb";
+    world.earlierRuns.removed = {killed};
+    world.earlierRuns.left = {foreign};
+    Start({L"/verysilent", L"/dir=D:\\Oru Lojas"});
+    EXPECT_EQ(run.ExitCode(), 0);
+    ASSERT_GE(world.log.size(), 2u);
+    EXPECT_EQ(world.log[0], L"remove " + killed) << "before anything is stopped or written";
+    EXPECT_TRUE(
+        Logged(L"Removed the private folder an earlier run left: \"C:\\\\Temp\\\\oru-setup-00000000000000aa\""));
+    EXPECT_TRUE(
+        Logged(L"Left the folder \"C:\\\\Temp\\\\oru-setup-00000000000000bb\" an earlier run may have left: it is "
+               L"not provably this program's (owned by the administrators), or could not be removed"));
+}
+
+TEST_F(Unattended, AnEarlierRunsInstallerStillRunningIsNamedInTheLog) {
+    world.earlierRuns.runningInstaller = L"C:\\Temp\\oru-setup-00000000a11ce0ff\\setup_oru_.exe";
+    world.earlierRuns.runningProcessId = 4242;
+    Start({L"/verysilent", L"/dir=D:\\Oru Lojas"});
+    EXPECT_EQ(run.ExitCode(), 1618) << "ERROR_INSTALL_ALREADY_RUNNING, as for a second copy of the setup";
+    EXPECT_TRUE(
+        Logged(L"Refused: the installer an earlier run started is still running: "
+               L"\"C:\\\\Temp\\\\oru-setup-00000000a11ce0ff\\\\setup_oru_.exe\" (process 4242); a second would "
+               L"install into the same folder at once"));
 }
 
 TEST_F(Unattended, TheWindowShowsEachPhaseAndCannotBeClosedMeanwhile) {

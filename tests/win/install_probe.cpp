@@ -71,6 +71,9 @@ public:
         Print(L"call " + method,
               [&] { return (inner_->CallWithObject(method, *static_cast<PrintingObject&>(argument).inner_), 0); });
     }
+    void CallWithString(const std::wstring& method, const std::wstring& argument) override {
+        Print(L"call " + method, [&] { return (inner_->CallWithString(method, argument), 0); });
+    }
 
 private:
     std::unique_ptr<platform::AutomationObject> inner_;
@@ -202,7 +205,9 @@ int wmain(int argc, wchar_t** argv) {
         if (end.launchError) std::printf("error=%lu\n", static_cast<unsigned long>(*end.launchError));
         return 0;
     }
+    // What earlier runs left is cleared first, as a run does.
     if (command == L"extract") {
+        host.ClearEarlierRuns(host.PrivateFolderParent().value());
         const std::wstring folder = install::PrivateFolderPath(host.PrivateFolderParent().value(), host.UniqueNumber());
         const std::vector<std::uint8_t> bytes(100000, 0x4D);
         std::wstring path;

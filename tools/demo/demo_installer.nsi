@@ -16,6 +16,12 @@
 ; and how it ends.
 ; For the failure paths: ORU_DEMO_EXIT=N ends it with code N before installing.
 ; For a long installation: ORU_DEMO_SECONDS=N makes it take N seconds more.
+; Its uninstaller, unins000.exe in FOLDER, named by the entry's
+; UninstallString and QuietUninstallString (with /S), runs as NSIS's do: a
+; copy of itself from the temporary folder, the first returning at once. It
+; removes the files installed and the uninstall entry; ORU_DEMO_SECONDS=N
+; makes it take N seconds more, and ORU_DEMO_UNINSTALL_EXIT=N end with N
+; before removing anything.
 ; makensis -DORU_SERV=... -DORU_ADMIN=... -DOUTFILE=... -DTARGET=amd64-unicode|x86-unicode -DVERSION=A.B.C
 Unicode true
 Target ${TARGET}
@@ -147,7 +153,39 @@ Section "Oru"
     SetErrorLevel 5
     Quit
   ${EndIf}
+  WriteUninstaller "$INSTDIR\unins000.exe"
+  !insertmacro Written "$INSTDIR\unins000.exe"
+  WriteRegStr HKLM "${UNINSTALL_KEY}" "UninstallString" '"$INSTDIR\unins000.exe"'
+  WriteRegStr HKLM "${UNINSTALL_KEY}" "QuietUninstallString" '"$INSTDIR\unins000.exe" /S'
+  WriteRegStr HKLM "${UNINSTALL_KEY}" "DisplayIcon" "$INSTDIR\OruAdmin.exe"
+  WriteRegStr HKLM "${UNINSTALL_KEY}" "Publisher" "Oru Sistemas para Varejo"
+  ${GetSize} "$INSTDIR" "/S=0K" $R4 $R5 $R6
+  WriteRegDWORD HKLM "${UNINSTALL_KEY}" "EstimatedSize" $R4
   !insertmacro DemoLog "Installed the uninstall entry HKLM\${UNINSTALL_KEY}, version ${VERSION}"
   !insertmacro DemoLog "Result: exit code 0"
+  SetErrorLevel 0
+SectionEnd
+
+Function un.onInit
+  ReadEnvStr $R2 ORU_DEMO_UNINSTALL_EXIT
+  ${If} $R2 != ""
+    SetErrorLevel $R2
+    Quit
+  ${EndIf}
+FunctionEnd
+
+Section "Uninstall"
+  ReadEnvStr $R3 ORU_DEMO_SECONDS
+  ${If} $R3 != ""
+    IntOp $R3 $R3 * 1000
+    Sleep $R3
+  ${EndIf}
+  SetRegView 32
+  Delete "$INSTDIR\OruServ.exe"
+  Delete "$INSTDIR\OruAdmin.exe"
+  Delete "$INSTDIR\tipo.txt"
+  Delete "$INSTDIR\unins000.exe"
+  RMDir "$INSTDIR"
+  DeleteRegKey HKLM "${UNINSTALL_KEY}"
   SetErrorLevel 0
 SectionEnd

@@ -48,6 +48,7 @@ public:
     int RunUnattended(const app::CommandLineOptions& options) override {
         return app::RunUnattendedInstall(instance_, options, log_);
     }
+    int RunUninstall(const app::CommandLineOptions& options) override { return app::RunUninstall(options, log_); }
     std::optional<int> RelaunchAndWait(const std::wstring& parameters) override {
         const auto channel = platform::win32::CopyChannelServer::Create();
         if (!channel)

@@ -18,5 +18,8 @@ int RunWizard(HINSTANCE instance, const CommandLineOptions& options, platform::L
               wizard::ProductStarter& starter, const std::wstring& installerVersion);
 // /silent or /verysilent: no question, no message box.
 int RunUnattendedInstall(HINSTANCE instance, const CommandLineOptions& options, platform::Log& log);
+// /uninstall, with a message at its end only when someone may be there to
+// close it.
+int RunUninstall(const CommandLineOptions& options, platform::Log& log);
 
 }  // namespace oru::app

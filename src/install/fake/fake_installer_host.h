@@ -67,6 +67,12 @@ public:
     };
     std::optional<std::wstring> PrivateFolderParent() override { return parentFolder; }
     std::uint64_t UniqueNumber() override { return 0xABCDEF; }
+    // What earlier runs left, as the next clearing finds it.
+    EarlierRuns earlierRuns;
+    EarlierRuns ClearEarlierRuns(const std::wstring&) override {
+        for (const std::wstring& folder : earlierRuns.removed) log_.push_back(L"remove " + folder);
+        return std::exchange(earlierRuns, {});
+    }
     std::unique_ptr<ExtractedInstaller> Extract(const std::wstring& folder, const std::wstring& fileName,
                                                 std::span<const std::uint8_t> bytes) override {
         if (failWrite) throw payload::FileCreateError("C:\\Temp\\x\\setup_oru_.exe", "Disk full.");

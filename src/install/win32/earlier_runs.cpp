@@ -2,8 +2,14 @@
 
 #include "install/win32/earlier_runs.h"
 
+#include <tlhelp32.h>
+
+#include <algorithm>
+#include <vector>
+
 #include "install/install_command.h"
 #include "platform/win32/file_owner.h"
+#include "platform/win32/final_path.h"
 #include "platform/win32/unique_handle.h"
 
 namespace oru::install::win32 {
@@ -48,28 +54,75 @@ void RemovePlainFiles(const std::wstring& folder) {
     FindClose(search);
 }
 
-void RemoveEarlierRun(const std::wstring& folder) {
+// Whether the folder went: its files are gone by then, for a folder that
+// still holds something cannot be marked.
+bool RemoveEarlierRun(const std::wstring& folder) {
     // Opened for removal without delete sharing: a setup still running holds
     // its folder the same way, so it is passed over, and this one cannot be
     // swapped for another while it is emptied.
     const UniqueHandle handle(
         OpenWithoutFollowing(folder, DELETE | READ_CONTROL | FILE_LIST_DIRECTORY | FILE_READ_ATTRIBUTES));
-    if (handle && IsPlain(handle.get(), true) && OwnedByAdministrators(handle.get())) {
-        RemovePlainFiles(folder);
-        RemoveOnClose(handle.get());
+    if (!handle || !IsPlain(handle.get(), true) || !OwnedByAdministrators(handle.get())) return false;
+    RemovePlainFiles(folder);
+    return RemoveOnClose(handle.get());
+}
+
+struct RunningProgram {
+    DWORD processId;
+    std::wstring image;
+};
+
+std::vector<RunningProgram> RunningPrograms() {
+    std::vector<RunningProgram> running;
+    const UniqueHandle snapshot(CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0));
+    if (!snapshot) return running;
+    PROCESSENTRY32W entry{};
+    entry.dwSize = sizeof entry;
+    for (BOOL more = Process32FirstW(snapshot.get(), &entry); more; more = Process32NextW(snapshot.get(), &entry)) {
+        const UniqueHandle process(OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION, FALSE, entry.th32ProcessID));
+        wchar_t image[MAX_PATH];
+        DWORD length = MAX_PATH;
+        if (process && QueryFullProcessImageNameW(process.get(), 0, image, &length)) {
+            running.push_back({entry.th32ProcessID, std::wstring(image, length)});
+        }
     }
+    return running;
+}
+
+std::vector<std::wstring> PrivateFolders(const std::wstring& parent) {
+    std::vector<std::wstring> folders;
+    WIN32_FIND_DATAW found;
+    HANDLE search = FindFirstFileW((parent + L"\\" + kPrivateFolderPrefix + L"*").c_str(), &found);
+    if (search == INVALID_HANDLE_VALUE) return folders;
+    do {
+        if (IsPrivateFolderName(found.cFileName)) folders.push_back(parent + L"\\" + found.cFileName);
+    } while (FindNextFileW(search, &found));
+    FindClose(search);
+    return folders;
 }
 
 }  // namespace
 
-void RemoveEarlierRuns(const std::wstring& parent) {
-    WIN32_FIND_DATAW found;
-    HANDLE search = FindFirstFileW((parent + L"\\" + kPrivateFolderPrefix + L"*").c_str(), &found);
-    if (search == INVALID_HANDLE_VALUE) return;
-    do {
-        if (IsPrivateFolderName(found.cFileName)) RemoveEarlierRun(parent + L"\\" + found.cFileName);
-    } while (FindNextFileW(search, &found));
-    FindClose(search);
+EarlierRuns RemoveEarlierRuns(const std::wstring& parent) {
+    EarlierRuns earlier;
+    const std::vector<std::wstring> folders = PrivateFolders(parent);
+    if (folders.empty()) return earlier;
+    const std::vector<RunningProgram> running = RunningPrograms();
+    for (const std::wstring& folder : folders) {
+        const std::wstring installer = folder + L"\\" + kInstallerFileName;
+        const auto runs = std::find_if(running.begin(), running.end(), [&](const RunningProgram& program) {
+            return platform::win32::SamePath(program.image, installer);
+        });
+        if (runs != running.end()) {
+            earlier.runningInstaller = installer;
+            earlier.runningProcessId = runs->processId;
+        } else if (RemoveEarlierRun(folder)) {
+            earlier.removed.push_back(folder);
+        } else {
+            earlier.left.push_back(folder);
+        }
+    }
+    return earlier;
 }
 
 }  // namespace oru::install::win32

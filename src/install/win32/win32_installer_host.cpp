@@ -125,10 +125,13 @@ std::uint64_t Win32InstallerHost::UniqueNumber() {
     return platform::win32::RandomNumber();
 }
 
+EarlierRuns Win32InstallerHost::ClearEarlierRuns(const std::wstring& parent) {
+    return RemoveEarlierRuns(parent);
+}
+
 std::unique_ptr<ExtractedInstaller> Win32InstallerHost::Extract(const std::wstring& folder,
                                                                 const std::wstring& fileName,
                                                                 std::span<const std::uint8_t> bytes) {
-    RemoveEarlierRuns(folder.substr(0, folder.rfind(L'\\')));
     // Elevated, the folder admits only administrators and the system, so no
     // ordinary process can plant or swap a file in it.
     auto held = std::make_unique<HeldFolder>(folder, elevated_);

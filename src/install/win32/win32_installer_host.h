@@ -11,6 +11,7 @@ public:
     explicit Win32InstallerHost(bool elevated) : elevated_(elevated) {}
     std::optional<std::wstring> PrivateFolderParent() override;
     std::uint64_t UniqueNumber() override;
+    EarlierRuns ClearEarlierRuns(const std::wstring& parent) override;
     std::unique_ptr<ExtractedInstaller> Extract(const std::wstring& folder, const std::wstring& fileName,
                                                 std::span<const std::uint8_t> bytes) override;
     bool Elevated() const override { return elevated_; }

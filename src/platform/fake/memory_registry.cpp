@@ -44,6 +44,12 @@ std::unique_ptr<RegistryKey> MemoryRegistry::Create(const std::wstring& path) {
     return std::make_unique<MemoryKey>(keys_[Fold(path)], true);
 }
 
+bool MemoryRegistry::Delete(const std::wstring& path) {
+    if (!elevated_) return !HasKey(path);
+    keys_.erase(Fold(path));
+    return true;
+}
+
 void MemoryRegistry::Put(const std::wstring& path, const std::wstring& name, RegistryValue value) {
     keys_[Fold(path)][name] = std::move(value);
 }

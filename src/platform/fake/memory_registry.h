@@ -16,6 +16,7 @@ public:
 
     std::unique_ptr<RegistryKey> Open(const std::wstring& path, RegistryRights rights) override;
     std::unique_ptr<RegistryKey> Create(const std::wstring& path) override;
+    bool Delete(const std::wstring& path) override;
 
     // For tests: what is stored, set and read without any rights check.
     using Values = std::map<std::wstring, RegistryValue>;

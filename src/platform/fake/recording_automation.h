@@ -39,6 +39,10 @@ public:
             owner.Record(name + L"." + method + L"(" + given.name + L")");
             if (owner.onCall) owner.onCall(given);
         }
+        void CallWithString(const std::wstring& method, const std::wstring& argument) override {
+            owner.Record(name + L"." + method + L"(\"" + argument + L"\")");
+            if (owner.onCallWithString) owner.onCallWithString(method, argument);
+        }
         // The text last put on property, or nothing.
         std::wstring Text(const std::wstring& property) const {
             const auto found = strings.find(property);
@@ -67,6 +71,7 @@ public:
     bool foreignError = false;
     // What a method call does beyond being recorded, given the object it was passed.
     std::function<void(const Object& argument)> onCall;
+    std::function<void(const std::wstring& method, const std::wstring& argument)> onCallWithString;
 };
 
 }  // namespace oru::platform::fake

@@ -80,6 +80,15 @@ public:
         Invoke(method, DISPATCH_METHOD, value.get(), 1, result.get());
     }
 
+    void CallWithString(const std::wstring& method, const std::wstring& argument) override {
+        Variant value;
+        V_VT(value.get()) = VT_BSTR;
+        V_BSTR(value.get()) = SysAllocStringLen(argument.data(), static_cast<UINT>(argument.size()));
+        if (V_BSTR(value.get()) == nullptr) throw AutomationError("out of memory for a string");
+        Variant result;
+        Invoke(method, DISPATCH_METHOD, value.get(), 1, result.get());
+    }
+
 private:
     void Put(const std::wstring& property, VARIANT& value) {
         Invoke(property, DISPATCH_PROPERTYPUT, &value, 1, nullptr);

@@ -64,4 +64,9 @@ std::unique_ptr<RegistryKey> Win32Registry::Create(const std::wstring& path) {
     return std::make_unique<Win32Key>(std::move(key));
 }
 
+bool Win32Registry::Delete(const std::wstring& path) {
+    const LSTATUS deleted = RegDeleteKeyExW(HKEY_LOCAL_MACHINE, path.c_str(), k32BitView, 0);
+    return deleted == ERROR_SUCCESS || deleted == ERROR_FILE_NOT_FOUND;
+}
+
 }  // namespace oru::platform::win32
