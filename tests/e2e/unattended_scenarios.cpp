@@ -6,7 +6,6 @@
 #include <sddl.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cstdio>
 #include <iterator>
 #include <string>
@@ -14,6 +13,7 @@
 #include <vector>
 
 #include "app/texts.h"
+#include "deployed_run.h"
 #include "driver_support.h"
 #include "platform/win32/unique_handle.h"
 #include "support/utf8_text.h"
@@ -25,87 +25,6 @@ namespace {
 using oru::platform::win32::StartedProcess;
 using oru::platform::win32::UniqueHandle;
 using oru::support::win32::LocalMemory;
-
-struct Outcome {
-    bool ended = false;
-    DWORD exitCode = 0;
-    // Every visible top-level window the program had while it ran.
-    std::vector<std::wstring> windows;
-    bool sawProgress = false;
-};
-
-// How the program's first window is asked to show: a deployment agent
-// running as SYSTEM starts it hidden, with no console.
-enum class Shown { Hidden, Normal };
-
-bool Launch(const std::wstring& exe, const std::wstring& arguments, Shown shown, PROCESS_INFORMATION& process) {
-    std::wstring commandLine = L"\"" + exe + L"\" " + arguments;
-    STARTUPINFOW startup{sizeof startup};
-    if (shown == Shown::Hidden) {
-        startup.dwFlags = STARTF_USESHOWWINDOW;
-        startup.wShowWindow = SW_HIDE;
-    }
-    return CreateProcessW(exe.c_str(), commandLine.data(), nullptr, nullptr, FALSE,
-                          shown == Shown::Hidden ? CREATE_NO_WINDOW : 0, nullptr, nullptr, &startup, &process) != FALSE;
-}
-
-// Waits for a started program (a minute at most), looking at its windows
-// meanwhile; nothing is ever pressed. A picture of the progress window goes
-// to picture, when given.
-Outcome WaitAsDeployed(const PROCESS_INFORMATION& process, const std::wstring& picture = L"") {
-    Outcome outcome;
-    struct Look {
-        DWORD pid;
-        Outcome* outcome;
-        const std::wstring* picture;
-    } look{process.dwProcessId, &outcome, &picture};
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(Patience(60000));
-    while (WaitForSingleObject(process.hProcess, 20) == WAIT_TIMEOUT && std::chrono::steady_clock::now() < deadline) {
-        EnumWindows(
-            [](HWND hwnd, LPARAM context) CALLBACK -> BOOL {
-                auto& l = *reinterpret_cast<Look*>(context);
-                DWORD owner = 0;
-                GetWindowThreadProcessId(hwnd, &owner);
-                if (owner != l.pid || !IsWindowVisible(hwnd)) return TRUE;
-                // A window gone while it is looked at has no class left.
-                const std::wstring windowClass = ClassOf(hwnd);
-                if (windowClass.empty()) return TRUE;
-                const std::wstring seen = windowClass + L" \"" + TextOf(hwnd) + L"\"";
-                if (std::find(l.outcome->windows.begin(), l.outcome->windows.end(), seen) == l.outcome->windows.end()) {
-                    l.outcome->windows.push_back(seen);
-                }
-                if (!l.outcome->sawProgress && Shows(hwnd, texts::kInstallingPhase)) {
-                    l.outcome->sawProgress = true;
-                    if (!l.picture->empty()) SaveScreenshot(hwnd, *l.picture);
-                }
-                return TRUE;
-            },
-            reinterpret_cast<LPARAM>(&look));
-    }
-    outcome.ended = WaitForSingleObject(process.hProcess, 0) == WAIT_OBJECT_0;
-    if (!outcome.ended) TerminateProcess(process.hProcess, 1);
-    GetExitCodeProcess(process.hProcess, &outcome.exitCode);
-    return outcome;
-}
-
-// Starts the program as a deployment tool does and waits for it.
-Outcome RunAsDeployed(const std::wstring& exe, const std::wstring& arguments, Shown shown = Shown::Hidden,
-                      const std::wstring& picture = L"") {
-    PROCESS_INFORMATION process{};
-    if (!Launch(exe, arguments, shown, process)) return {};
-    const StartedProcess started(process);
-    return WaitAsDeployed(process, picture);
-}
-
-std::string Describe(const std::vector<std::wstring>& windows) {
-    std::string text;
-    for (const auto& w : windows) text += " [" + oru::support::WideToUtf8(w) + "]";
-    return text.empty() ? " none" : text;
-}
-
-bool LogHas(const std::wstring& log, const std::wstring& text) {
-    return log.find(text) != std::wstring::npos;
-}
 
 void VerySilentInstallsWithoutAWindow(const std::wstring& exe, const std::wstring& logFile) {
     const std::wstring folder = L"C:\\Oru Silencioso";
@@ -221,20 +140,6 @@ std::pair<std::wstring, std::size_t> NewDefaultLogs(const std::vector<std::wstri
         ++count;
     }
     return {text, count};
-}
-
-// A folder as the log writes it: quoted, with its backslashes doubled and
-// a percent sign as \x25.
-std::wstring Logged(const std::wstring& folder) {
-    std::wstring text = L"\"";
-    for (const wchar_t c : folder) {
-        text += c == L'\\' ? std::wstring(L"\\\\") : c == L'%' ? std::wstring(L"\\x25") : std::wstring(1, c);
-    }
-    return text + L"\"";
-}
-
-std::string Said(const Outcome& run) {
-    return " (ended: " + std::string(run.ended ? "yes" : "no") + ", exit code " + std::to_string(run.exitCode) + ")";
 }
 
 // A folder on a drive or a share this PC does not have is refused before
