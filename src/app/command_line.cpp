@@ -43,6 +43,10 @@ std::optional<std::wstring> FolderError(const std::wstring& folder) {
     return PathError(install::CheckFolder(folder), L"the folder");
 }
 
+bool IsOptionText(std::wstring_view argument) {
+    return argument.starts_with(L'/') || argument.starts_with(L'-');
+}
+
 std::optional<install::InstallMode> ModeNamed(std::wstring_view name) {
     for (const auto mode : kModes) {
         if (support::EqualsIgnoringAsciiCase(name, install::ModeName(mode))) return mode;
@@ -92,12 +96,17 @@ std::optional<std::wstring> WriteMode(const CommandLineOptions& options) {
 }
 
 std::optional<std::wstring> ReadLog(OptionValue& given, const std::optional<std::wstring>& value) {
-    if (!value) {
+    // Windows Installer's habit, /log C:\x.log: the file is the next
+    // argument, unless that is another option.
+    const bool fileFollows = !value && !given.following.empty() && !IsOptionText(given.following.front());
+    if (!value && !fileFollows) {
         given.options.logFile.reset();
         given.notes.push_back(L"Option /log without a file: the log goes to the default file");
         return std::nullopt;
     }
-    if (auto error = PathError(install::CheckPathText(*value), L"the log file's name")) return error;
+    given.taken = fileFollows ? 1 : 0;
+    const std::wstring& file = fileFollows ? given.following.front() : *value;
+    if (auto error = PathError(install::CheckPathText(file), L"the log file's name")) return error;
     if (given.options.firstArgument == L"ELEV") {
         // Whoever ran "ELEV" may have no rights of their own and be
         // borrowing an administrator's for one prompt: a path of theirs
@@ -105,7 +114,7 @@ std::optional<std::wstring> ReadLog(OptionValue& given, const std::optional<std:
         // Startup folder's .bat).
         given.options.logIgnored = true;
     } else {
-        given.options.logFile = *value;
+        given.options.logFile = file;
     }
     return std::nullopt;
 }
@@ -150,6 +159,11 @@ constexpr bool IsWhole(const Option& option) {
                    (option.travels == Travels::No || option.write != nullptr);
         case OptionKind::Noted:
             return option.note != nullptr && option.flag == nullptr && option.read == nullptr;
+        // Each travels, so that the elevated copy, which runs the
+        // installer, hands it on.
+        case OptionKind::PassedOn:
+        case OptionKind::PassedOnWithValue:
+            return option.travels == Travels::ToElevatedCopy && option.flag == nullptr && option.read == nullptr;
     }
     return false;
 }
@@ -177,8 +191,40 @@ std::optional<std::wstring> Travelling(const Option& option, const CommandLineOp
             return std::nullopt;
         case OptionKind::Noted:
             break;
+        case OptionKind::PassedOn:
+        case OptionKind::PassedOnWithValue:
+            for (const InstallerSwitch& given : options.installerSwitches) {
+                if (given.name == option.names[0]) return given.value ? name + L"=" + *given.value : name;
+            }
+            return std::nullopt;
     }
     return std::nullopt;
+}
+
+// Where its name is one of the table's, or of its family.
+bool IsNamed(const Option& option, std::wstring_view name, bool family) {
+    for (const std::wstring_view known : option.names) {
+        if (known.empty()) continue;
+        if (!family && support::EqualsIgnoringAsciiCase(name, known)) return true;
+        if (family && !option.letters.empty() && name.size() > known.size() &&
+            support::EqualsIgnoringAsciiCase(name.substr(0, known.size()), known) &&
+            std::all_of(name.begin() + static_cast<std::ptrdiff_t>(known.size()), name.end(), [&](wchar_t c) {
+                return option.letters.find(support::AsciiLower(c)) != std::wstring_view::npos;
+            })) {
+            return true;
+        }
+    }
+    return false;
+}
+
+// One of each switch, the last given, in the table's order: the elevated
+// copy, which gets them in that order, ends up with the same.
+void PassOn(CommandLineOptions& options, const Option& option, std::optional<std::wstring> value) {
+    auto& switches = options.installerSwitches;
+    std::erase_if(switches, [&](const InstallerSwitch& s) { return s.name == option.names[0]; });
+    const auto later = std::find_if(switches.begin(), switches.end(),
+                                    [&](const InstallerSwitch& s) { return FindOption(s.name) > &option; });
+    switches.insert(later, {option.names[0], std::move(value)});
 }
 
 // Quotes only where the system's splitting would otherwise see more than a
@@ -195,9 +241,9 @@ std::wstring AsOneArgument(const std::wstring& argument) {
 }  // namespace
 
 const Option* FindOption(std::wstring_view name) {
-    for (const Option& option : kOptions) {
-        for (const std::wstring_view known : option.names) {
-            if (!known.empty() && support::EqualsIgnoringAsciiCase(name, known)) return &option;
+    for (const bool family : {false, true}) {
+        for (const Option& option : kOptions) {
+            if (IsNamed(option, name, family)) return &option;
         }
     }
     return nullptr;
@@ -218,7 +264,7 @@ ParsedCommandLine ParseCommandLine(std::span<const std::wstring> arguments) {
             parsed.error = std::move(why);
         };
         const bool wordMayBeFolder = std::exchange(afterFolder, false);
-        if (!argument.starts_with(L'/') && !argument.starts_with(L'-')) {
+        if (!IsOptionText(argument)) {
             if (wordMayBeFolder) {
                 fail(
                     L"a word right after /dir=, the rest of a folder holding a space: quote the folder, as "
@@ -240,9 +286,22 @@ ParsedCommandLine ParseCommandLine(std::span<const std::wstring> arguments) {
             fail(L"unknown option");
             continue;
         }
-        if (known->kind != OptionKind::Value && value) {
+        const bool takesValue = known->kind == OptionKind::Value || known->kind == OptionKind::PassedOnWithValue;
+        if (!takesValue && value) {
             fail(std::wstring(name) + L" takes no value");
             continue;
+        }
+        if (known->kind == OptionKind::PassedOnWithValue) {
+            if (!value) {
+                fail(std::wstring(name) + L" needs a value after \"=\", as " + std::wstring(name) + L"=\"x\"");
+                continue;
+            }
+            if (!install::IsQuotableValue(*value)) {
+                fail(
+                    L"the value holds a quote or a control character, which would end it early on the product "
+                    L"installer's command line");
+                continue;
+            }
         }
         if (known->note != nullptr) {
             parsed.notes.push_back(L"Option " + support::QuotedText(argument) + L": " + known->note);
@@ -263,9 +322,20 @@ ParsedCommandLine ParseCommandLine(std::span<const std::wstring> arguments) {
             }
             case OptionKind::Noted:
                 break;
+            case OptionKind::PassedOn:
+            case OptionKind::PassedOnWithValue:
+                PassOn(options, *known, value);
+                break;
         }
     }
     return parsed;
+}
+
+std::vector<std::wstring> InstallerSwitchTexts(const CommandLineOptions& options) {
+    std::vector<std::wstring> texts;
+    for (const InstallerSwitch& given : options.installerSwitches)
+        texts.push_back(install::InstallerSwitchText(given.name, given.value));
+    return texts;
 }
 
 std::wstring QuoteArgument(std::wstring_view argument) {

@@ -34,9 +34,16 @@ struct ParsedCommandLine {
 // option comes more than once the last counts, and /verysilent outweighs
 // /silent. The switches of other setup programs are taken where they mean
 // something here, and accepted where they do not; NSIS's /D= takes the rest
-// of the line as the folder. Other words are ignored, as they always were,
-// except one right after /dir=, which is an unquoted folder's second half.
+// of the line as the folder, and /log (or Windows Installer's /l*v) without
+// "=" the next argument as the file. The product installer's own switches
+// are kept for its command line. Other words are ignored, as they always
+// were, except one right after /dir=, which is an unquoted folder's second
+// half.
 ParsedCommandLine ParseCommandLine(std::span<const std::wstring> arguments);
+
+// The product installer's switches the options pass on, as its command
+// line gives them.
+std::vector<std::wstring> InstallerSwitchTexts(const CommandLineOptions& options);
 
 // One argument as the system's command-line splitting gives it back whole,
 // whatever spaces or backslashes it holds.

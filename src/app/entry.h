@@ -15,6 +15,10 @@ class EntrySystem {
 public:
     virtual ~EntrySystem() = default;
     virtual void ShowMessage(ui::MessageKind kind, const std::wstring& text) = 0;
+    // Why nobody can see this process's windows (English, for the log), or
+    // nothing when someone may: a service's session or a window station of
+    // its own shows nothing to anyone, and a box there waits for ever.
+    virtual std::optional<std::wstring> WhyWindowsGoUnseen() const = 0;
     // The system-wide mark of the copy that installs, held until the program
     // ends; false when another copy holds it.
     virtual bool TakeSetupLock() = 0;
@@ -37,7 +41,9 @@ public:
 // The program from its options to its exit code: a bad command line, the
 // options' help, then the start-up decision and, for the copy that
 // installs, one setup at a time; with nothing shown in a box in the
-// unattended runs, where the log and the exit code tell everything.
+// unattended runs, where the log and the exit code tell everything. Where
+// the system says nobody sees a window, no box is shown whatever the
+// options (what it would say is logged), and the wizard is not started.
 int RunEntry(const ParsedCommandLine& parsed, ElevationChecks& checks, EntrySystem& system, platform::Log& log);
 
 }  // namespace oru::app

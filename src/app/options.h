@@ -24,6 +24,13 @@ enum class Presence {
     VerySilent,  // no window at all
 };
 
+// One of the product installer's switches, its name as the table writes it.
+struct InstallerSwitch {
+    std::wstring_view name;
+    std::optional<std::wstring> value;
+    bool operator==(const InstallerSwitch&) const = default;
+};
+
 struct CommandLineOptions {
     // NOELEV, ELEV, afterinst or anything else: the start-up decision's.
     std::wstring firstArgument;
@@ -42,6 +49,9 @@ struct CommandLineOptions {
     bool suppressMessageBoxes = false;
     // Uninstall the product instead of installing it.
     bool uninstall = false;
+    // The product installer's own switches, for its command line: one of
+    // each at most, the last given, in the table's order.
+    std::vector<InstallerSwitch> installerSwitches;
 
     bool Unattended() const { return presence != Presence::Wizard; }
     // Nobody may be there to close a box.
@@ -54,6 +64,10 @@ enum class OptionKind {
     Presence,  // asks for at least its presence
     Value,     // takes what follows "=" through its reader
     Noted,     // another setup program's, meaning nothing more here: told in the log
+    // The product installer's own, handed on to it: without a value, or
+    // with one after "=" (which may be empty).
+    PassedOn,
+    PassedOnWithValue,
 };
 
 // Whether the elevated copy is given the option, which it needs for the same
@@ -108,6 +122,9 @@ struct Option {
     option_values::Writer write = nullptr;     // Value that travels
     // For the log, in English: what another setup program's switch means here.
     const wchar_t* note = nullptr;
+    // Windows Installer's way of naming a family of options: the name may
+    // go on with any of these letters (in any case), as /l*v does.
+    std::wstring_view letters = {};
 };
 
 // The option that names the channel to the elevated copy, as the first copy
@@ -242,9 +259,77 @@ inline constexpr Option kOptions[] = {
      .travels = Travels::ToElevatedCopy,
      .usage = InUsage::OwnLines,
      .flag = &CommandLineOptions::uninstall},
+    // Windows Installer's other user-interface levels: without any, very
+    // silent; with a basic or reduced one, the progress window alone.
+    {.names = {L"/q", L"/qn+"},
+     .kind = OptionKind::Presence,
+     .travels = Travels::No,
+     .usage = InUsage::OtherSetupPrograms,
+     .presence = Presence::VerySilent,
+     .note = L"taken as /verysilent"},
+    {.names = {L"/qb", L"/qb-"},
+     .kind = OptionKind::Presence,
+     .travels = Travels::No,
+     .usage = InUsage::OtherSetupPrograms,
+     .presence = Presence::Silent,
+     .note = L"taken as /silent"},
+    {.names = {L"/qb!", L"/qb+"},
+     .kind = OptionKind::Presence,
+     .travels = Travels::No,
+     .usage = InUsage::OtherSetupPrograms,
+     .presence = Presence::Silent,
+     .note = L"taken as /silent"},
+    {.names = {L"/qr"},
+     .kind = OptionKind::Presence,
+     .travels = Travels::No,
+     .usage = InUsage::OtherSetupPrograms,
+     .presence = Presence::Silent,
+     .note = L"taken as /silent"},
+    // Windows Installer's log, its file the next argument: /l*v C:\x.log.
+    // The letters choose what msiexec writes; this log has one content.
+    {.names = {L"/l"},
+     .kind = OptionKind::Value,
+     .travels = Travels::No,
+     .usage = InUsage::OtherSetupPrograms,
+     .read = option_values::ReadLog,
+     .note = L"taken as /log",
+     .letters = L"iwearucmopvx+!*"},
+    // Inno Setup's switches for what the product installer itself sets up;
+    // they mean nothing to this program, and go to the installer as given.
+    {.names = {L"/NOICONS"},
+     .kind = OptionKind::PassedOn,
+     .travels = Travels::ToElevatedCopy,
+     .usage = InUsage::OtherSetupPrograms,
+     .note = L"passed on to the product installer"},
+    {.names = {L"/TASKS"},
+     .kind = OptionKind::PassedOnWithValue,
+     .travels = Travels::ToElevatedCopy,
+     .usage = InUsage::OtherSetupPrograms,
+     .note = L"passed on to the product installer"},
+    {.names = {L"/MERGETASKS"},
+     .kind = OptionKind::PassedOnWithValue,
+     .travels = Travels::ToElevatedCopy,
+     .usage = InUsage::OtherSetupPrograms,
+     .note = L"passed on to the product installer"},
+    {.names = {L"/LANG"},
+     .kind = OptionKind::PassedOnWithValue,
+     .travels = Travels::ToElevatedCopy,
+     .usage = InUsage::OtherSetupPrograms,
+     .note = L"passed on to the product installer"},
+    {.names = {L"/GROUP"},
+     .kind = OptionKind::PassedOnWithValue,
+     .travels = Travels::ToElevatedCopy,
+     .usage = InUsage::OtherSetupPrograms,
+     .note = L"passed on to the product installer"},
+    {.names = {L"/NOGROUP"},
+     .kind = OptionKind::PassedOn,
+     .travels = Travels::ToElevatedCopy,
+     .usage = InUsage::OtherSetupPrograms,
+     .note = L"passed on to the product installer"},
 };
 
-// The option of that name, or none.
+// The option of that name, or none: a name of the table first, then a
+// family's name with its letters after it.
 const Option* FindOption(std::wstring_view name);
 
 }  // namespace oru::app

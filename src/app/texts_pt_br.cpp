@@ -94,8 +94,11 @@ std::wstring_view OptionHelp(std::wstring_view option) {
 
 const wchar_t* const kOtherSetupSwitches =
     L"As opções podem começar com / ou -. Também são aceitas as de outros instaladores: "
-    L"/S, /quiet e /qn valem /verysilent; /passive vale /silent; /D=PASTA, por último e sem aspas, vale "
-    L"/dir=; /LOG=ARQUIVO vale /log=; /SUPPRESSMSGBOXES, /NORESTART, /SP-, /NOCANCEL, "
+    L"/S, /quiet, /qn, /q e /qn+ valem /verysilent; /passive, /qb, /qb-, /qb!, /qb+ e /qr valem /silent; "
+    L"/D=PASTA, por último e sem aspas, vale /dir=; /LOG=ARQUIVO, /LOG ARQUIVO e /l*v ARQUIVO (ou /l com "
+    L"outras letras do Windows Installer) valem /log=; /NOICONS, /NOGROUP, /TASKS=, /MERGETASKS=, /LANG= e "
+    L"/GROUP= são repassadas ao instalador do Oru (o valor, sem aspas nem caracteres de controle); "
+    L"/SUPPRESSMSGBOXES, /NORESTART, /SP-, /NOCANCEL, "
     L"/CLOSEAPPLICATIONS, /FORCECLOSEAPPLICATIONS, /NOCLOSEAPPLICATIONS, /RESTARTAPPLICATIONS e "
     L"/NORESTARTAPPLICATIONS são aceitas e anotadas no registro.";
 const wchar_t* const kExitCodesHeading = L"Códigos de saída:";

@@ -20,17 +20,20 @@ install::InstallRequest ChooseFolderAndMode(const CommandLineOptions& options, p
                   support::ErrorText(std::current_exception()));
     }
     const std::optional<std::wstring> earlier = options.folder ? std::nullopt : wizard::UsableEarlierFolder(found, log);
-    return install::MakeInstallRequest(options.folder.value_or(earlier.value_or(wizard::kDefaultFolder)),
-                                       options.folder ? L"from /dir"
-                                       : earlier      ? L"the earlier installation's"
-                                                      : L"the default",
-                                       options.mode.value_or(found.Mode()),
-                                       options.mode   ? L"from /mode"
-                                       : found.folder ? L"the earlier installation's"
-                                                      : L"the default",
-                                       options.presence == Presence::VerySilent ? install::InstallerAudience::VerySilent
-                                                                                : install::InstallerAudience::Silent,
-                                       log);
+    install::InstallRequest request =
+        install::MakeInstallRequest(options.folder.value_or(earlier.value_or(wizard::kDefaultFolder)),
+                                    options.folder ? L"from /dir"
+                                    : earlier      ? L"the earlier installation's"
+                                                   : L"the default",
+                                    options.mode.value_or(found.Mode()),
+                                    options.mode   ? L"from /mode"
+                                    : found.folder ? L"the earlier installation's"
+                                                   : L"the default",
+                                    options.presence == Presence::VerySilent ? install::InstallerAudience::VerySilent
+                                                                             : install::InstallerAudience::Silent,
+                                    log);
+    request.installerSwitches = InstallerSwitchTexts(options);
+    return request;
 }
 
 }  // namespace
@@ -105,7 +108,11 @@ void UnattendedRun::Refused(install::Refusal why) {
         case install::Refusal::NoTemporaryFolder:
             return End(support::exit_codes::kInstallFailure, L"nothing installed: no usable temporary folder");
         case install::Refusal::FolderTooLong:
-            // Only a folder the command line gave is a bad argument.
+            // Only what the command line gave is a bad argument.
+            if (!options_.installerSwitches.empty()) {
+                return End(support::exit_codes::kBadArguments,
+                           L"nothing installed: the folder and the switches passed on are too long");
+            }
             return End(options_.folder ? support::exit_codes::kBadArguments : support::exit_codes::kInstallFailure,
                        L"nothing installed: the folder is too long");
         case install::Refusal::DriveNotFound:

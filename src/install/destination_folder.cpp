@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "install/install_command.h"
+
 namespace oru::install {
 namespace {
 
@@ -28,9 +30,7 @@ bool IsWholePath(const std::wstring& path) {
 
 FolderFault CheckPathText(const std::wstring& path) {
     if (path.find_first_not_of(L' ') == std::wstring::npos) return FolderFault::Empty;
-    if (std::any_of(path.begin(), path.end(), [](wchar_t c) { return c == L'"' || c < 0x20 || c == 0x7F; })) {
-        return FolderFault::UnsafeCharacter;
-    }
+    if (!IsQuotableValue(path)) return FolderFault::UnsafeCharacter;
     return FolderFault::None;
 }
 

@@ -21,9 +21,21 @@ std::wstring SetupTypeOption(InstallMode mode) {
     return mode == InstallMode::Admin ? L"/type=Admin" : L"/type=Servidor";
 }
 
+bool IsQuotableValue(std::wstring_view text) {
+    return std::none_of(text.begin(), text.end(), [](wchar_t c) { return c == L'"' || c < 0x20 || c == 0x7F; });
+}
+
+std::wstring InstallerSwitchText(std::wstring_view name, const std::optional<std::wstring>& value) {
+    std::wstring text(name);
+    if (value) text += L"=\"" + *value + L"\"";
+    return text;
+}
+
 std::wstring InstallCommandLine(const std::wstring& installer, const std::wstring& folder,
-                                const std::wstring& typeOption, InstallerAudience audience) {
-    const std::wstring line = installer + L" /dir=\"" + folder + L"\" /silent " + typeOption;
+                                const std::wstring& typeOption, InstallerAudience audience,
+                                std::span<const std::wstring> passedOn) {
+    std::wstring line = installer + L" /dir=\"" + folder + L"\" /silent " + typeOption;
+    for (const std::wstring& passed : passedOn) line += L" " + passed;
     switch (audience) {
         case InstallerAudience::Wizard:
             break;

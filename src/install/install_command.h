@@ -1,6 +1,8 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -27,10 +29,21 @@ enum class InstallerAudience {
 };
 
 // installer /dir="folder" /silent type, with the folder text exactly as
-// typed; with no one there, Inno Setup's switches that keep its boxes shut
-// follow (an Inno Setup installer would otherwise wait for an answer).
+// typed; then the switches passed on (InstallerSwitchText's); with no one
+// there, Inno Setup's switches that keep its boxes shut come last (an Inno
+// Setup installer would otherwise wait for an answer).
 std::wstring InstallCommandLine(const std::wstring& installer, const std::wstring& folder,
-                                const std::wstring& typeOption, InstallerAudience audience = InstallerAudience::Wizard);
+                                const std::wstring& typeOption, InstallerAudience audience = InstallerAudience::Wizard,
+                                std::span<const std::wstring> passedOn = {});
+
+// Whether text may stand between quotes on the installer's command line: a
+// quote would end it there, the rest becoming switches of their own, and a
+// control character has no place in a command line.
+bool IsQuotableValue(std::wstring_view text);
+
+// One of the installer's own switches as it is given them: the name alone,
+// or name="value" (value IsQuotableValue's).
+std::wstring InstallerSwitchText(std::wstring_view name, const std::optional<std::wstring>& value);
 
 inline constexpr const wchar_t* kPrivateFolderPrefix = L"oru-setup-";
 

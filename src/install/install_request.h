@@ -2,6 +2,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "install/install_command.h"
 #include "install/install_mode.h"
@@ -15,6 +16,9 @@ struct InstallRequest {
     std::wstring folder;
     InstallMode mode = InstallMode::Local;
     InstallerAudience audience = InstallerAudience::Wizard;
+    // The installer's own switches the setup program's command line passed
+    // on, as the installer is given them (InstallerSwitchText's).
+    std::vector<std::wstring> installerSwitches = {};
 };
 
 // The request for installing into folder in mode, the installer shown to

@@ -271,11 +271,14 @@ void InstallRun::Start(InstallRequest request) {
     }
     folder_ = PrivateFolderPath(*parent, services_.host.UniqueNumber());
     const std::wstring installer = folder_ + L"\\" + kInstallerFileName;
-    commandLine_ = InstallCommandLine(installer, request_.folder, SetupTypeOption(request_.mode), request_.audience);
+    commandLine_ = InstallCommandLine(installer, request_.folder, SetupTypeOption(request_.mode), request_.audience,
+                                      request_.installerSwitches);
     // Refused before anything is stopped or written: the system could not take it.
     if (commandLine_.size() > kMaxCommandLine) {
         log.Write(L"Refused: the installer's command line would be " + std::to_wstring(commandLine_.size()) +
-                  L" characters, over " + std::to_wstring(kMaxCommandLine) + L"; the folder is too long");
+                  L" characters, over " + std::to_wstring(kMaxCommandLine) +
+                  (request_.installerSwitches.empty() ? L"; the folder is too long"
+                                                      : L"; the folder and the switches passed on are too long"));
         return refuse(Refusal::FolderTooLong);
     }
     // Else the installer is started only to fail there, after the

@@ -94,9 +94,11 @@ void InstallStepPresenter::CheckInstaller(TFrmPri& form, std::shared_ptr<const i
 
 void InstallStepPresenter::Run(TFrmPri& form) {
     form_ = &form;
-    run_.Start(install::MakeInstallRequest(form.edPasta.Text(), kChosenOnTheWizard,
-                                           ModeOf(form.rbRede.Checked(), form.cbServ.Checked()), kChosenOnTheWizard,
-                                           install::InstallerAudience::Wizard, log_));
+    install::InstallRequest request = install::MakeInstallRequest(
+        form.edPasta.Text(), kChosenOnTheWizard, ModeOf(form.rbRede.Checked(), form.cbServ.Checked()),
+        kChosenOnTheWizard, install::InstallerAudience::Wizard, log_);
+    request.installerSwitches = installerSwitches_;
+    run_.Start(std::move(request));
 }
 
 int InstallStepPresenter::WizardExitCode() {

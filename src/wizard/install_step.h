@@ -1,6 +1,8 @@
 #pragma once
 
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "install/install_run.h"
 #include "wizard/texts.h"
@@ -25,6 +27,9 @@ public:
     // or written. form must outlive the step.
     void CheckInstaller(TFrmPri& form, std::shared_ptr<const install::CarriedInstaller> installer);
     bool Ready() const override { return run_.CanStart(); }
+    // The installer's own switches the command line gave, for its command
+    // line (install::InstallerSwitchText's).
+    void PassOn(std::vector<std::wstring> installerSwitches) { installerSwitches_ = std::move(installerSwitches); }
     // Installs with the wizard's choices.
     void Run(TFrmPri& form) override;
 
@@ -43,6 +48,7 @@ private:
     platform::Log& log_;
     TFrmPri* form_ = nullptr;
     bool outcomeLogged_ = false;
+    std::vector<std::wstring> installerSwitches_;
     install::InstallRun run_;
 };
 

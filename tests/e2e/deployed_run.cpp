@@ -11,9 +11,12 @@ namespace e2e {
 
 using oru::platform::win32::StartedProcess;
 
-bool Launch(const std::wstring& exe, const std::wstring& arguments, Shown shown, PROCESS_INFORMATION& process) {
+bool Launch(const std::wstring& exe, const std::wstring& arguments, Shown shown, PROCESS_INFORMATION& process,
+            const wchar_t* desktop) {
     std::wstring commandLine = L"\"" + exe + L"\" " + arguments;
+    std::wstring desktopName = desktop != nullptr ? desktop : L"";
     STARTUPINFOW startup{sizeof startup};
+    if (desktop != nullptr) startup.lpDesktop = desktopName.data();
     if (shown == Shown::Hidden) {
         startup.dwFlags = STARTF_USESHOWWINDOW;
         startup.wShowWindow = SW_HIDE;
@@ -58,10 +61,10 @@ Outcome WaitAsDeployed(const PROCESS_INFORMATION& process, const std::wstring& p
     return outcome;
 }
 
-Outcome RunAsDeployed(const std::wstring& exe, const std::wstring& arguments, Shown shown,
-                      const std::wstring& picture) {
+Outcome RunAsDeployed(const std::wstring& exe, const std::wstring& arguments, Shown shown, const std::wstring& picture,
+                      const wchar_t* desktop) {
     PROCESS_INFORMATION process{};
-    if (!Launch(exe, arguments, shown, process)) return {};
+    if (!Launch(exe, arguments, shown, process, desktop)) return {};
     const StartedProcess started(process);
     return WaitAsDeployed(process, picture);
 }
@@ -70,10 +73,6 @@ std::string Describe(const std::vector<std::wstring>& windows) {
     std::string text;
     for (const auto& w : windows) text += " [" + oru::support::WideToUtf8(w) + "]";
     return text.empty() ? " none" : text;
-}
-
-std::string Said(const Outcome& run) {
-    return " (ended: " + std::string(run.ended ? "yes" : "no") + ", exit code " + std::to_string(run.exitCode) + ")";
 }
 
 bool LogHas(const std::wstring& log, const std::wstring& text) {
@@ -86,6 +85,10 @@ std::wstring Logged(const std::wstring& path) {
         text += c == L'\\' ? std::wstring(L"\\\\") : c == L'%' ? std::wstring(L"\\x25") : std::wstring(1, c);
     }
     return text + L"\"";
+}
+
+std::string Said(const Outcome& run) {
+    return " (ended: " + std::string(run.ended ? "yes" : "no") + ", exit code " + std::to_string(run.exitCode) + ")";
 }
 
 }  // namespace e2e

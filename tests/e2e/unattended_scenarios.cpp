@@ -6,7 +6,6 @@
 #include <sddl.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cstdio>
 #include <iterator>
 #include <string>

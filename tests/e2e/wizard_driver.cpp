@@ -4,7 +4,8 @@
 //   wizard_driver OruSetup.exe SCREENSHOT_FOLDER
 //                 [--startup | --damaged | --foreign INSTALLER_CAPTION_START
 //                  | --install FOLDER [--replaced-by PROGRAM] | --input | --keyboard | --unelevated
-//                  | --long-install | --unattended | --shell-window-attack | --lifecycle DEMO_INSTALLER]
+//                  | --long-install | --unattended | --command-line | --shell-window-attack
+//                  | --lifecycle DEMO_INSTALLER]
 // Prints one line per check and exits 0 only when all passed.
 #include <windows.h>
 
@@ -17,6 +18,7 @@
 #include <string>
 #include <thread>
 
+#include "command_line_scenarios.h"
 #include "driver_support.h"
 #include "input_scenarios.h"
 #include "keyboard_scenarios.h"
@@ -175,6 +177,10 @@ int wmain(int argc, wchar_t** argv) {
     }
     if (argc > 4 && std::wstring(argv[3]) == L"--lifecycle") {
         RunLifecycleScenarios(exe, argv[4], shots);
+        return Summary();
+    }
+    if (argc > 3 && std::wstring(argv[3]) == L"--command-line") {
+        RunCommandLineScenarios(exe, shots);
         return Summary();
     }
     if (argc > 3 && std::wstring(argv[3]) == L"--shell-window-attack") {

@@ -191,6 +191,39 @@ TEST(CommandLine, TakesTheSwitchesOfOtherSetupPrograms) {
          kNone,
          false,
          {L"Option \"/passive\": taken as /silent"}},
+        // msiexec's levels: no user interface at all, or a basic or
+        // reduced one that asks nothing.
+        {"Windows Installer's q",
+         {L"/q"},
+         Presence::VerySilent,
+         kNone,
+         false,
+         {L"Option \"/q\": taken as /verysilent"}},
+        {"Windows Installer's qn+, in capitals",
+         {L"/QN+"},
+         Presence::VerySilent,
+         kNone,
+         false,
+         {L"Option \"/QN+\": taken as /verysilent"}},
+        {"Windows Installer's basic levels",
+         {L"/qb", L"-qb-", L"/QB!", L"/qb+"},
+         Presence::Silent,
+         kNone,
+         false,
+         {L"Option \"/qb\": taken as /silent", L"Option \"-qb-\": taken as /silent",
+          L"Option \"/QB!\": taken as /silent", L"Option \"/qb+\": taken as /silent"}},
+        {"Windows Installer's reduced level",
+         {L"/qr"},
+         Presence::Silent,
+         kNone,
+         false,
+         {L"Option \"/qr\": taken as /silent"}},
+        {"no user interface outweighs a basic one",
+         {L"/q", L"/qb"},
+         Presence::VerySilent,
+         kNone,
+         false,
+         {L"Option \"/q\": taken as /verysilent", L"Option \"/qb\": taken as /silent"}},
         {"options begun with '-'",
          {L"-verysilent", L"-dir=D:\\Oru", L"-SUPPRESSMSGBOXES"},
          Presence::VerySilent,
@@ -223,6 +256,93 @@ TEST(CommandLine, TakesTheSwitchesOfOtherSetupPrograms) {
     EXPECT_EQ(ParseCommandLine(std::vector<std::wstring>{L"/LOG=C:\\oru.log"}).options.logFile, L"C:\\oru.log");
     EXPECT_EQ(ParseCommandLine(std::vector<std::wstring>{L"/log=C:\\oru.log", L"/LOG"}).options.logFile, kNone)
         << "the last counts";
+}
+
+// /log="FILE" as this program writes it; /log FILE and /l*v FILE as
+// Windows Installer's users do: the file is the next argument.
+TEST(CommandLine, TakesTheLogFileAfterTheOptionAsWindowsInstallersUsersWriteIt) {
+    const struct {
+        const char* name;
+        std::vector<std::wstring> arguments;
+        std::optional<std::wstring> logFile;
+        bool logIgnored;
+        Presence presence;
+        std::vector<std::wstring> notes;
+    } cases[] = {
+        {"/log and the file", {L"/log", L"C:\\x.log"}, L"C:\\x.log", false, Presence::Wizard, {}},
+        {"/LOG and a file with spaces, then more",
+         {L"/LOG", L"C:\\Pasta com espaços\\x.log", L"/qn"},
+         L"C:\\Pasta com espaços\\x.log",
+         false,
+         Presence::VerySilent,
+         {L"Option \"/qn\": taken as /verysilent"}},
+        {"/l*v",
+         {L"/qn", L"/l*v", L"C:\\x.log"},
+         L"C:\\x.log",
+         false,
+         Presence::VerySilent,
+         {L"Option \"/qn\": taken as /verysilent", L"Option \"/l*v\": taken as /log"}},
+        {"/l", {L"/l", L"x.log"}, L"x.log", false, Presence::Wizard, {L"Option \"/l\": taken as /log"}},
+        {"/lv, begun with '-'",
+         {L"-lv", L"C:\\x.log"},
+         L"C:\\x.log",
+         false,
+         Presence::Wizard,
+         {L"Option \"-lv\": taken as /log"}},
+        {"/L*VX in capitals",
+         {L"/L*VX", L"C:\\x.log"},
+         L"C:\\x.log",
+         false,
+         Presence::Wizard,
+         {L"Option \"/L*VX\": taken as /log"}},
+        {"every letter msiexec knows",
+         {L"/liwearucmopvx+!*", L"C:\\x.log"},
+         L"C:\\x.log",
+         false,
+         Presence::Wizard,
+         {L"Option \"/liwearucmopvx+!*\": taken as /log"}},
+        // The file is never opened by the elevated copy, however it is named.
+        {"ELEV's /log and the file",
+         {L"ELEV", L"/log", L"C:\\Startup\\x.bat"},
+         kNone,
+         true,
+         Presence::Wizard,
+         {L"Word \"ELEV\": the start-up's first argument"}},
+        {"ELEV's /l*v and the file",
+         {L"ELEV", L"/l*v", L"C:\\Startup\\x.bat"},
+         kNone,
+         true,
+         Presence::Wizard,
+         {L"Word \"ELEV\": the start-up's first argument", L"Option \"/l*v\": taken as /log"}},
+        // As before: without a file, the default log.
+        {"/log before another option",
+         {L"/log", L"/silent"},
+         kNone,
+         false,
+         Presence::Silent,
+         {L"Option /log without a file: the log goes to the default file"}},
+        {"/l*v last",
+         {L"/l*v"},
+         kNone,
+         false,
+         Presence::Wizard,
+         {L"Option \"/l*v\": taken as /log", L"Option /log without a file: the log goes to the default file"}},
+        {"the last log counts",
+         {L"/log=C:\\a.log", L"/l*v", L"C:\\b.log"},
+         L"C:\\b.log",
+         false,
+         Presence::Wizard,
+         {L"Option \"/l*v\": taken as /log"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const ParsedCommandLine parsed = ParseCommandLine(c.arguments);
+        EXPECT_EQ(parsed.error, L"");
+        EXPECT_EQ(parsed.options.logFile, c.logFile);
+        EXPECT_EQ(parsed.options.logIgnored, c.logIgnored);
+        EXPECT_EQ(parsed.options.presence, c.presence);
+        EXPECT_EQ(parsed.notes, c.notes) << "the file is no word of its own";
+    }
 }
 
 TEST(CommandLine, RefusesAFolderTheSystemSplitOrRanIntoAnotherOption) {
@@ -291,6 +411,18 @@ TEST(CommandLine, RefusesWhatItCannotTakeAndSaysWhich) {
         {"an empty log", {L"/log="}, L"/log="},
         {"a quote in the log", {L"/log=C:\\a\".log"}, L"/log=C:\\a\".log"},
         {"a new line in the log", {L"/log=C:\\a\n.log"}, L"/log=C:\\a\n.log"},
+        {"a quote in the log after /log", {L"/log", L"C:\\a\".log"}, L"/log"},
+        {"an empty log after /l*v", {L"/l*v", L""}, L"/l*v"},
+        {"a letter msiexec's log does not know", {L"/l*z", L"C:\\x.log"}, L"/l*z"},
+        {"a level msiexec does not know", {L"/qx"}, L"/qx"},
+        // The product installer's switches: a value could end early and
+        // add a switch of its own to the installer's line.
+        {"a quote in a passed-on value", {L"/TASKS=a\" /DIR=\"C:\\Windows"}, L"/TASKS=a\" /DIR=\"C:\\Windows"},
+        {"a control character in a passed-on value", {L"/GROUP=a\tb"}, L"/GROUP=a\tb"},
+        {"a passed-on value without '='", {L"/TASKS"}, L"/TASKS"},
+        {"a passed-on switch takes no value", {L"/NOICONS=1"}, L"/NOICONS=1"},
+        {"a passed-on name must be whole", {L"/TASKSX=a"}, L"/TASKSX=a"},
+        {"Inno Setup's other switches stay unknown", {L"/COMPONENTS=a"}, L"/COMPONENTS=a"},
         // The channel is the elevated copy's alone, and leads only to a pipe of ours.
         {"a channel without ELEV",
          {L"/channel=oru-setup-0123456789abcdef0123456789abcdef"},
@@ -406,6 +538,52 @@ TEST(CommandLine, SplittingAsWindowsGivesBackEachQuotedArgument) {
     }
 }
 
+// Inno Setup's switches for the product installer's own choices go to it as
+// given, its value quoted, one of each (the last).
+TEST(CommandLine, PassesTheProductInstallersOwnSwitchesOn) {
+    const struct {
+        const char* name;
+        std::vector<std::wstring> arguments;
+        std::vector<std::wstring> installerSwitches;
+        std::wstring elevatedCopy;
+    } cases[] = {
+        {"none", {L"/verysilent"}, {}, L"ELEV /verysilent"},
+        {"tasks",
+         {L"/verysilent", L"/TASKS=desktopicon"},
+         {L"/TASKS=\"desktopicon\""},
+         L"ELEV /verysilent /TASKS=desktopicon"},
+        {"every one, in any case, in the table's order",
+         {L"/nogroup", L"/group=Oru Sistemas", L"/Lang=brazilianportuguese", L"/mergetasks=!desktopicon,quicklaunch",
+          L"/tasks=", L"-NOICONS"},
+         {L"/NOICONS", L"/TASKS=\"\"", L"/MERGETASKS=\"!desktopicon,quicklaunch\"", L"/LANG=\"brazilianportuguese\"",
+          L"/GROUP=\"Oru Sistemas\"", L"/NOGROUP"},
+         L"ELEV /NOICONS /TASKS= \"/MERGETASKS=!desktopicon,quicklaunch\" /LANG=brazilianportuguese "
+         L"\"/GROUP=Oru Sistemas\" /NOGROUP"},
+        {"the last of a repeated one",
+         {L"/TASKS=a", L"/NOICONS", L"/TASKS=b"},
+         {L"/NOICONS", L"/TASKS=\"b\""},
+         L"ELEV /NOICONS /TASKS=b"},
+        // Between quotes on the installer's line, what looks like a switch
+        // stays part of the value.
+        {"a value that looks like switches",
+         {L"/GROUP=x /DIR=C:\\Windows /TYPE=Admin"},
+         {L"/GROUP=\"x /DIR=C:\\Windows /TYPE=Admin\""},
+         L"ELEV \"/GROUP=x /DIR=C:\\Windows /TYPE=Admin\""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const ParsedCommandLine parsed = ParseCommandLine(c.arguments);
+        ASSERT_EQ(parsed.error, L"") << parsed.badArgument;
+        EXPECT_EQ(InstallerSwitchTexts(parsed.options), c.installerSwitches);
+        EXPECT_EQ(ElevatedCopyParameters(parsed.options), c.elevatedCopy);
+        const ParsedCommandLine elevated = ParseCommandLine(SplitAsWindows(c.elevatedCopy));
+        EXPECT_EQ(InstallerSwitchTexts(elevated.options), c.installerSwitches)
+            << "the elevated copy passes the same on";
+    }
+    EXPECT_EQ(ParseCommandLine(std::vector<std::wstring>{L"/TASKS=desktopicon"}).notes,
+              std::vector<std::wstring>{L"Option \"/TASKS=desktopicon\": passed on to the product installer"});
+}
+
 // Values each value option of the table is tried with; an option missing
 // here fails the round trip below.
 const std::map<std::wstring_view, std::vector<std::wstring>> kSampleValues = {
@@ -415,6 +593,11 @@ const std::map<std::wstring_view, std::vector<std::wstring>> kSampleValues = {
     {L"/log", {L"C:\\logs\\oru.log"}},
     {L"/channel", {L"oru-setup-0123456789abcdef0123456789abcdef"}},
     {L"/D", {L"C:\\Lojas\\Oru Teste"}},
+    {L"/l", {L"C:\\logs\\oru.log"}},
+    {L"/TASKS", {L"desktopicon", L"", L"!a,b c"}},
+    {L"/MERGETASKS", {L"desktopicon\\x"}},
+    {L"/LANG", {L"brazilianportuguese"}},
+    {L"/GROUP", {L"Oru Sistemas /x"}},
 };
 
 // The options less those that stay behind on purpose, as the elevated copy
@@ -446,7 +629,7 @@ TEST(CommandLine, EveryOptionOfTheTableReachesTheElevatedCopy) {
         for (const std::wstring_view name : option.names) {
             if (name.empty()) continue;
             std::vector<std::wstring> arguments;
-            if (option.kind != OptionKind::Value) {
+            if (option.kind != OptionKind::Value && option.kind != OptionKind::PassedOnWithValue) {
                 arguments.emplace_back(name);
             } else {
                 const auto samples = kSampleValues.find(option.names[0]);
@@ -500,7 +683,8 @@ TEST(CommandLine, EveryOptionOfTheTableSetsSomething) {
     for (const Option& option : kOptions) {
         std::wstring argument(option.names[0]);
         SCOPED_TRACE(testing::PrintToString(argument));
-        if (option.kind == OptionKind::Value) argument += L"=" + kSampleValues.at(option.names[0]).front();
+        if (option.kind == OptionKind::Value || option.kind == OptionKind::PassedOnWithValue)
+            argument += L"=" + kSampleValues.at(option.names[0]).front();
         const ParsedCommandLine parsed = ParseCommandLine(std::vector<std::wstring>{L"ELEV", argument});
         EXPECT_EQ(parsed.error, L"");
         EXPECT_EQ(parsed.options != nothing.options, option.kind != OptionKind::Noted);

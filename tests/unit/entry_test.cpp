@@ -1,5 +1,6 @@
 #include "app/entry.h"
 
+#include <algorithm>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -27,6 +28,7 @@ struct FakeSystem final : EntrySystem {
     }
     void ShowRunningCopy() override { did.push_back(L"show the running copy"); }
     std::wstring InstallerVersion() const override { return L"4.0.1"; }
+    std::optional<std::wstring> WhyWindowsGoUnseen() const override { return unseen; }
     int RunWizard(const CommandLineOptions&) override {
         did.push_back(L"wizard");
         return 0;
@@ -48,6 +50,7 @@ struct FakeSystem final : EntrySystem {
     std::vector<ui::MessageKind> kinds;
     std::optional<int> copyExitCode = 7;
     bool otherCopyInstalling = false;
+    std::optional<std::wstring> unseen;
 };
 
 struct Outcome {
@@ -57,8 +60,9 @@ struct Outcome {
 };
 
 Outcome Start(std::vector<std::wstring> arguments, bool uac, bool elevated, std::optional<int> copyExitCode = 7,
-              bool otherCopyInstalling = false) {
+              bool otherCopyInstalling = false, std::optional<std::wstring> unseen = std::nullopt) {
     Outcome outcome{};
+    outcome.system.unseen = std::move(unseen);
     FakeChecks checks;
     checks.uac = uac;
     checks.elevated = elevated;
@@ -228,6 +232,136 @@ TEST(Entry, OneSetupAtATime) {
     const Outcome relaunch = Start({L"/verysilent"}, true, false, 0, true);
     EXPECT_EQ(relaunch.system.did, std::vector<std::wstring>{L"relaunch and wait ELEV /verysilent"});
     EXPECT_EQ(relaunch.exitCode, 0);
+}
+
+// Where nobody sees this process's windows (a service's session 0, a window
+// station of its own), a box would wait for ever for someone to close it:
+// whatever the switches, none is shown, the log says what it would have
+// said, and the run ends with the code it would have ended with. The wizard
+// cannot be answered there either.
+TEST(Entry, NoBoxWhereNobodySeesTheWindows) {
+    const std::wstring session0 = L"this process runs in session 0";
+    const std::wstring station = L"its window station is not interactive";
+    const std::wstring usageLine = L"Códigos de saída:";
+    const struct {
+        const char* name;
+        std::vector<std::wstring> arguments;
+        std::optional<std::wstring> unseen;
+        bool otherCopyInstalling;
+        int exitCode;
+        std::vector<std::wstring> did;
+        std::vector<std::wstring> shown;
+        std::vector<std::wstring> logged;
+    } cases[] = {
+        // Seen: as ever.
+        {"seen: the wizard", {}, std::nullopt, false, 0, {L"take the lock", L"wizard"}, {}, {}},
+        {"seen: a bad option is a box",
+         {L"/x"},
+         std::nullopt,
+         false,
+         support::exit_codes::kBadArguments,
+         {},
+         {BadArgumentText(L"/x", L"4.0.1")},
+         {}},
+        {"seen: the help is a box", {L"/?"}, std::nullopt, false, 0, {}, {UsageText(L"4.0.1")}, {}},
+        {"seen: another copy is a box",
+         {},
+         std::nullopt,
+         true,
+         support::exit_codes::kAlreadyRunning,
+         {L"take the lock", L"show the running copy"},
+         {texts::kAlreadyRunning},
+         {}},
+        // Unseen, without switches.
+        {"session 0: no wizard",
+         {},
+         session0,
+         false,
+         support::exit_codes::kUserExit,
+         {},
+         {},
+         {L"Nobody can answer the wizard, as " + session0 +
+          L"; nothing was installed (/silent or /verysilent installs without it)"}},
+        {"station: no wizard",
+         {L"/dir=C:\\Oru"},
+         station,
+         false,
+         support::exit_codes::kUserExit,
+         {},
+         {},
+         {L"Nobody can answer the wizard, as " + station}},
+        {"session 0: a bad option is logged, box text and all",
+         {L"/x"},
+         session0,
+         false,
+         support::exit_codes::kBadArguments,
+         {},
+         {},
+         {L"Bad command line: \"/x\": unknown option; nothing was installed",
+          L"No message box, as " + session0 + L"; it would say: \"A opção \\x22/x\\x22 não é válida.\\n\\nUso: "}},
+        {"station: the help goes to the log",
+         {L"/?"},
+         station,
+         false,
+         0,
+         {},
+         {},
+         {L"The options' help goes to the log, as " + station, usageLine}},
+        {"session 0: the wizard's suppressed boxes change nothing",
+         {L"/SUPPRESSMSGBOXES"},
+         session0,
+         false,
+         support::exit_codes::kUserExit,
+         {},
+         {},
+         {L"Nobody can answer the wizard, as " + session0}},
+        // Unseen, with switches: as the switches say.
+        {"session 0, very silent: installs",
+         {L"/verysilent"},
+         session0,
+         false,
+         3,
+         {L"take the lock", L"unattended"},
+         {},
+         {}},
+        {"station, silent: installs", {L"/silent"}, station, false, 3, {L"take the lock", L"unattended"}, {}, {}},
+        {"session 0, Windows Installer's basic level: installs",
+         {L"/qb"},
+         session0,
+         false,
+         3,
+         {L"take the lock", L"unattended"},
+         {},
+         {}},
+        {"station, silent, another copy: its code, no box",
+         {L"/silent"},
+         station,
+         true,
+         support::exit_codes::kAlreadyRunning,
+         {L"take the lock"},
+         {},
+         {L"Another copy of the setup program is installing; nothing was installed"}},
+        {"session 0, very silent, a bad option",
+         {L"/verysilent", L"/x"},
+         session0,
+         false,
+         support::exit_codes::kBadArguments,
+         {},
+         {},
+         {L"Bad command line: \"/x\": unknown option; nothing was installed"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Outcome outcome = Start(c.arguments, false, false, 7, c.otherCopyInstalling, c.unseen);
+        EXPECT_EQ(outcome.exitCode, c.exitCode);
+        EXPECT_EQ(outcome.system.did, c.did);
+        EXPECT_EQ(outcome.system.shown, c.shown);
+        for (const std::wstring& part : c.logged) {
+            EXPECT_TRUE(std::any_of(outcome.log.lines.begin(), outcome.log.lines.end(),
+                                    [&](const std::wstring& line) { return line.starts_with(part); }))
+                << "a line begins " << testing::PrintToString(part);
+        }
+    }
 }
 
 TEST(Entry, TheLogTellsWhatWasMadeOfEachWord) {

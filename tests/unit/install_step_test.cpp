@@ -117,6 +117,18 @@ TEST_F(InstallStep, CommandLines) {
     for (const auto& c : cases) {
         EXPECT_EQ(InstallCommandLine(kInstaller, c.folder, SetupTypeOption(InstallMode::Local)), c.expected);
     }
+    const std::vector<std::wstring> passedOn = {L"/NOICONS", L"/TASKS=\"a b\""};
+    EXPECT_EQ(InstallCommandLine(kInstaller, L"C:\\Oru", SetupTypeOption(InstallMode::Admin),
+                                 install::InstallerAudience::VerySilent, passedOn),
+              kInstaller +
+                  L" /dir=\"C:\\Oru\" /silent /type=Admin /NOICONS /TASKS=\"a b\" /VERYSILENT /SUPPRESSMSGBOXES "
+                  L"/NORESTART")
+        << "the switches passed on before those that keep the installer's boxes shut";
+    EXPECT_EQ(InstallerSwitchText(L"/NOGROUP", std::nullopt), L"/NOGROUP");
+    EXPECT_EQ(InstallerSwitchText(L"/LANG", L""), L"/LANG=\"\"");
+    EXPECT_FALSE(IsQuotableValue(L"a\"b"));
+    EXPECT_FALSE(IsQuotableValue(L"a\rb"));
+    EXPECT_TRUE(IsQuotableValue(L"a b /DIR=x"));
     EXPECT_EQ(PrivateFolderPath(L"C:\\Temp", 0xABCDEF), kFolder) << "a backslash added only when missing";
 }
 

@@ -98,6 +98,16 @@ TEST_F(Unattended, InstallsWithTheOptionsAndTellsTheLogEachStep) {
     for (const std::wstring& line : story) {
         EXPECT_TRUE(Logged(line)) << "missing: " << testing::PrintToString(line);
     }
+}
+
+TEST_F(Unattended, PassesTheProductInstallersOwnSwitchesOn) {
+    Start({L"/qb", L"/dir=D:\\Oru", L"/GROUP=Oru Lojas", L"/TASKS=desktopicon", L"/NOICONS"});
+    EXPECT_EQ(run.ExitCode(), 0);
+    EXPECT_TRUE(Logged(L"Running the installer: " +
+                       support::QuotedText(kInstaller +
+                                           L" /dir=\"D:\\Oru\" /silent /type=Servidor /NOICONS /TASKS=\"desktopicon\" "
+                                           L"/GROUP=\"Oru Lojas\" /SUPPRESSMSGBOXES /NORESTART" +
+                                           kInstallerLogSwitch)));
     EXPECT_TRUE(std::any_of(log.lines.begin(), log.lines.end(), [](const std::wstring& l) {
         return l.starts_with(L"The installer ended with exit code 0 after ") && l.ends_with(L" s");
     }));
@@ -278,6 +288,16 @@ TEST_F(Unattended, WhatStopsItBeforeInstallingEndsWithADocumentedCode) {
          [](UnattendedScenario&) {},
          support::exit_codes::kBadArguments,
          L"Outcome: nothing installed: the folder is too long",
+         false,
+         false},
+        {"the earlier installation's folder with the switches passed on too long: the switches' fault",
+         {L"/GROUP=" + std::wstring(400, L'g')},
+         [&](UnattendedScenario& u) {
+             u.registry.Put(kInstallerKey, L"InstallLocation",
+                            MemoryRegistry::Text(L"C:\\" + std::wstring(60, L'x') + L"\\"));
+         },
+         support::exit_codes::kBadArguments,
+         L"Outcome: nothing installed: the folder and the switches passed on are too long",
          false,
          false},
         {"the earlier installation's folder too long: no fault of the command line",

@@ -46,6 +46,16 @@ TEST(Usage, SaysWhereTheLogsGoAndWhenTheVersionIsUnknown) {
               std::wstring::npos);
 }
 
+// Named as a whole, not only as the start of another's name (/q of /quiet).
+bool MentionsWhole(std::wstring_view text, std::wstring_view name) {
+    const auto word = [](wchar_t c) { return (c >= L'a' && c <= L'z') || (c >= L'A' && c <= L'Z') || c == L'+'; };
+    for (std::size_t at = text.find(name); at != std::wstring_view::npos; at = text.find(name, at + 1)) {
+        const std::size_t end = at + name.size();
+        if (end == text.size() || !word(text[end])) return true;
+    }
+    return false;
+}
+
 // /? is made from the options' table: an option added there without its
 // words in the texts would be missing from the help.
 TEST(Usage, TellsOfEveryOptionOfTheTableInItsOrder) {
@@ -65,7 +75,11 @@ TEST(Usage, TellsOfEveryOptionOfTheTableInItsOrder) {
                 break;
             }
             case InUsage::OtherSetupPrograms:
-                EXPECT_NE(std::wstring_view(texts::kOtherSetupSwitches).find(name), std::wstring_view::npos);
+                for (const std::wstring_view each : option.names) {
+                    if (each.empty()) continue;
+                    EXPECT_TRUE(MentionsWhole(texts::kOtherSetupSwitches, each))
+                        << "names " << testing::PrintToString(std::wstring(each));
+                }
                 EXPECT_EQ(texts::OptionHelp(option.names[0]), L"");
                 break;
             case InUsage::No:

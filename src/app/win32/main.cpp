@@ -13,6 +13,7 @@
 #include "app/win32/named_log.h"
 #include "app/win32/runs.h"
 #include "app/win32/setup_lock.h"
+#include "app/win32/unseen_windows.h"
 #include "install/install_command.h"
 #include "platform/win32/com_apartment.h"
 #include "platform/win32/copy_channel.h"
@@ -39,6 +40,7 @@ public:
     void ShowMessage(ui::MessageKind kind, const std::wstring& text) override {
         MessageBoxW(nullptr, text.c_str(), wizard::kApplicationTitle, ui::win32::MessageBoxStyle(kind));
     }
+    std::optional<std::wstring> WhyWindowsGoUnseen() const override { return app::WhyWindowsGoUnseen(); }
     bool TakeSetupLock() override { return app::TakeSetupLock(lock_, log_); }
     void ShowRunningCopy() override { app::BringRunningCopyToFront(); }
     std::wstring InstallerVersion() const override { return installerVersion_; }

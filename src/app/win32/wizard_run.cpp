@@ -30,6 +30,7 @@ int RunWizard(HINSTANCE instance, const CommandLineOptions& options, platform::L
                          installerVersion);
     form.FormCreate();
     ChooseOnWizard(options, form);
+    installStep.PassOn(InstallerSwitchTexts(options));
     ui.Show(form, {&form.Timer1, &form.Timer2});
     // The window first: started earlier, the check slows the making of the
     // window (under Wine, by some 30-50 ms). A damaged installer is reported
