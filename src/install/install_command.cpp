@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cwchar>
 
+#include "support/exit_codes.h"
+
 namespace oru::install {
 
 const wchar_t* ModeName(InstallMode mode) {
@@ -21,8 +23,10 @@ std::wstring SetupTypeOption(InstallMode mode) {
     return mode == InstallMode::Admin ? L"/type=Admin" : L"/type=Servidor";
 }
 
-std::wstring InstallCommandLine(const std::wstring& installer, const std::wstring& folder,
-                                const std::wstring& typeOption, InstallerAudience audience) {
+namespace {
+
+std::wstring CommandLineFor(const std::wstring& installer, const std::wstring& folder, const std::wstring& typeOption,
+                            InstallerAudience audience) {
     const std::wstring line = installer + L" /dir=\"" + folder + L"\" /silent " + typeOption;
     switch (audience) {
         case InstallerAudience::Wizard:
@@ -34,6 +38,16 @@ std::wstring InstallCommandLine(const std::wstring& installer, const std::wstrin
             return line + L" /VERYSILENT /SUPPRESSMSGBOXES /NORESTART";
     }
     return line;
+}
+
+}  // namespace
+
+std::wstring InstallCommandLine(const std::wstring& installer, const std::wstring& folder,
+                                const std::wstring& typeOption, InstallerAudience audience) {
+    // A restart it needs then comes back as 3010, the code deployment tools
+    // know, where Inno Setup would end with 0 and nobody would restart.
+    return CommandLineFor(installer, folder, typeOption, audience) + L" /RESTARTEXITCODE=" +
+           std::to_wstring(support::exit_codes::kRestartRequired);
 }
 
 namespace {

@@ -26,7 +26,7 @@ enum class InstallerAudience {
     VerySilent,  // no one, and no window of its own either
 };
 
-// installer /dir="folder" /silent type, with the folder text exactly as
+// installer /dir="folder" /silent type /RESTARTEXITCODE=3010, with the folder text exactly as
 // typed; with no one there, Inno Setup's switches that keep its boxes shut
 // follow (an Inno Setup installer would otherwise wait for an answer).
 std::wstring InstallCommandLine(const std::wstring& installer, const std::wstring& folder,

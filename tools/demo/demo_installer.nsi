@@ -16,6 +16,9 @@
 ; and how it ends.
 ; For the failure paths: ORU_DEMO_EXIT=N ends it with code N before installing.
 ; For a long installation: ORU_DEMO_SECONDS=N makes it take N seconds more.
+; For an installation that needs a restart: ORU_DEMO_RESTART=1 makes it end,
+; once installed, as Inno Setup does then: with the code /RESTARTEXITCODE=N
+; gives, else 0.
 ; makensis -DORU_SERV=... -DORU_ADMIN=... -DOUTFILE=... -DTARGET=amd64-unicode|x86-unicode -DVERSION=A.B.C
 Unicode true
 Target ${TARGET}
@@ -146,6 +149,17 @@ Section "Oru"
     Quit
   ${EndIf}
   !insertmacro DemoLog "Installed the uninstall entry HKLM\${UNINSTALL_KEY}, version ${VERSION}"
-  !insertmacro DemoLog "Result: exit code 0"
-  SetErrorLevel 0
+  StrCpy $R4 0
+  ReadEnvStr $R5 ORU_DEMO_RESTART
+  ${If} $R5 != ""
+    !insertmacro DemoLog "ORU_DEMO_RESTART=$R5: Windows must restart"
+    ${GetParameters} $R0
+    ClearErrors
+    ${GetOptions} $R0 "/RESTARTEXITCODE=" $R6
+    ${IfNot} ${Errors}
+      StrCpy $R4 $R6
+    ${EndIf}
+  ${EndIf}
+  !insertmacro DemoLog "Result: exit code $R4"
+  SetErrorLevel $R4
 SectionEnd
