@@ -40,6 +40,8 @@ struct CommandLineOptions {
     // /SUPPRESSMSGBOXES, as deployment scripts give it: the wizard's own
     // questions stay, but the start-up shows no message box.
     bool suppressMessageBoxes = false;
+    // Installs even over a newer version of the product.
+    bool allowDowngrade = false;
 
     bool Unattended() const { return presence != Presence::Wizard; }
     // Nobody may be there to close a box.
@@ -235,6 +237,11 @@ inline constexpr Option kOptions[] = {
      .usage = InUsage::OtherSetupPrograms,
      .presence = Presence::Silent,
      .note = L"taken as /silent"},
+    {.names = {L"/allowdowngrade"},
+     .kind = OptionKind::Flag,
+     .travels = Travels::ToElevatedCopy,
+     .usage = InUsage::OwnLines,
+     .flag = &CommandLineOptions::allowDowngrade},
 };
 
 // The option of that name, or none.

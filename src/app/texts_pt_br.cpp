@@ -33,6 +33,9 @@ constexpr struct {
      L"temporária do usuário, ou em %windir%\\Temp com direitos de administrador; para lá vai também "
      L"quando o arquivo dado não pode ser usado, e diz por quê."},
     {L"/?", L"/? ou /help\tMostra esta ajuda."},
+    {L"/allowdowngrade",
+     L"/allowdowngrade\tInstala mesmo quando uma versão mais nova do Oru já está instalada (sem ela, a "
+     L"instalação é recusada com o código 1638)."},
 };
 
 constexpr Entry kExitCodeMeanings[] = {
@@ -49,6 +52,8 @@ constexpr Entry kExitCodeMeanings[] = {
     {codes::kInstallerNotStarted, L"Não foi possível iniciar o instalador do Oru."},
     {codes::kRestartInitiated, L"Instalado; o instalador do Oru reinicia o Windows."},
     {codes::kRestartRequired, L"Instalado; reinicie o computador para concluir a instalação."},
+    {codes::kAnotherVersionInstalled,
+     L"Uma versão mais nova do Oru já está instalada; nada foi instalado (veja /allowdowngrade)."},
 };
 
 }  // namespace

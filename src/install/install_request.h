@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -15,6 +16,11 @@ struct InstallRequest {
     std::wstring folder;
     InstallMode mode = InstallMode::Local;
     InstallerAudience audience = InstallerAudience::Wizard;
+    // The product's version installed now (DisplayVersion of its uninstall
+    // entry), nothing when none is or it could not be read.
+    std::optional<std::wstring> installedVersion;
+    // Installs the carried installer even over a newer installed version.
+    bool allowDowngrade = false;
 };
 
 // The request for installing into folder in mode, the installer shown to

@@ -42,7 +42,9 @@ enum class Stage { Checking, Ready, Stopping, Writing, Running, Registering, Don
 
 // Why a run would not start; nothing was stopped or written.
 // DriveNotFound: the folder's drive, or its share, is not there on this PC.
-enum class Refusal { NoTemporaryFolder, FolderTooLong, DriveNotFound };
+// NewerVersionInstalled: the product installed is newer than the carried
+// installer, and the request does not allow a downgrade.
+enum class Refusal { NoTemporaryFolder, FolderTooLong, DriveNotFound, NewerVersionInstalled };
 
 // What went wrong with a run that ended Refused or Failed.
 enum class Fault {
@@ -75,6 +77,10 @@ struct Failure {
     // as written, which fault (and no reason).
     std::optional<InstallerFileFault> fileFault;
     std::wstring file;
+    // Refused for NewerVersionInstalled: the version installed, and the
+    // carried installer's.
+    std::wstring installedVersion;
+    std::wstring carriedVersion;
     // InstallerFailed: the installer's exit code.
     std::optional<std::int32_t> installerExitCode;
     // InstallerNotStarted: the system's error code when Windows would not
@@ -116,12 +122,16 @@ public:
     // The installer is checked and no installation is under way.
     bool CanStart() const;
     // Installs request; refused (Refused) before anything is stopped or
-    // written when the installer's command line cannot be made or the
-    // folder's drive or share is not there.
+    // written when the installer's command line cannot be made, the
+    // folder's drive or share is not there, or a newer version is installed
+    // and no downgrade allowed (ending with its own exit code).
     void Start(InstallRequest request);
 
     Stage CurrentStage() const { return stage_; }
-    // What the program ends with: 0, the damaged-program code, or the
+    // The carried installer's version, as it states it; empty when none.
+    std::wstring CarriedVersion() const { return installer_ ? installer_->Version() : std::wstring(); }
+    // What the program ends with: 0, the damaged-program code, the
+    // newer-version code, or the
     // installer's own code, a success that needs a restart (3010, 1641)
     // or a failure.
     int ExitCode() const { return exitCode_; }
@@ -144,6 +154,8 @@ private:
     void Expect(bool kept, const char* what) const;
     // Logs the error and enters Failed when there is one.
     bool FailedWith(Stage stage, const std::exception_ptr& error);
+    // Logs both versions; true when the run must not replace a newer one.
+    bool RefusesDowngrade();
     void WriteInstaller();
     void RunInstaller(std::shared_ptr<ExtractedInstaller> file);
     void Finish(const InstallerEnd& end);

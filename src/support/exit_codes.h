@@ -31,6 +31,9 @@ inline constexpr int kInstallerNotStarted = 1619;
 // product installer succeeded and Windows must restart; passed on as they are.
 inline constexpr int kRestartInitiated = 1641;
 inline constexpr int kRestartRequired = 3010;
+// ERROR_PRODUCT_VERSION: a newer version of the product is installed and
+// /allowdowngrade was not given; nothing was stopped or written.
+inline constexpr int kAnotherVersionInstalled = 1638;
 
 // An installer's code that means it succeeded.
 constexpr bool IsSuccess(int code) {
@@ -42,8 +45,9 @@ constexpr bool NeedsRestart(int code) {
 
 // Every code above, in the order /? lists them; app/texts says what each
 // means to whoever reads it.
-inline constexpr int kAll[] = {
-    kSuccess,        kDamagedProgram, kDriveNotFound,       kBadArguments,     kElevationRequired, kUserExit,
-    kInstallFailure, kAlreadyRunning, kInstallerNotStarted, kRestartInitiated, kRestartRequired};
+inline constexpr int kAll[] = {kSuccess,          kDamagedProgram,    kDriveNotFound,
+                               kBadArguments,     kElevationRequired, kUserExit,
+                               kInstallFailure,   kAlreadyRunning,    kInstallerNotStarted,
+                               kRestartInitiated, kRestartRequired,   kAnotherVersionInstalled};
 
 }  // namespace oru::support::exit_codes

@@ -4,6 +4,7 @@
 
 #include "support/exit_codes.h"
 #include "wizard/choices_memory.h"
+#include "wizard/completion_marker.h"
 #include "wizard/frm_pri.h"
 
 namespace oru::wizard {
@@ -51,6 +52,8 @@ std::wstring RefusalMessage(const install::Failure& refused) {
             return kNoTemporaryFolderMessage;
         case install::Refusal::DriveNotFound:
             return RootNotFoundMessage(refused.folder);
+        case install::Refusal::NewerVersionInstalled:
+            return NewerVersionMessage(refused.installedVersion, refused.carriedVersion);
     }
     return L"";
 }
@@ -92,9 +95,12 @@ void InstallStepPresenter::CheckInstaller(TFrmPri& form, std::shared_ptr<const i
 
 void InstallStepPresenter::Run(TFrmPri& form) {
     form_ = &form;
-    run_.Start(install::MakeInstallRequest(form.edPasta.Text(), kChosenOnTheWizard,
-                                           ModeOf(form.rbRede.Checked(), form.cbServ.Checked()), kChosenOnTheWizard,
-                                           install::InstallerAudience::Wizard, log_));
+    install::InstallRequest request = install::MakeInstallRequest(
+        form.edPasta.Text(), kChosenOnTheWizard, ModeOf(form.rbRede.Checked(), form.cbServ.Checked()),
+        kChosenOnTheWizard, install::InstallerAudience::Wizard, log_);
+    request.installedVersion = InstalledVersion(form.Services().registry, log_);
+    request.allowDowngrade = allowDowngrade_;
+    run_.Start(std::move(request));
 }
 
 int InstallStepPresenter::WizardExitCode() {
@@ -135,6 +141,7 @@ void InstallStepPresenter::StageChanged(Stage, Stage to) {
         }
         case Stage::Running:
             LogInstalledVersion(form.Services().registry, AroundInstaller::Before, log_);
+            ForgetSetupCompleted(form.Services().registry, log_);
             return form.ShowInstallPhase(PhaseText(to));
         case Stage::Registering:
             LogInstalledVersion(form.Services().registry, AroundInstaller::After, log_);
@@ -142,6 +149,7 @@ void InstallStepPresenter::StageChanged(Stage, Stage to) {
             if (support::exit_codes::NeedsRestart(run_.ExitCode())) form.AskForRestart();
             return;
         case Stage::Done:
+            if (!run_.FirewallIncomplete()) MarkSetupCompleted(form.Services().registry, run_.CarriedVersion(), log_);
             return LogOutcome(run_.FirewallIncomplete() ? L"installed, but a firewall entry was not added"
                               : support::exit_codes::NeedsRestart(run_.ExitCode())
                                   ? L"installed; Windows must restart to complete the installation"
@@ -158,7 +166,12 @@ void InstallStepPresenter::RunFailed(const install::Failure& failure) {
     switch (failure.fault) {
         case Fault::Refused:
             ReturnToTermsPage(form);
-            return ShowFailure(RefusalMessage(failure));
+            if (failure.refusal != install::Refusal::NewerVersionInstalled) return ShowFailure(RefusalMessage(failure));
+            // No other choice on the wizard can help: it ends with the run's code.
+            LogOutcome(L"nothing installed: a newer version is installed");
+            ShowFailure(RefusalMessage(failure));
+            form.Close();
+            return;
         case Fault::DamagedInstaller:
             LogOutcome(L"nothing installed: the carried installer is damaged");
             ShowFailure(std::wstring(kDamagedProgramMessage) + L"\n\n(" + failure.detail + L")");

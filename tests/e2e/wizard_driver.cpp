@@ -22,6 +22,7 @@
 #include "keyboard_scenarios.h"
 #include "limited_token.h"
 #include "long_install.h"
+#include "outcome_scenarios.h"
 #include "platform/win32/unique_handle.h"
 #include "shell_window_attack.h"
 #include "support/utf8_text.h"
@@ -170,6 +171,10 @@ int wmain(int argc, wchar_t** argv) {
     }
     if (argc > 3 && std::wstring(argv[3]) == L"--unattended") {
         RunUnattendedScenarios(exe, shots);
+        return Summary();
+    }
+    if (argc > 3 && std::wstring(argv[3]) == L"--outcomes") {
+        RunOutcomeScenarios(exe, shots);
         return Summary();
     }
     if (argc > 3 && std::wstring(argv[3]) == L"--shell-window-attack") {
