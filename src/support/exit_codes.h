@@ -45,9 +45,9 @@ constexpr bool NeedsRestart(int code) {
 
 // Every code above, in the order /? lists them; app/texts says what each
 // means to whoever reads it.
-inline constexpr int kAll[] = {kSuccess,          kDamagedProgram,    kDriveNotFound,
-                               kBadArguments,     kElevationRequired, kUserExit,
-                               kInstallFailure,   kAlreadyRunning,    kInstallerNotStarted,
-                               kRestartInitiated, kRestartRequired,   kAnotherVersionInstalled};
+inline constexpr int kAll[] = {
+    kSuccess,          kDamagedProgram, kDriveNotFound,  kBadArguments,        kElevationRequired,
+    kUserExit,         kInstallFailure, kAlreadyRunning, kInstallerNotStarted, kAnotherVersionInstalled,
+    kRestartInitiated, kRestartRequired};
 
 }  // namespace oru::support::exit_codes

@@ -24,6 +24,7 @@ TEST(Usage, EndsWithEveryExitCodeAndWhatItMeans) {
         L"silenciosos).\n"
         L"1618\tOutra cópia do programa de instalação está em execução; nada foi instalado.\n"
         L"1619\tNão foi possível iniciar o instalador do Oru.\n"
+        L"1638\tUma versão mais nova do Oru já está instalada; nada foi instalado (veja /allowdowngrade).\n"
         L"1641\tInstalado; o instalador do Oru reinicia o Windows.\n"
         L"3010\tInstalado; reinicie o computador para concluir a instalação.\n"
         L"outro\tCódigo de saída do próprio instalador do Oru.";

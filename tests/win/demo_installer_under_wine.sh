@@ -54,9 +54,12 @@ status=$(run_installer /VERYSILENT)
 [[ $status == 0 && $(display_version) == "$version" ]] || fail "/VERYSILENT after the release: exit code $status"
 
 # Needing a restart, it ends as Inno Setup does: with /RESTARTEXITCODE's code, else 0.
+# Wine hands the shell only an exit code's low byte; its log has the whole code.
 forget
-status=$(ORU_DEMO_RESTART=1 run_installer /VERYSILENT /RESTARTEXITCODE=3010)
-[[ $status == 3010 && $(display_version) == "$version" ]] || fail "a restart needed, told 3010: exit code $status"
+status=$(ORU_DEMO_RESTART=1 run_installer /VERYSILENT /RESTARTEXITCODE=3010 "/LOG=Z:${work//\//\\}\\restart.log")
+[[ $status == $((3010 % 256)) && $(display_version) == "$version" ]] ||
+  fail "a restart needed, told 3010: exit code $status"
+grep -q '^Result: exit code 3010' <(tr -d '\r' <restart.log) || fail "a restart needed, told 3010: $(cat restart.log)"
 status=$(ORU_DEMO_RESTART=1 run_installer /VERYSILENT)
 [[ $status == 0 ]] || fail "a restart needed, told no code: exit code $status"
 status=$(run_installer /VERYSILENT /RESTARTEXITCODE=3010)
