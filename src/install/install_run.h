@@ -131,9 +131,8 @@ public:
     // The carried installer's version, as it states it; empty when none.
     std::wstring CarriedVersion() const { return installer_ ? installer_->Version() : std::wstring(); }
     // What the program ends with: 0, the damaged-program code, the
-    // newer-version code, or the
-    // installer's own code, a success that needs a restart (3010, 1641)
-    // or a failure.
+    // newer-version code, or the installer's own code, a success that
+    // needs a restart (3010, 1641) or a failure.
     int ExitCode() const { return exitCode_; }
     // Once Done: a firewall entry could not be added.
     bool FirewallIncomplete() const { return firewallIncomplete_; }
