@@ -52,6 +52,8 @@ struct CommandLineOptions {
     // The product installer's own switches, for its command line: one of
     // each at most, the last given, in the table's order.
     std::vector<InstallerSwitch> installerSwitches;
+    // Installs even over a newer version of the product.
+    bool allowDowngrade = false;
 
     bool Unattended() const { return presence != Presence::Wizard; }
     // Nobody may be there to close a box.
@@ -326,6 +328,11 @@ inline constexpr Option kOptions[] = {
      .travels = Travels::ToElevatedCopy,
      .usage = InUsage::OtherSetupPrograms,
      .note = L"passed on to the product installer"},
+    {.names = {L"/allowdowngrade"},
+     .kind = OptionKind::Flag,
+     .travels = Travels::ToElevatedCopy,
+     .usage = InUsage::OwnLines,
+     .flag = &CommandLineOptions::allowDowngrade},
 };
 
 // The option of that name, or none: a name of the table first, then a

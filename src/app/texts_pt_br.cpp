@@ -36,6 +36,9 @@ constexpr struct {
     {L"/uninstall",
      L"/uninstall\tDesinstala o Oru: fecha os seus programas, executa o desinstalador dele e remove as entradas do "
      L"firewall; com /silent ou /verysilent, sem mensagem alguma."},
+    {L"/allowdowngrade",
+     L"/allowdowngrade\tInstala mesmo quando uma versão mais nova do Oru já está instalada (sem ela, a "
+     L"instalação é recusada com o código 1638)."},
 };
 
 constexpr Entry kExitCodeMeanings[] = {
@@ -55,6 +58,8 @@ constexpr Entry kExitCodeMeanings[] = {
     {codes::kRestartInitiated, L"Instalado; o instalador do Oru reinicia o Windows."},
     {codes::kRestartRequired, L"Instalado; reinicie o computador para concluir a instalação."},
     {codes::kUnknownProduct, L"/uninstall: o Oru não está instalado neste computador."},
+    {codes::kAnotherVersionInstalled,
+     L"Uma versão mais nova do Oru já está instalada; nada foi instalado (veja /allowdowngrade)."},
 };
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include "support/error_text.h"
 #include "support/exit_codes.h"
 #include "wizard/choices_memory.h"
+#include "wizard/completion_marker.h"
 #include "wizard/install_step.h"
 
 namespace oru::app {
@@ -43,7 +44,12 @@ void UnattendedRun::Start(CommandLineOptions options, std::shared_ptr<const inst
     window_.ShowPhase(wizard::PhaseText(Stage::Checking));
     // Started once the run is Ready and has said so, never from inside
     // StageChanged.
-    run_.Check(std::move(installer), [this] { run_.Start(ChooseFolderAndMode(options_, registry_, log_)); });
+    run_.Check(std::move(installer), [this] {
+        install::InstallRequest request = ChooseFolderAndMode(options_, registry_, log_);
+        request.installedVersion = wizard::InstalledVersion(registry_, log_);
+        request.allowDowngrade = options_.allowDowngrade;
+        run_.Start(std::move(request));
+    });
 }
 
 void UnattendedRun::End(int exitCode, const std::wstring& outcome) {
@@ -67,6 +73,7 @@ void UnattendedRun::StageChanged(Stage, Stage to) {
             return window_.ShowPhase(wizard::PhaseText(to));
         case Stage::Running:
             wizard::LogInstalledVersion(registry_, wizard::AroundInstaller::Before, log_);
+            wizard::ForgetSetupCompleted(registry_, log_);
             return window_.ShowPhase(wizard::PhaseText(to));
         case Stage::Done:
             return Installed();
@@ -81,6 +88,7 @@ void UnattendedRun::Installed() {
     if (run_.FirewallIncomplete()) {
         return End(support::exit_codes::kInstallFailure, L"installed, but a firewall entry was not added");
     }
+    wizard::MarkSetupCompleted(registry_, run_.CarriedVersion(), log_);
     End(run_.ExitCode(), support::exit_codes::NeedsRestart(run_.ExitCode())
                              ? L"installed; Windows must restart to complete the installation"
                              : L"installed");
@@ -121,6 +129,8 @@ void UnattendedRun::Refused(install::Refusal why) {
         case install::Refusal::EarlierInstallerRunning:
             return End(support::exit_codes::kAlreadyRunning,
                        L"nothing installed: an earlier run's installer is still running");
+        case install::Refusal::NewerVersionInstalled:
+            return End(run_.ExitCode(), L"nothing installed: a newer version is installed");
     }
 }
 

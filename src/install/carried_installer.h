@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <string>
 
 #include "payload/generic_list_item.h"
 
@@ -18,6 +19,9 @@ public:
     virtual std::uint64_t Check() const = 0;
     // Its bytes, checked as by Check, which throws as Check does.
     virtual std::unique_ptr<payload::TLMDGenericListItem> Load() const = 0;
+    // The version it states in its own version resource, as the build read
+    // it; empty when it states none.
+    virtual std::wstring Version() const = 0;
 };
 
 }  // namespace oru::install

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cwchar>
 
+#include "support/exit_codes.h"
+
 namespace oru::install {
 
 const wchar_t* ModeName(InstallMode mode) {
@@ -40,12 +42,16 @@ std::wstring InstallCommandLine(const std::wstring& installer, const std::wstrin
         case InstallerAudience::Wizard:
             break;
         case InstallerAudience::Silent:
-            return line + L" /SUPPRESSMSGBOXES /NORESTART";
+            line += L" /SUPPRESSMSGBOXES /NORESTART";
+            break;
         case InstallerAudience::VerySilent:
             // After /silent, which Inno Setup lets it outweigh.
-            return line + L" /VERYSILENT /SUPPRESSMSGBOXES /NORESTART";
+            line += L" /VERYSILENT /SUPPRESSMSGBOXES /NORESTART";
+            break;
     }
-    return line;
+    // A restart it needs then comes back as 3010, the code deployment tools
+    // know, where Inno Setup would end with 0 and nobody would restart.
+    return line + L" /RESTARTEXITCODE=" + std::to_wstring(support::exit_codes::kRestartRequired);
 }
 
 namespace {

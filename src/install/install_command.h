@@ -30,8 +30,8 @@ enum class InstallerAudience {
 
 // installer /dir="folder" /silent type, with the folder text exactly as
 // typed; then the switches passed on (InstallerSwitchText's); with no one
-// there, Inno Setup's switches that keep its boxes shut come last (an Inno
-// Setup installer would otherwise wait for an answer).
+// there, Inno Setup's switches that keep its boxes shut (an Inno Setup
+// installer would otherwise wait for an answer); /RESTARTEXITCODE=3010 last.
 std::wstring InstallCommandLine(const std::wstring& installer, const std::wstring& folder,
                                 const std::wstring& typeOption, InstallerAudience audience = InstallerAudience::Wizard,
                                 std::span<const std::wstring> passedOn = {});

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -19,6 +20,11 @@ struct InstallRequest {
     // The installer's own switches the setup program's command line passed
     // on, as the installer is given them (InstallerSwitchText's).
     std::vector<std::wstring> installerSwitches = {};
+    // The product's version installed now (DisplayVersion of its uninstall
+    // entry), nothing when none is or it could not be read.
+    std::optional<std::wstring> installedVersion;
+    // Installs the carried installer even over a newer installed version.
+    bool allowDowngrade = false;
 };
 
 // The request for installing into folder in mode, the installer shown to

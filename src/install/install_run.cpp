@@ -12,6 +12,7 @@
 #include "install/installer_log.h"
 #include "install/prepare_destination.h"
 #include "install/product_programs.h"
+#include "install/version_order.h"
 #include "payload/errors.h"
 #include "support/error_text.h"
 #include "support/exit_codes.h"
@@ -248,6 +249,35 @@ bool InstallRun::ClearEarlierRuns(const std::wstring& parent) {
     return false;
 }
 
+bool InstallRun::RefusesDowngrade() {
+    platform::Log& log = services_.log;
+    const std::optional<std::wstring>& installed = request_.installedVersion;
+    const std::wstring carried = CarriedVersion();
+    const std::wstring installedText = installed ? support::QuotedText(*installed) : L"none";
+    const std::wstring carriedText = carried.empty() ? L"unknown" : support::QuotedText(carried);
+    log.Write(L"Installed version: " + installedText + L"; carried installer's version: " + carriedText);
+    switch (InstalledAgainstCarried(installed, carried)) {
+        case VersionOrder::NoneInstalled:
+        case VersionOrder::Older:
+        case VersionOrder::Same:
+            return false;
+        case VersionOrder::NotComparable:
+            log.Write(L"The versions " + installedText + L" and " + carriedText +
+                      L" are not both dotted numbers; installing without comparing them");
+            return false;
+        case VersionOrder::Newer:
+            break;
+    }
+    if (request_.allowDowngrade) {
+        log.Write(L"The installed version " + installedText + L" is newer than the carried " + carriedText +
+                  L"; installing the older one, as /allowdowngrade asks");
+        return false;
+    }
+    log.Write(L"Refused: the installed version " + installedText + L" is newer than the carried " + carriedText +
+              L"; /allowdowngrade installs the older one anyway");
+    return true;
+}
+
 void InstallRun::Start(InstallRequest request) {
     Expect(!telling_, "Start was called from inside the observer");
     request_ = std::move(request);
@@ -260,6 +290,17 @@ void InstallRun::Start(InstallRequest request) {
         Fail(std::move(refused));
     };
     platform::Log& log = services_.log;
+    // Nothing may be stopped before the run knows it is wanted.
+    if (RefusesDowngrade()) {
+        exitCode_ = support::exit_codes::kAnotherVersionInstalled;
+        Failure refused;
+        refused.fault = Fault::Refused;
+        refused.step = stage_;
+        refused.refusal = Refusal::NewerVersionInstalled;
+        refused.installedVersion = request_.installedVersion.value_or(L"");
+        refused.carriedVersion = CarriedVersion();
+        return Fail(std::move(refused));
+    }
     const std::optional<std::wstring> parent = services_.host.PrivateFolderParent();
     // Without a folder of its own the installer would land wherever the
     // current drive's root is, perhaps a share or a stick.

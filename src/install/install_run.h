@@ -44,7 +44,9 @@ enum class Stage { Checking, Ready, Stopping, Writing, Running, Registering, Don
 // DriveNotFound: the folder's drive, or its share, is not there on this PC.
 // EarlierInstallerRunning: an installer a run ended part-way started still
 // runs, and a second would install into the same folder at once.
-enum class Refusal { NoTemporaryFolder, FolderTooLong, DriveNotFound, EarlierInstallerRunning };
+// NewerVersionInstalled: the product installed is newer than the carried
+// installer, and the request does not allow a downgrade.
+enum class Refusal { NoTemporaryFolder, FolderTooLong, DriveNotFound, EarlierInstallerRunning, NewerVersionInstalled };
 
 // What went wrong with a run that ended Refused or Failed.
 enum class Fault {
@@ -77,6 +79,10 @@ struct Failure {
     // as written, which fault (and no reason).
     std::optional<InstallerFileFault> fileFault;
     std::wstring file;
+    // Refused for NewerVersionInstalled: the version installed, and the
+    // carried installer's.
+    std::wstring installedVersion;
+    std::wstring carriedVersion;
     // InstallerFailed: the installer's exit code.
     std::optional<std::int32_t> installerExitCode;
     // InstallerNotStarted: the system's error code when Windows would not
@@ -119,14 +125,18 @@ public:
     bool CanStart() const;
     // Installs request; refused (Refused) before anything is stopped or
     // written when the installer's command line cannot be made, the
-    // folder's drive or share is not there, or an earlier run's installer
-    // still runs. The private folders earlier runs left are removed first.
+    // folder's drive or share is not there, an earlier run's installer still
+    // runs, or a newer version is installed and no downgrade allowed (ending
+    // with its own exit code). The private folders earlier runs left are
+    // removed first.
     void Start(InstallRequest request);
 
     Stage CurrentStage() const { return stage_; }
-    // What the program ends with: 0, the damaged-program code, or the
-    // installer's own code, a success that needs a restart (3010, 1641)
-    // or a failure.
+    // The carried installer's version, as it states it; empty when none.
+    std::wstring CarriedVersion() const { return installer_ ? installer_->Version() : std::wstring(); }
+    // What the program ends with: 0, the damaged-program code, the
+    // newer-version code, or the installer's own code, a success that
+    // needs a restart (3010, 1641) or a failure.
     int ExitCode() const { return exitCode_; }
     // Once Done: a firewall entry could not be added.
     bool FirewallIncomplete() const { return firewallIncomplete_; }
@@ -149,6 +159,8 @@ private:
     bool FailedWith(Stage stage, const std::exception_ptr& error);
     // Removes and logs what earlier runs left: false when one's installer still runs.
     bool ClearEarlierRuns(const std::wstring& parent);
+    // Logs both versions; true when the run must not replace a newer one.
+    bool RefusesDowngrade();
     void WriteInstaller();
     void RunInstaller(std::shared_ptr<ExtractedInstaller> file);
     void Finish(const InstallerEnd& end);

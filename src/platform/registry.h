@@ -29,6 +29,8 @@ public:
     virtual std::optional<RegistryValue> Query(const std::wstring& name) = 0;
     // Whether the value was written.
     virtual bool Set(const std::wstring& name, const RegistryValue& value) = 0;
+    // Whether the value is gone: removed, or never there.
+    virtual bool Remove(const std::wstring& name) = 0;
 };
 
 // HKEY_LOCAL_MACHINE in its 32-bit view, whichever build asks. Paths are

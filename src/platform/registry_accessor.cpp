@@ -59,4 +59,19 @@ void RegistryAccessor::WriteBool(const std::wstring& name, bool value) {
         throw RegistryError("Failed to set data for '" + Narrow(name) + "'");
 }
 
+void RegistryAccessor::WriteString(const std::wstring& name, const std::wstring& text) {
+    // Stored as UTF-16LE with its terminator, whatever the width of wchar_t here.
+    RegistryValue value{static_cast<std::uint32_t>(RegistryType::String), {}};
+    for (const wchar_t unit : text + L'\0') {
+        value.data.push_back(static_cast<std::uint8_t>(unit & 0xFF));
+        value.data.push_back(static_cast<std::uint8_t>((unit >> 8) & 0xFF));
+    }
+    if (key_ == nullptr || !key_->Set(name, value))
+        throw RegistryError("Failed to set data for '" + Narrow(name) + "'");
+}
+
+void RegistryAccessor::RemoveValue(const std::wstring& name) {
+    if (key_ == nullptr || !key_->Remove(name)) throw RegistryError("Failed to remove '" + Narrow(name) + "'");
+}
+
 }  // namespace oru::platform

@@ -35,6 +35,10 @@ public:
     bool ReadBool(const std::wstring& name);
     // A REG_DWORD of 1 or 0. Throws RegistryError when it cannot be written.
     void WriteBool(const std::wstring& name, bool value);
+    // A REG_SZ. Throws RegistryError when it cannot be written.
+    void WriteString(const std::wstring& name, const std::wstring& text);
+    // Throws RegistryError when the value is still there.
+    void RemoveValue(const std::wstring& name);
 
 private:
     Registry& registry_;

@@ -23,17 +23,19 @@ inline constexpr int kUserExit = 1602;
 // (no usable temporary folder, the installer could not be written, an
 // unexpected error), or installed but could not register a firewall entry.
 inline constexpr int kInstallFailure = 1603;
+// ERROR_UNKNOWN_PRODUCT: /uninstall found nothing installed (no uninstall entry).
+inline constexpr int kUnknownProduct = 1605;
 // ERROR_INSTALL_ALREADY_RUNNING: another copy of the setup program is installing.
 inline constexpr int kAlreadyRunning = 1618;
 // ERROR_INSTALL_PACKAGE_OPEN_FAILED: the product installer could not be started.
 inline constexpr int kInstallerNotStarted = 1619;
+// ERROR_PRODUCT_VERSION: a newer version of the product is installed and
+// /allowdowngrade was not given; nothing was stopped or written.
+inline constexpr int kAnotherVersionInstalled = 1638;
 // ERROR_SUCCESS_REBOOT_INITIATED and ERROR_SUCCESS_REBOOT_REQUIRED: the
 // product installer succeeded and Windows must restart; passed on as they are.
 inline constexpr int kRestartInitiated = 1641;
 inline constexpr int kRestartRequired = 3010;
-
-// ERROR_UNKNOWN_PRODUCT: /uninstall found nothing installed (no uninstall entry).
-inline constexpr int kUnknownProduct = 1605;
 
 // An installer's code that means it succeeded.
 constexpr bool IsSuccess(int code) {
@@ -46,7 +48,8 @@ constexpr bool NeedsRestart(int code) {
 // Every code above, in the order /? lists them; app/texts says what each
 // means to whoever reads it.
 inline constexpr int kAll[] = {
-    kSuccess,        kDamagedProgram, kDriveNotFound,       kBadArguments,     kElevationRequired, kUserExit,
-    kInstallFailure, kAlreadyRunning, kInstallerNotStarted, kRestartInitiated, kRestartRequired,   kUnknownProduct};
+    kSuccess,        kDamagedProgram, kDriveNotFound,  kBadArguments,        kElevationRequired,
+    kUserExit,       kInstallFailure, kUnknownProduct, kAlreadyRunning,      kInstallerNotStarted,
+    kAnotherVersionInstalled, kRestartInitiated, kRestartRequired};
 
 }  // namespace oru::support::exit_codes

@@ -84,18 +84,41 @@ void RememberRunMode(platform::Registry& registry, install::InstallMode mode, pl
     support::IgnoreFailures([&] { RememberMode(registry, mode, log); });
 }
 
+namespace {
+
+std::wstring InstallerEntry() {
+    return std::wstring(kUninstallKey) + kInstallerEntry;
+}
+
+// Empty when none is installed; throws when it cannot be read.
+std::wstring ReadInstalledVersion(platform::Registry& registry) {
+    platform::RegistryAccessor accessor(registry, platform::RegistryRights::Read);
+    return accessor.OpenKey(InstallerEntry()) ? accessor.ReadString(L"DisplayVersion") : L"";
+}
+
+}  // namespace
+
 void LogInstalledVersion(platform::Registry& registry, AroundInstaller when, platform::Log& log) {
     const std::wstring said =
         when == AroundInstaller::Before ? L"Installed version before: " : L"Installed version after: ";
-    const std::wstring entry = std::wstring(kUninstallKey) + kInstallerEntry;
     try {
-        platform::RegistryAccessor accessor(registry, platform::RegistryRights::Read);
-        const std::wstring version = accessor.OpenKey(entry) ? accessor.ReadString(L"DisplayVersion") : L"";
+        const std::wstring version = ReadInstalledVersion(registry);
         log.Write(said + (version.empty() ? L"none" : support::QuotedText(version)));
     } catch (...) {
-        log.Write(said + L"not known, DisplayVersion of HKLM" + entry + L" could not be read: " +
+        log.Write(said + L"not known, DisplayVersion of HKLM" + InstallerEntry() + L" could not be read: " +
                   support::ErrorText(std::current_exception()));
     }
+}
+
+std::optional<std::wstring> InstalledVersion(platform::Registry& registry, platform::Log& log) {
+    try {
+        std::wstring version = ReadInstalledVersion(registry);
+        if (!version.empty()) return version;
+    } catch (...) {
+        log.Write(L"The installed version is not known, DisplayVersion of HKLM" + InstallerEntry() +
+                  L" could not be read: " + support::ErrorText(std::current_exception()));
+    }
+    return std::nullopt;
 }
 
 void TFrmPri::LoadPreviousChoices() {

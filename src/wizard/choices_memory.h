@@ -61,6 +61,10 @@ void RememberRunMode(platform::Registry& registry, install::InstallMode mode, pl
 // wizard and in an unattended run alike: what the installer changed, or that
 // it changed nothing.
 enum class AroundInstaller { Before, After };
+// The version the product's uninstall entry states, for the run's
+// comparison with the carried installer's: nothing when none is installed,
+// or when it cannot be read (which the log says).
+std::optional<std::wstring> InstalledVersion(platform::Registry& registry, platform::Log& log);
 void LogInstalledVersion(platform::Registry& registry, AroundInstaller when, platform::Log& log);
 
 }  // namespace oru::wizard

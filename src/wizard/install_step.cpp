@@ -4,6 +4,7 @@
 
 #include "support/exit_codes.h"
 #include "wizard/choices_memory.h"
+#include "wizard/completion_marker.h"
 #include "wizard/frm_pri.h"
 
 namespace oru::wizard {
@@ -53,6 +54,8 @@ std::wstring RefusalMessage(const install::Failure& refused) {
             return RootNotFoundMessage(refused.folder);
         case install::Refusal::EarlierInstallerRunning:
             return kEarlierInstallerRunningMessage;
+        case install::Refusal::NewerVersionInstalled:
+            return NewerVersionMessage(refused.installedVersion, refused.carriedVersion);
     }
     return L"";
 }
@@ -98,6 +101,8 @@ void InstallStepPresenter::Run(TFrmPri& form) {
         form.edPasta.Text(), kChosenOnTheWizard, ModeOf(form.rbRede.Checked(), form.cbServ.Checked()),
         kChosenOnTheWizard, install::InstallerAudience::Wizard, log_);
     request.installerSwitches = installerSwitches_;
+    request.installedVersion = InstalledVersion(form.Services().registry, log_);
+    request.allowDowngrade = allowDowngrade_;
     run_.Start(std::move(request));
 }
 
@@ -139,6 +144,7 @@ void InstallStepPresenter::StageChanged(Stage, Stage to) {
         }
         case Stage::Running:
             LogInstalledVersion(form.Services().registry, AroundInstaller::Before, log_);
+            ForgetSetupCompleted(form.Services().registry, log_);
             return form.ShowInstallPhase(PhaseText(to));
         case Stage::Registering:
             LogInstalledVersion(form.Services().registry, AroundInstaller::After, log_);
@@ -146,6 +152,7 @@ void InstallStepPresenter::StageChanged(Stage, Stage to) {
             if (support::exit_codes::NeedsRestart(run_.ExitCode())) form.AskForRestart();
             return;
         case Stage::Done:
+            if (!run_.FirewallIncomplete()) MarkSetupCompleted(form.Services().registry, run_.CarriedVersion(), log_);
             return LogOutcome(run_.FirewallIncomplete() ? L"installed, but a firewall entry was not added"
                               : support::exit_codes::NeedsRestart(run_.ExitCode())
                                   ? L"installed; Windows must restart to complete the installation"
@@ -162,7 +169,12 @@ void InstallStepPresenter::RunFailed(const install::Failure& failure) {
     switch (failure.fault) {
         case Fault::Refused:
             ReturnToTermsPage(form);
-            return ShowFailure(RefusalMessage(failure));
+            if (failure.refusal != install::Refusal::NewerVersionInstalled) return ShowFailure(RefusalMessage(failure));
+            // No other choice on the wizard can help: it ends with the run's code.
+            LogOutcome(L"nothing installed: a newer version is installed");
+            ShowFailure(RefusalMessage(failure));
+            form.Close();
+            return;
         case Fault::DamagedInstaller:
             LogOutcome(L"nothing installed: the carried installer is damaged");
             ShowFailure(std::wstring(kDamagedProgramMessage) + L"\n\n(" + failure.detail + L")");

@@ -19,7 +19,9 @@ const wchar_t* PhaseText(install::Stage stage);
 // installer's own failed. services must outlive the step.
 class InstallStepPresenter final : public InstallStep, private install::InstallObserver {
 public:
-    explicit InstallStepPresenter(install::InstallServices& services) : log_(services.log), run_(services, *this) {}
+    // allowDowngrade: installs even over a newer version of the product.
+    explicit InstallStepPresenter(install::InstallServices& services, bool allowDowngrade = false)
+        : log_(services.log), allowDowngrade_(allowDowngrade), run_(services, *this) {}
 
     // Checks the carried installer in the background while the wizard
     // shows, so that the window appears at once. A damaged one is reported
@@ -46,6 +48,7 @@ private:
     void LogOutcome(const std::wstring& outcome);
 
     platform::Log& log_;
+    bool allowDowngrade_;
     TFrmPri* form_ = nullptr;
     bool outcomeLogged_ = false;
     std::vector<std::wstring> installerSwitches_;

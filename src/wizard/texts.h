@@ -94,6 +94,9 @@ std::wstring FileNotCreatedMessage(const std::wstring& file, const std::wstring&
 std::wstring InstallerFileMessage(const std::wstring& file, install::InstallerFileFault fault);
 // A step failed with an error that has only the log's English words.
 std::wstring StepFailedMessage(const std::wstring& detail);
+// A newer version of the product is installed than the carried installer's,
+// each as it states itself.
+std::wstring NewerVersionMessage(const std::wstring& installed, const std::wstring& carried);
 // Follows a failure's message, before the log file's path.
 extern const wchar_t* const kLogIsInText;
 

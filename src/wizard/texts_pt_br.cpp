@@ -170,6 +170,11 @@ std::wstring StepFailedMessage(const std::wstring& detail) {
            L"\n\nTente de novo.";
 }
 
+std::wstring NewerVersionMessage(const std::wstring& installed, const std::wstring& carried) {
+    return L"Uma versão mais nova do Oru (" + installed + L") já está instalada. Este programa instala a versão " +
+           carried + L"; nada foi alterado.";
+}
+
 const wchar_t* const kFolderPickerTitle = L"Selecione a pasta de instalação";
 const wchar_t* const kPickerOkCaption = L"&Ok";
 const wchar_t* const kPickerCancelCaption = L"&Cancelar";

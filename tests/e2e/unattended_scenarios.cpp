@@ -47,7 +47,7 @@ void VerySilentInstallsWithoutAWindow(const std::wstring& exe, const std::wstrin
              L"OruAdmin.exe: not running",
              L"Private folder: ",
              L"\\\\setup_oru_.exe /dir=\\x22C:\\\\Oru Silencioso\\x22 /silent /type=Admin /VERYSILENT "
-             L"/SUPPRESSMSGBOXES /NORESTART /LOG=\\x22",
+             L"/SUPPRESSMSGBOXES /NORESTART /RESTARTEXITCODE=3010 /LOG=\\x22",
              L"The installer ended with exit code 0 after ",
              L"Firewall entry \"Oru Admin\" for \"C:\\\\Oru Silencioso\\\\OruAdmin.exe\": ",
              L"Outcome: installed",
@@ -210,7 +210,7 @@ void InnoSetupsLineInstalls(const std::wstring& exe, const std::wstring& logFile
              L"Option \"/SUPPRESSMSGBOXES\": taken: no message box is shown",
              L"Option \"/NORESTART\": taken: this program never restarts Windows itself",
              L"Option \"/SP-\": means nothing here: no question comes before the wizard",
-             L" /VERYSILENT /SUPPRESSMSGBOXES /NORESTART /LOG=\\x22",
+             L" /VERYSILENT /SUPPRESSMSGBOXES /NORESTART /RESTARTEXITCODE=3010 /LOG=\\x22",
              L"Outcome: installed",
          }) {
         Check(LogHas(log, line), "the /LOG= file tells: " + oru::support::WideToUtf8(line));
@@ -706,6 +706,12 @@ void APlantedInstallerLogIsNotWrittenThrough(const std::wstring& exe, const std:
                           L" was not taken: not a plain file") &&
               !LogHas(log, L"/LOG=\\x22"),
           "the log says why the installer ran without its log");
+}
+
+DeployedRun RunDeployed(const std::wstring& exe, const std::wstring& arguments) {
+    const Outcome run = RunAsDeployed(exe, arguments);
+    return {run.ended, run.exitCode, run.windows.empty(),
+            Said(run) + (run.windows.empty() ? "" : "; seen:" + Describe(run.windows))};
 }
 
 void RunUnattendedScenarios(const std::wstring& exe, const std::wstring& folder) {

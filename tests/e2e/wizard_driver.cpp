@@ -4,7 +4,7 @@
 //   wizard_driver OruSetup.exe SCREENSHOT_FOLDER
 //                 [--startup | --damaged | --foreign INSTALLER_CAPTION_START
 //                  | --install FOLDER [--replaced-by PROGRAM] | --input | --keyboard | --unelevated
-//                  | --long-install | --unattended | --command-line | --shell-window-attack
+//                  | --long-install | --unattended | --command-line | --outcomes | --shell-window-attack
 //                  | --lifecycle DEMO_INSTALLER]
 // Prints one line per check and exits 0 only when all passed.
 #include <windows.h>
@@ -25,6 +25,7 @@
 #include "lifecycle_scenarios.h"
 #include "limited_token.h"
 #include "long_install.h"
+#include "outcome_scenarios.h"
 #include "platform/win32/unique_handle.h"
 #include "shell_window_attack.h"
 #include "support/utf8_text.h"
@@ -181,6 +182,10 @@ int wmain(int argc, wchar_t** argv) {
     }
     if (argc > 3 && std::wstring(argv[3]) == L"--command-line") {
         RunCommandLineScenarios(exe, shots);
+        return Summary();
+    }
+    if (argc > 3 && std::wstring(argv[3]) == L"--outcomes") {
+        RunOutcomeScenarios(exe, shots);
         return Summary();
     }
     if (argc > 3 && std::wstring(argv[3]) == L"--shell-window-attack") {

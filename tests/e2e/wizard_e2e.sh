@@ -19,7 +19,7 @@ rm -rf "$WINEPREFIX/drive_c/Oru" "$WINEPREFIX/drive_c/Pasta com espaços" "$WINE
   "$WINEPREFIX/drive_c/Lojas" "$WINEPREFIX/drive_c/Oru Colado" "$WINEPREFIX/drive_c/Oru Barra" \
   "$WINEPREFIX/drive_c/Oru Dupla" "$WINEPREFIX/drive_c/Oru Reinicio" "$WINEPREFIX/drive_c/Oru Sem Firewall" \
   "$WINEPREFIX/drive_c/Oru Fechada" "$WINEPREFIX/drive_c/Oru Aberta" "$WINEPREFIX/drive_c/Oru Concha" \
-  "$WINEPREFIX/drive_c/Oru Ciclo" "$WINEPREFIX/drive_c/Oru Antigo"
+  "$WINEPREFIX/drive_c/Oru Ciclo" "$WINEPREFIX/drive_c/Oru Antigo" "$WINEPREFIX/drive_c/Oru Desfecho"
 # The drive and the share the refusals name are not on this PC: Wine maps a
 # drive by a link in dosdevices, and a share by a folder under dosdevices/unc.
 rm -rf "$WINEPREFIX/dosdevices/q:" "$WINEPREFIX/dosdevices/q::" "$WINEPREFIX/dosdevices/unc/oru-no-host"

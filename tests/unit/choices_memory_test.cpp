@@ -224,7 +224,8 @@ TEST(RememberMode, RemembersTheModeAsTheTwoBoxesStand) {
         InstallWith(fakes, form, c.network, c.server);
         const auto* values = fakes.registry.ValuesOf(kOruKey);
         ASSERT_NE(values, nullptr);
-        EXPECT_EQ(values->size(), 2u) << "nothing else is stored";
+        EXPECT_EQ(values->size(), 3u) << "nothing else is stored than the mode and the completion marker";
+        EXPECT_TRUE(values->contains(L"SetupCompleted"));
         EXPECT_EQ(values->at(L"rbRede").type, static_cast<std::uint32_t>(RegistryType::Dword));
         EXPECT_EQ(values->at(L"rbRede").data, Dword(c.rbRede).data);
         EXPECT_EQ(values->at(L"cbServ").data, Dword(c.cbServ).data);

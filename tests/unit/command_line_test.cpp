@@ -489,6 +489,7 @@ TEST(CommandLine, TheElevatedCopyGetsTheOptionsAndNothingMore) {
          L"ELEV /silent \"/dir=C:\\x -mode=server -log=C:\\Windows\\win.ini\""},
         {{L"/mode=local", L"/help"}, L"ELEV /mode=local"},
         {{L"/SUPPRESSMSGBOXES", L"/NORESTART"}, L"ELEV /SUPPRESSMSGBOXES"},
+        {{L"/verysilent", L"/ALLOWDOWNGRADE"}, L"ELEV /verysilent /allowdowngrade"},
     };
     for (const auto& c : cases) {
         const ParsedCommandLine parsed = ParseCommandLine(c.arguments);

@@ -7,6 +7,7 @@
 #include "install/install_command.h"
 #include "install_world.h"
 #include "platform/fake/recording_log.h"
+#include "setup_completed_marker.h"
 #include "support/exit_codes.h"
 #include "wizard/frm_pri.h"
 #include "wizard_fixture.h"
@@ -21,7 +22,8 @@ using wizard::kNoTemporaryFolderMessage;
 
 // A wizard with its own recorded world, carrying an empty installer.
 struct Scenario {
-    explicit Scenario(std::shared_ptr<const CarriedInstaller> installer = SoundInstaller()) {
+    explicit Scenario(std::shared_ptr<const CarriedInstaller> installer = SoundInstaller(), bool allowDowngrade = false)
+        : step(services.install, allowDowngrade) {
         form.FormCreate();
         step.CheckInstaller(form, std::move(installer));
     }
@@ -45,7 +47,7 @@ struct Scenario {
     ui::Screen screen;
     platform::fake::MemoryRegistry registry;
     ui::fake::HeadlessDialogs dialogs;
-    wizard::InstallStepPresenter step{services.install};
+    wizard::InstallStepPresenter step;
     wizard::TFrmPri form{{screen, world, world.sound, world, registry, world.drives, dialogs, step, log}};
 };
 
@@ -62,7 +64,8 @@ const std::wstring kInstallerLogSwitch =
 std::vector<std::wstring> SuccessfulRun(const std::wstring& typeOption, bool serverEntry) {
     std::vector<std::wstring> log = {L"sleep 500", L"make folder D:\\Oru Lojas", L"write " + kInstaller + L" 0 bytes",
                                      L"run " + kInstaller + L" /dir=\"D:\\Oru Lojas\" /silent " + typeOption +
-                                         kInstallerLogSwitch + L" (program " + kInstaller + L")",
+                                         L" /RESTARTEXITCODE=3010" + kInstallerLogSwitch + L" (program " + kInstaller +
+                                         L")",
                                      L"remove " + kInstaller};
     if (serverEntry) log.push_back(L"firewall Oru Servidor D:\\Oru Lojas\\OruServ.exe");
     log.push_back(L"firewall Oru Admin D:\\Oru Lojas\\OruAdmin.exe");
@@ -105,24 +108,35 @@ TEST_F(InstallStep, StoppedProgramsHideTheOpenBox) {
     EXPECT_TRUE(form.cbExec1.Checked());
 }
 
+// Every audience's installer is asked to end with 3010 when Windows must
+// restart: Inno Setup ends with 0 then unless told otherwise.
 TEST_F(InstallStep, CommandLines) {
     const struct {
         std::wstring folder;
+        InstallerAudience audience;
         std::wstring expected;
     } cases[] = {
-        {L"C:\\Oru\\", kInstaller + L" /dir=\"C:\\Oru\\\" /silent /type=Servidor"},
-        {L"", kInstaller + L" /dir=\"\" /silent /type=Servidor"},
-        {L"  E:\\com espaços  ", kInstaller + L" /dir=\"  E:\\com espaços  \" /silent /type=Servidor"},
+        {L"C:\\Oru\\", InstallerAudience::Wizard,
+         kInstaller + L" /dir=\"C:\\Oru\\\" /silent /type=Servidor /RESTARTEXITCODE=3010"},
+        {L"", InstallerAudience::Wizard, kInstaller + L" /dir=\"\" /silent /type=Servidor /RESTARTEXITCODE=3010"},
+        {L"  E:\\com espaços  ", InstallerAudience::Wizard,
+         kInstaller + L" /dir=\"  E:\\com espaços  \" /silent /type=Servidor /RESTARTEXITCODE=3010"},
+        {L"C:\\Oru", InstallerAudience::Silent,
+         kInstaller + L" /dir=\"C:\\Oru\" /silent /type=Servidor /SUPPRESSMSGBOXES /NORESTART /RESTARTEXITCODE=3010"},
+        {L"C:\\Oru", InstallerAudience::VerySilent,
+         kInstaller + L" /dir=\"C:\\Oru\" /silent /type=Servidor /VERYSILENT /SUPPRESSMSGBOXES /NORESTART "
+                      L"/RESTARTEXITCODE=3010"},
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(InstallCommandLine(kInstaller, c.folder, SetupTypeOption(InstallMode::Local)), c.expected);
+        EXPECT_EQ(InstallCommandLine(kInstaller, c.folder, SetupTypeOption(InstallMode::Local), c.audience),
+                  c.expected);
     }
     const std::vector<std::wstring> passedOn = {L"/NOICONS", L"/TASKS=\"a b\""};
     EXPECT_EQ(InstallCommandLine(kInstaller, L"C:\\Oru", SetupTypeOption(InstallMode::Admin),
                                  install::InstallerAudience::VerySilent, passedOn),
               kInstaller +
                   L" /dir=\"C:\\Oru\" /silent /type=Admin /NOICONS /TASKS=\"a b\" /VERYSILENT /SUPPRESSMSGBOXES "
-                  L"/NORESTART")
+                  L"/NORESTART /RESTARTEXITCODE=3010")
         << "the switches passed on before those that keep the installer's boxes shut";
     EXPECT_EQ(InstallerSwitchText(L"/NOGROUP", std::nullopt), L"/NOGROUP");
     EXPECT_EQ(InstallerSwitchText(L"/LANG", L""), L"/LANG=\"\"");
@@ -677,6 +691,64 @@ TEST_F(InstallStep, TheLogTellsTheInstalledVersionBeforeTheInstallerRunsAndAfter
         EXPECT_LT(before, ran);
         EXPECT_LT(ran, after);
         EXPECT_NE(after, lines.end());
+    }
+}
+
+// Refused when "Instalar!" is pressed, before anything is stopped or
+// written; the wizard tells both versions and ends with the code
+// deployment tools know, for no other choice on it would help.
+TEST_F(InstallStep, ANewerInstalledVersionEndsTheWizardUnlessADowngradeIsAllowed) {
+    const std::wstring installerKey = L"Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\Oru_is1";
+    for (const bool allowed : {false, true}) {
+        SCOPED_TRACE(allowed ? "/allowdowngrade" : "no /allowdowngrade");
+        Scenario scenario(SoundInstaller(), allowed);
+        scenario.registry.Put(installerKey, L"DisplayVersion", platform::fake::MemoryRegistry::Text(L"4.1.0"));
+        scenario.world.processes.Start("OruAdmin.exe");
+        scenario.Install(false, true, L"C:\\Oru");
+        const std::wstring message = wizard::NewerVersionMessage(L"4.1.0", L"4.0.1");
+        if (allowed) {
+            EXPECT_EQ(scenario.form.Paginas.ActivePageIndex(), 3);
+            EXPECT_EQ(scenario.step.WizardExitCode(), 0);
+            EXPECT_TRUE(
+                scenario.log.Has(L"The installed version \"4.1.0\" is newer than the carried \"4.0.1\"; "
+                                 L"installing the older one, as /allowdowngrade asks"));
+            continue;
+        }
+        EXPECT_EQ(scenario.world.log, (std::vector<std::wstring>{L"message " + message}));
+        EXPECT_TRUE(scenario.form.Closed());
+        EXPECT_EQ(scenario.step.WizardExitCode(), support::exit_codes::kAnotherVersionInstalled);
+        EXPECT_FALSE(scenario.registry.HasKey(kOruKey)) << "the earlier mode stays";
+        EXPECT_TRUE(
+            scenario.log.Has(L"Refused: the installed version \"4.1.0\" is newer than the carried \"4.0.1\"; "
+                             L"/allowdowngrade installs the older one anyway"));
+        EXPECT_TRUE(scenario.log.Has(L"Outcome: nothing installed: a newer version is installed"));
+    }
+    EXPECT_EQ(wizard::NewerVersionMessage(L"4.1.0", L"4.0.1"),
+              L"Uma versão mais nova do Oru (4.1.0) já está instalada. Este programa instala a versão 4.0.1; nada "
+              L"foi alterado.");
+}
+
+// The detection rule's marker after the wizard's runs, an earlier one there.
+TEST_F(InstallStep, TheSetupCompletedMarkerTellsHowTheRunEnded) {
+    const struct {
+        const char* name;
+        std::optional<std::int32_t> installerExit;
+        bool failFirewall;
+        std::optional<std::wstring> marker;
+    } cases[] = {
+        {"installed", 0, false, L"4.0.1"},
+        {"installed, Windows must restart", support::exit_codes::kRestartRequired, false, L"4.0.1"},
+        {"the installer failed", 5, false, std::nullopt},
+        {"a firewall entry not added", 0, true, std::nullopt},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Scenario scenario;
+        test::PutSetupCompleted(scenario.registry, L"4.0.0");
+        scenario.world.exitCode = c.installerExit;
+        scenario.world.failFirewall = c.failFirewall;
+        scenario.Install(true, true, L"D:\\Oru Lojas");
+        EXPECT_EQ(test::SetupCompletedIn(scenario.registry), c.marker);
     }
 }
 

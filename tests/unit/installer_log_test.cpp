@@ -137,7 +137,8 @@ TEST(InstallerLog, TheInstallerIsToldToLogBesideTheSetupsLogOrInANewTemporaryFil
     LoggedRun beside;
     beside.log.path = L"C:\\Logs\\Oru-setup-20261214-101500-1234.log";
     beside.Install();
-    EXPECT_TRUE(beside.RunLine().find(L"/NORESTART /LOG=\"" + kBesideLog + L"\" (program ") != std::wstring::npos)
+    EXPECT_TRUE(beside.RunLine().find(L"/NORESTART /RESTARTEXITCODE=3010 /LOG=\"" + kBesideLog + L"\" (program ") !=
+                std::wstring::npos)
         << testing::PrintToString(beside.RunLine());
     EXPECT_TRUE(beside.Logged(L"The installer's log: \"C:\\\\Logs\\\\Oru-setup-20261214-101500-1234-installer.log\""));
     EXPECT_TRUE(beside.world.installerLogs.contains(kBesideLog));

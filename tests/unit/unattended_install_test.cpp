@@ -8,6 +8,7 @@
 #include "install_world.h"
 #include "platform/fake/memory_registry.h"
 #include "platform/fake/recording_log.h"
+#include "setup_completed_marker.h"
 #include "support/exit_codes.h"
 #include "support/quoted_text.h"
 #include "wizard/frm_pri.h"
@@ -64,18 +65,18 @@ class Unattended : public ::testing::Test, protected UnattendedScenario {};
 TEST_F(Unattended, InstallsWithTheOptionsAndTellsTheLogEachStep) {
     world.processes.Start("OruAdmin.exe");
     Start({L"/verysilent", L"/dir=D:\\Oru Lojas", L"/mode=admin"});
-    EXPECT_EQ(world.log,
-              (std::vector<std::wstring>{
-                  L"close OruAdmin.exe",
-                  L"sleep 500",
-                  L"make folder D:\\Oru Lojas",
-                  L"write " + kInstaller + L" 0 bytes",
-                  L"run " + kInstaller +
-                      L" /dir=\"D:\\Oru Lojas\" /silent /type=Admin /VERYSILENT /SUPPRESSMSGBOXES /NORESTART" +
-                      kInstallerLogSwitch + L" (program " + kInstaller + L")",
-                  L"remove " + kInstaller,
-                  L"firewall Oru Admin D:\\Oru Lojas\\OruAdmin.exe",
-              }));
+    EXPECT_EQ(world.log, (std::vector<std::wstring>{
+                             L"close OruAdmin.exe",
+                             L"sleep 500",
+                             L"make folder D:\\Oru Lojas",
+                             L"write " + kInstaller + L" 0 bytes",
+                             L"run " + kInstaller +
+                                 L" /dir=\"D:\\Oru Lojas\" /silent /type=Admin /VERYSILENT /SUPPRESSMSGBOXES "
+                                 L"/NORESTART /RESTARTEXITCODE=3010" +
+                                 kInstallerLogSwitch + L" (program " + kInstaller + L")",
+                             L"remove " + kInstaller,
+                             L"firewall Oru Admin D:\\Oru Lojas\\OruAdmin.exe",
+                         }));
     EXPECT_EQ(Remembered(L"rbRede"), 1u);
     EXPECT_EQ(Remembered(L"cbServ"), 0u);
     EXPECT_TRUE(window.Closed()) << "the run ends by itself";
@@ -88,10 +89,10 @@ TEST_F(Unattended, InstallsWithTheOptionsAndTellsTheLogEachStep) {
         L"view): rbRede=1, cbServ=0",
         L"OruAdmin.exe: copy 1 of 1 asked to close",
         L"Private folder: \"C:\\\\Temp\\\\oru-setup-0000000000abcdef\"",
-        L"Running the installer: " +
-            support::QuotedText(
-                kInstaller + L" /dir=\"D:\\Oru Lojas\" /silent /type=Admin /VERYSILENT /SUPPRESSMSGBOXES /NORESTART" +
-                kInstallerLogSwitch),
+        L"Running the installer: " + support::QuotedText(kInstaller +
+                                                         L" /dir=\"D:\\Oru Lojas\" /silent /type=Admin /VERYSILENT "
+                                                         L"/SUPPRESSMSGBOXES /NORESTART /RESTARTEXITCODE=3010" +
+                                                         kInstallerLogSwitch),
         L"Firewall entry \"Oru Admin\" for \"D:\\\\Oru Lojas\\\\OruAdmin.exe\": added",
         L"Outcome: installed",
     };
@@ -106,7 +107,7 @@ TEST_F(Unattended, PassesTheProductInstallersOwnSwitchesOn) {
     EXPECT_TRUE(Logged(L"Running the installer: " +
                        support::QuotedText(kInstaller +
                                            L" /dir=\"D:\\Oru\" /silent /type=Servidor /NOICONS /TASKS=\"desktopicon\" "
-                                           L"/GROUP=\"Oru Lojas\" /SUPPRESSMSGBOXES /NORESTART" +
+                                           L"/GROUP=\"Oru Lojas\" /SUPPRESSMSGBOXES /NORESTART /RESTARTEXITCODE=3010" +
                                            kInstallerLogSwitch)));
     EXPECT_TRUE(std::any_of(log.lines.begin(), log.lines.end(), [](const std::wstring& l) {
         return l.starts_with(L"The installer ended with exit code 0 after ") && l.ends_with(L" s");
@@ -216,8 +217,8 @@ TEST_F(Unattended, TheInstallerAsksNoOneEither) {
         const wchar_t* presence;
         std::wstring options;
     } cases[] = {
-        {L"/silent", L" /silent /type=Servidor /SUPPRESSMSGBOXES /NORESTART"},
-        {L"/verysilent", L" /silent /type=Servidor /VERYSILENT /SUPPRESSMSGBOXES /NORESTART"},
+        {L"/silent", L" /silent /type=Servidor /SUPPRESSMSGBOXES /NORESTART /RESTARTEXITCODE=3010"},
+        {L"/verysilent", L" /silent /type=Servidor /VERYSILENT /SUPPRESSMSGBOXES /NORESTART /RESTARTEXITCODE=3010"},
     };
     for (const auto& c : cases) {
         UnattendedScenario scenario;
@@ -512,6 +513,122 @@ TEST_F(Unattended, TheLogTellsTheInstalledVersionBeforeTheInstallerRunsAndAfterI
         EXPECT_GT(at(c.afterLine), ran);
         EXPECT_LT(at(c.afterLine), static_cast<std::ptrdiff_t>(u.log.lines.size()));
     }
+}
+
+// A newer product is replaced by the older carried one only when asked;
+// refused, nothing is stopped, written or remembered. The log tells both
+// versions in every run.
+TEST_F(Unattended, ANewerInstalledVersionIsReplacedOnlyWithAllowDowngrade) {
+    const struct {
+        const char* name;
+        std::optional<std::wstring> installed;
+        std::vector<std::wstring> arguments;
+        int exitCode;
+        std::wstring logged;
+    } cases[] = {
+        {"a newer version",
+         L"4.1.0",
+         {},
+         support::exit_codes::kAnotherVersionInstalled,
+         L"Refused: the installed version \"4.1.0\" is newer than the carried \"4.0.1\"; /allowdowngrade installs "
+         L"the older one anyway"},
+        {"a newer version, /allowdowngrade given",
+         L"4.1.0",
+         {L"/AllowDowngrade"},
+         0,
+         L"The installed version \"4.1.0\" is newer than the carried \"4.0.1\"; installing the older one, as "
+         L"/allowdowngrade asks"},
+        {"the same version",
+         L"4.0.1.0",
+         {},
+         0,
+         L"Installed version: \"4.0.1.0\"; carried installer's version: \"4.0.1\""},
+        {"an older version",
+         L"3.9.12",
+         {},
+         0,
+         L"Installed version: \"3.9.12\"; carried installer's version: \"4.0.1\""},
+        {"a version that is not dotted numbers",
+         L"5.0-beta",
+         {},
+         0,
+         L"The versions \"5.0-beta\" and \"4.0.1\" are not both dotted numbers; installing without comparing them"},
+        {"none installed", std::nullopt, {}, 0, L"Installed version: none; carried installer's version: \"4.0.1\""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        UnattendedScenario u;
+        u.world.processes.Start("OruAdmin.exe");
+        if (c.installed) {
+            u.registry.Put(kInstallerKey, L"InstallLocation", MemoryRegistry::Text(L"C:\\Oru\\"));
+            u.registry.Put(kInstallerKey, L"DisplayVersion", MemoryRegistry::Text(*c.installed));
+        }
+        std::vector<std::wstring> arguments = {L"/verysilent"};
+        arguments.insert(arguments.end(), c.arguments.begin(), c.arguments.end());
+        u.Start(arguments);
+        const bool refused = c.exitCode == support::exit_codes::kAnotherVersionInstalled;
+        EXPECT_EQ(u.run.ExitCode(), c.exitCode);
+        EXPECT_TRUE(u.window.Closed());
+        EXPECT_TRUE(u.Logged(c.logged)) << testing::PrintToString(c.logged);
+        EXPECT_EQ(u.Touched(), !refused) << "nothing stopped or written when refused";
+        EXPECT_EQ(u.Remembered(L"rbRede").has_value(), !refused);
+        EXPECT_EQ(u.Logged(L"Outcome: nothing installed: a newer version is installed"), refused);
+        EXPECT_EQ(u.Logged(L"Outcome: installed"), !refused);
+    }
+}
+
+// The marker a detection rule reads says the whole setup succeeded: written
+// after the installer and both firewall entries, with the carried
+// installer's version; a run failing from the installer on leaves none,
+// even where an earlier run left one.
+TEST_F(Unattended, TheSetupCompletedMarkerTellsHowTheRunEnded) {
+    const struct {
+        const char* name;
+        std::function<void(UnattendedScenario&)> arrange;
+        int exitCode;
+        std::optional<std::wstring> marker;
+    } cases[] = {
+        {"installed", [](UnattendedScenario&) {}, 0, L"4.0.1"},
+        {"installed, Windows must restart",
+         [](UnattendedScenario& u) { u.world.exitCode = support::exit_codes::kRestartRequired; },
+         support::exit_codes::kRestartRequired, L"4.0.1"},
+        {"the installer failed", [](UnattendedScenario& u) { u.world.exitCode = 5; }, 5, std::nullopt},
+        {"the installer not started", [](UnattendedScenario& u) { u.world.exitCode = std::nullopt; },
+         support::exit_codes::kInstallerNotStarted, std::nullopt},
+        {"a firewall entry not added", [](UnattendedScenario& u) { u.world.failFirewall = true; },
+         support::exit_codes::kInstallFailure, std::nullopt},
+        {"refused over a newer version: the earlier run's marker stays",
+         [](UnattendedScenario& u) {
+             u.registry.Put(kInstallerKey, L"DisplayVersion", MemoryRegistry::Text(L"4.1.0"));
+         },
+         support::exit_codes::kAnotherVersionInstalled, L"4.0.0"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        UnattendedScenario u;
+        test::PutSetupCompleted(u.registry, L"4.0.0");
+        c.arrange(u);
+        u.Start({L"/verysilent", L"/dir=C:\\Oru", L"/mode=server"});
+        EXPECT_EQ(u.run.ExitCode(), c.exitCode);
+        EXPECT_EQ(test::SetupCompletedIn(u.registry), c.marker);
+        const std::wstring marked =
+            L"Marked the setup completed in HKLM\\Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\Oru "
+            L"(32-bit view): SetupCompleted=\"4.0.1\"";
+        EXPECT_EQ(u.Logged(marked), c.marker == L"4.0.1");
+    }
+}
+
+TEST_F(Unattended, TheEarlierMarkerIsRemovedBeforeTheInstallerRuns) {
+    test::PutSetupCompleted(registry, L"4.0.0");
+    Start({L"/verysilent"});
+    const auto at = [&](const std::wstring& start) {
+        return std::find_if(log.lines.begin(), log.lines.end(),
+                            [&](const std::wstring& l) { return l.starts_with(start); }) -
+               log.lines.begin();
+    };
+    EXPECT_LT(at(L"Removed any earlier SetupCompleted from HKLM"), at(L"Running the installer: "));
+    EXPECT_LT(at(L"Outcome: installed"), static_cast<std::ptrdiff_t>(log.lines.size()));
+    EXPECT_GT(at(L"Marked the setup completed in HKLM"), at(L"Firewall entry \"Oru Admin\""));
 }
 
 }  // namespace

@@ -106,7 +106,9 @@ TEST(Uninstall, StopsTheProgramsRunsTheUninstallerThenRemovesWhatTheSetupAdded) 
     for (std::size_t i = 0; i < order.size(); ++i) {
         SCOPED_TRACE(order[i]);
         ASSERT_LT(u.Step(order[i]), u.world.log.size());
-        if (i > 0) EXPECT_LT(u.Step(order[i - 1]), u.Step(order[i]));
+        if (i > 0) {
+            EXPECT_LT(u.Step(order[i - 1]), u.Step(order[i]));
+        }
     }
     EXPECT_FALSE(u.registry.HasKey(kSetupKey));
     for (const std::wstring line : {

@@ -22,12 +22,13 @@ TEST(Usage, EndsWithEveryExitCodeAndWhatItMeans) {
         L"1602\tInstalação cancelada pelo usuário; nada foi instalado.\n"
         L"1603\tNão foi possível preparar a instalação, ou uma entrada do firewall não foi registrada (modos "
         L"silenciosos).\n"
+        L"1605\t/uninstall: o Oru não está instalado neste computador.\n"
         L"1618\tOutra cópia do programa de instalação, ou o instalador que uma execução interrompida iniciou, está em "
         L"execução; nada foi instalado.\n"
         L"1619\tNão foi possível iniciar o instalador do Oru.\n"
+        L"1638\tUma versão mais nova do Oru já está instalada; nada foi instalado (veja /allowdowngrade).\n"
         L"1641\tInstalado; o instalador do Oru reinicia o Windows.\n"
         L"3010\tInstalado; reinicie o computador para concluir a instalação.\n"
-        L"1605\t/uninstall: o Oru não está instalado neste computador.\n"
         L"outro\tCódigo de saída do próprio instalador do Oru.";
     const std::wstring usage = UsageText(L"4.0.1");
     ASSERT_GE(usage.size(), codes.size());

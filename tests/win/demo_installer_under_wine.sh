@@ -19,11 +19,11 @@ display_version() {
     sed -n 's/.*DisplayVersion *REG_SZ *//p'
 }
 forget() { timeout 60 "$WINE" reg delete "$key" /f >/dev/null 2>&1 || true; }
-# run_installer SILENT: the installer's exit code; 124 when it waited for an answer.
+# run_installer SILENT [SWITCH...]: the installer's exit code; 124 when it waited for an answer.
 run_installer() {
   local status=0
   timeout $((120 * ${ORU_E2E_SLOWDOWN:-1})) "$WINE" "$installer" "/dir=$folder" "$1" /type=Admin \
-    /SUPPRESSMSGBOXES /NORESTART >/dev/null 2>&1 || status=$?
+    /SUPPRESSMSGBOXES /NORESTART "${@:2}" >/dev/null 2>&1 || status=$?
   echo "$status"
 }
 
@@ -52,4 +52,16 @@ wait "$holder_pid" || fail "the holder failed: $(cat held)"
 
 status=$(run_installer /VERYSILENT)
 [[ $status == 0 && $(display_version) == "$version" ]] || fail "/VERYSILENT after the release: exit code $status"
+
+# Needing a restart, it ends as Inno Setup does: with /RESTARTEXITCODE's code, else 0.
+# Wine hands the shell only an exit code's low byte; its log has the whole code.
+forget
+status=$(ORU_DEMO_RESTART=1 run_installer /VERYSILENT /RESTARTEXITCODE=3010 "/LOG=Z:${work//\//\\}\\restart.log")
+[[ $status == $((3010 % 256)) && $(display_version) == "$version" ]] ||
+  fail "a restart needed, told 3010: exit code $status"
+grep -q '^Result: exit code 3010' <(tr -d '\r' <restart.log) || fail "a restart needed, told 3010: $(cat restart.log)"
+status=$(ORU_DEMO_RESTART=1 run_installer /VERYSILENT)
+[[ $status == 0 ]] || fail "a restart needed, told no code: exit code $status"
+status=$(run_installer /VERYSILENT /RESTARTEXITCODE=3010)
+[[ $status == 0 ]] || fail "no restart needed, told 3010: exit code $status"
 echo "demo installer: records version $version; over a held file it ended with $held_status, asking no one"

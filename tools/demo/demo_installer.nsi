@@ -22,6 +22,9 @@
 ; removes the files installed and the uninstall entry; ORU_DEMO_SECONDS=N
 ; makes it take N seconds more, and ORU_DEMO_UNINSTALL_EXIT=N end with N
 ; before removing anything.
+; For an installation that needs a restart: ORU_DEMO_RESTART=1 makes it end,
+; once installed, as Inno Setup does then: with the code /RESTARTEXITCODE=N
+; gives, else 0.
 ; makensis -DORU_SERV=... -DORU_ADMIN=... -DOUTFILE=... -DTARGET=amd64-unicode|x86-unicode -DVERSION=A.B.C
 Unicode true
 Target ${TARGET}
@@ -162,8 +165,19 @@ Section "Oru"
   ${GetSize} "$INSTDIR" "/S=0K" $R4 $R5 $R6
   WriteRegDWORD HKLM "${UNINSTALL_KEY}" "EstimatedSize" $R4
   !insertmacro DemoLog "Installed the uninstall entry HKLM\${UNINSTALL_KEY}, version ${VERSION}"
-  !insertmacro DemoLog "Result: exit code 0"
-  SetErrorLevel 0
+  StrCpy $R4 0
+  ReadEnvStr $R5 ORU_DEMO_RESTART
+  ${If} $R5 != ""
+    !insertmacro DemoLog "ORU_DEMO_RESTART=$R5: Windows must restart"
+    ${GetParameters} $R0
+    ClearErrors
+    ${GetOptions} $R0 "/RESTARTEXITCODE=" $R6
+    ${IfNot} ${Errors}
+      StrCpy $R4 $R6
+    ${EndIf}
+  ${EndIf}
+  !insertmacro DemoLog "Result: exit code $R4"
+  SetErrorLevel $R4
 SectionEnd
 
 Function un.onInit

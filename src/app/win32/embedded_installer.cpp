@@ -7,6 +7,7 @@
 #include <string>
 
 #include "app/texts.h"
+#include "app/win32/installer_version.h"
 #include "app/win32/program_file_record.h"
 #include "payload/checked_chunks.h"
 #include "payload/digest_stream.h"
@@ -184,6 +185,10 @@ std::unique_ptr<payload::TLMDGenericListItem> EmbeddedInstaller::Load() const {
             return Decoded{payload::Sha256(installer->Data().Bytes()), installer->Data().Bytes().size()};
         });
     return installer;
+}
+
+std::wstring EmbeddedInstaller::Version() const {
+    return win32::InstallerVersion(instance_);
 }
 
 }  // namespace oru::app

@@ -23,6 +23,7 @@ public:
 
     std::uint64_t Check() const override;
     std::unique_ptr<payload::TLMDGenericListItem> Load() const override;
+    std::wstring Version() const override;
 
 private:
     HINSTANCE instance_;

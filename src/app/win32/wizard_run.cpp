@@ -25,7 +25,7 @@ int RunWizard(HINSTANCE instance, const CommandLineOptions& options, platform::L
     SystemSound sound;
     platform::win32::Win32Registry registry;
     SystemInstallServices system(ui, log);
-    wizard::InstallStepPresenter installStep(system.Services());
+    wizard::InstallStepPresenter installStep(system.Services(), options.allowDowngrade);
     wizard::TFrmPri form({screen, ui, sound, starter, registry, system.Folders(), ui, installStep, log},
                          installerVersion);
     form.FormCreate();

@@ -17,7 +17,11 @@ public:
         std::string atCheck;
         std::string atLoad;
     };
-    explicit TestInstaller(Damage damage = {}) : damage_(std::move(damage)) {}
+    explicit TestInstaller(Damage damage = {}, std::wstring version = kVersion)
+        : damage_(std::move(damage)), version_(std::move(version)) {}
+
+    // The version a sound installer states unless told another.
+    static constexpr const wchar_t* kVersion = L"4.0.1";
 
     std::uint64_t Check() const override {
         if (!damage_.atCheck.empty()) throw std::runtime_error(damage_.atCheck);
@@ -27,13 +31,15 @@ public:
         if (!damage_.atLoad.empty()) throw std::runtime_error(damage_.atLoad);
         return std::make_unique<payload::TLMDGenericListItem>();
     }
+    std::wstring Version() const override { return version_; }
 
 private:
     Damage damage_;
+    std::wstring version_;
 };
 
-inline std::shared_ptr<const CarriedInstaller> SoundInstaller() {
-    return std::make_shared<TestInstaller>();
+inline std::shared_ptr<const CarriedInstaller> SoundInstaller(std::wstring version = TestInstaller::kVersion) {
+    return std::make_shared<TestInstaller>(TestInstaller::Damage{}, std::move(version));
 }
 
 inline std::shared_ptr<const CarriedInstaller> DamagedInstaller(std::string reason) {

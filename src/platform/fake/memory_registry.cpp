@@ -19,6 +19,11 @@ public:
         values_[name] = value;
         return true;
     }
+    bool Remove(const std::wstring& name) override {
+        if (!writable_) return false;
+        values_.erase(name);
+        return true;
+    }
 
 private:
     MemoryRegistry::Values& values_;

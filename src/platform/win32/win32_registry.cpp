@@ -40,6 +40,11 @@ public:
                               static_cast<DWORD>(value.data.size())) == ERROR_SUCCESS;
     }
 
+    bool Remove(const std::wstring& name) override {
+        const LSTATUS status = RegDeleteValueW(key_.get(), name.c_str());
+        return status == ERROR_SUCCESS || status == ERROR_FILE_NOT_FOUND;
+    }
+
 private:
     UniqueKey key_;
 };
