@@ -47,9 +47,18 @@ constexpr bool NeedsRestart(int code) {
 
 // Every code above, in the order /? lists them; app/texts says what each
 // means to whoever reads it.
-inline constexpr int kAll[] = {
-    kSuccess,        kDamagedProgram, kDriveNotFound,  kBadArguments,        kElevationRequired,
-    kUserExit,       kInstallFailure, kUnknownProduct, kAlreadyRunning,      kInstallerNotStarted,
-    kAnotherVersionInstalled, kRestartInitiated, kRestartRequired};
+inline constexpr int kAll[] = {kSuccess,
+                               kDamagedProgram,
+                               kDriveNotFound,
+                               kBadArguments,
+                               kElevationRequired,
+                               kUserExit,
+                               kInstallFailure,
+                               kUnknownProduct,
+                               kAlreadyRunning,
+                               kInstallerNotStarted,
+                               kAnotherVersionInstalled,
+                               kRestartInitiated,
+                               kRestartRequired};
 
 }  // namespace oru::support::exit_codes
