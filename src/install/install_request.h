@@ -22,7 +22,7 @@ struct InstallRequest {
     std::vector<std::wstring> installerSwitches = {};
     // The product's version installed now (DisplayVersion of its uninstall
     // entry), nothing when none is or it could not be read.
-    std::optional<std::wstring> installedVersion;
+    std::optional<std::wstring> installedVersion = {};
     // Installs the carried installer even over a newer installed version.
     bool allowDowngrade = false;
 };
