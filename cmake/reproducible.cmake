@@ -22,6 +22,10 @@ function(oru_ship_without_debug target)
             ${CMAKE_OBJCOPY} --only-keep-debug $<TARGET_FILE_NAME:${target}> ${debug}
     COMMAND ${CMAKE_COMMAND} -E env SOURCE_DATE_EPOCH=0
             ${CMAKE_OBJCOPY} --strip-debug --add-gnu-debuglink=${debug} $<TARGET_FILE_NAME:${target}>
+    # Signing pads the program to a multiple of 8 bytes before the signature, and
+    # removing the signature keeps the padding: padded here, a signed program
+    # without its signature is this very file.
+    COMMAND truncate --size=%8 $<TARGET_FILE_NAME:${target}>
     WORKING_DIRECTORY $<TARGET_FILE_DIR:${target}>
     COMMENT "Moving ${target}'s debug sections to ${debug}"
     VERBATIM)
