@@ -25,7 +25,12 @@ int RunUninstall(const CommandLineOptions& options, platform::Log& log) {
     const int exitCode = Uninstall(services);
     if (!options.NoMessageBoxes()) {
         const bool succeeded = support::exit_codes::IsSuccess(exitCode);
-        MessageBoxW(nullptr, texts::UninstallEndedText(exitCode).c_str(), wizard::kApplicationTitle,
+        std::wstring text = texts::UninstallEndedText(exitCode);
+        // A failure names the log that says why, as the wizard's failures do;
+        // "not installed" is why enough.
+        if (!succeeded && exitCode != support::exit_codes::kUnknownProduct && !log.Path().empty())
+            text += L"\n\n" + std::wstring(wizard::texts::kLogIsInText) + log.Path();
+        MessageBoxW(nullptr, text.c_str(), wizard::kApplicationTitle,
                     ui::win32::MessageBoxStyle(succeeded ? ui::MessageKind::Information : ui::MessageKind::Error));
     }
     return exitCode;
